@@ -1,0 +1,119 @@
+#pragma once
+
+// In-memory stand-ins for the platform, shared by every layer's tests: with them
+// a test drives a whole run in-process, sees every cell of the screen and never
+// waits for real time to pass.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+
+namespace podium::testing {
+
+// A clock that moves only when told to, or by Pause, or by a fixed step on every
+// reading (so a loop that waits on it always ends).
+class ManualClock : public Clock {
+ public:
+  double SecondsSinceMidnight() override;
+  TimeOfDay Now() override;
+  CalendarDate Today() override { return date; }
+  void Pause(double seconds) override { Advance(seconds); }
+
+  void Set(int hours, int minutes, int seconds, int hundredths = 0);
+  // Moves on, past midnight to the next day as a real clock does.
+  void Advance(double seconds);
+
+  double seconds = 0;  // since midnight
+  CalendarDate date{1996, 11, 30};
+  double stepPerReading = 0;  // added after every SecondsSinceMidnight
+};
+
+// Keys queued by the test. `keyAfterPolls` lets a key arrive at a given poll.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  int Poll() override;
+  int PollNow() override { return Poll(); }
+  int WaitKey() override;
+
+  void Type(std::string_view keys);
+  void PressAfterPolls(int polls, int key) { scheduled_.emplace(polls, key); }
+
+  std::deque<int> pending;
+  int polls = 0;
+  int waits = 0;
+
+ private:
+  std::multimap<int, int> scheduled_;
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  void Bell() override { ++bells; }
+  void Tone(int hertz, double ticks) override { tones.push_back({hertz, ticks}); }
+
+  struct ToneCall {
+    int hertz;
+    double ticks;
+  };
+  int bells = 0;
+  std::vector<ToneCall> tones;
+};
+
+class FixedMemoryGauge : public MemoryGauge {
+ public:
+  std::uint64_t FreeBytes() override { return freeBytes; }
+  std::uint64_t freeBytes = 600 * 1024;
+};
+
+// Files held in memory. Records every open and how, so a test can assert that the
+// BBS files were never opened for writing. Failures can be planted per path.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
+  void TestNoWriters(const std::string& path) override;
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
+
+  // Opening `path` (for anything) fails with `code`.
+  void FailOpen(const std::string& path, int code) { openFailures[path] = code; }
+  // A writer that has written this many bytes in all finds the disk full (61).
+  void LimitWrites(std::uint64_t bytes) { writeLimit = bytes; }
+
+  std::map<std::string, std::string> files;
+  std::set<std::string> directories;  // when not empty, a path's directory must be in it (else 76)
+  std::set<std::string> heldForWriting;  // TestNoWriters on these fails with 70
+  std::map<std::string, int> openFailures;
+  std::uint64_t writeLimit = UINT64_MAX;
+  std::uint64_t written = 0;
+
+  struct OpenCall {
+    std::string path;
+    enum Kind { kRead, kNoWritersTest, kReplace } kind;
+  };
+  std::vector<OpenCall> opens;
+  std::vector<std::string> commits;  // paths replaced, in order
+  int pendingReplacements = 0;       // replacement files alive and not committed
+
+ private:
+  void CheckPath(const std::string& path);
+};
+
+// Owns one of each double and hands them out as an Environment.
+struct TestPlatform {
+  MemoryFileSystem files;
+  Screen screen;
+  ScriptedKeyboard keyboard;
+  ManualClock clock;
+  RecordingSpeaker speaker;
+  FixedMemoryGauge memory;
+
+  Environment environment(std::vector<std::string> arguments = {}) {
+    return Environment{files, screen, keyboard, clock, speaker, memory, std::move(arguments)};
+  }
+};
+
+}  // namespace podium::testing
