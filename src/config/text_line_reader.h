@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/byte_reader.h"
+#include "platform/files.h"
+
+namespace podium {
+
+// Reads a text file of the BBS (podium.cfg, the BBS data file, header and footer
+// files) by the line rules every such file of ours follows:
+//
+// - A carriage return (13) ends a line and is not part of it; a line feed (10)
+//   directly after it is taken too.
+// - A line feed anywhere else belongs to the line, and so does a carriage return
+//   that comes directly after one or more such line feeds. SysOps' files written
+//   by Unix-minded editors thus read as one long line, exactly as the BBS itself
+//   reads them.
+// - NUL bytes (0) are dropped wherever they stand and count as absent, also when
+//   deciding whether a carriage return follows a line feed. Every other byte,
+//   blanks and tabs included, stays.
+// - The file ends at its physical end or at its first Ctrl-Z (26); nothing after
+//   a Ctrl-Z is ever read. The last line needs no carriage return.
+// - A line has no length limit.
+//
+// The reader holds a reference to `file`, which must outlive it.
+class TextLineReader {
+ public:
+  explicit TextLineReader(ReadFile& file);
+
+  // True at the physical end of the file or at a Ctrl-Z.
+  bool AtEnd();
+
+  // The next line, without its ending. Throws RunFailure 62 (input past end of
+  // file) when the reader is already at the end.
+  std::string ReadTextLine();
+
+ private:
+  ByteReader bytes_;
+};
+
+}  // namespace podium

@@ -1,0 +1,74 @@
+#include "config/text_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/run_failure.h"
+#include "platform/testing/doubles.h"
+
+namespace podium {
+namespace {
+
+using namespace std::string_literals;
+
+// Reads every line of `bytes` and checks that one more read fails with 62.
+std::vector<std::string> AllLines(const std::string& bytes) {
+  testing::MemoryFileSystem files;
+  files.files["text.txt"] = bytes;
+  auto file = files.OpenRead("text.txt");
+  TextLineReader reader(*file);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) {
+    lines.push_back(reader.ReadTextLine());
+  }
+  try {
+    reader.ReadTextLine();
+    ADD_FAILURE() << "a read at the end did not fail";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kInputPastEnd);
+  }
+  return lines;
+}
+
+struct LineCase {
+  const char* rule;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(TextLineReader, SplitsLinesByTheBbsLineRules) {
+  const std::vector<LineCase> cases = {
+      {"empty file has no line", "", {}},
+      {"last line needs no ending", "abc", {"abc"}},
+      {"CR LF ends a line", "a\r\nb\r\n", {"a", "b"}},
+      {"CR alone ends a line", "a\rb", {"a", "b"}},
+      {"only one LF after CR is taken", "a\r\n\nb", {"a", "\nb"}},
+      {"CR after CR starts an empty line", "a\r\r\n", {"a", ""}},
+      {"empty lines", "\r\n\r\n", {"", ""}},
+      {"lone LFs stay in the line", "a\nb\nc\r\n", {"a\nb\nc"}},
+      {"LF-only file is one line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      {"CR after a lone LF stays in the line", "a\n\rb\r\nc", {"a\n\rb", "c"}},
+      {"CR after LFs stays, the next CR ends", "a\n\n\r\rb", {"a\n\n\r", "b"}},
+      {"NUL is dropped", "a\0b\r\n"s, {"ab"}},
+      {"NUL between LF and CR counts as absent", "a\n\0\rb"s, {"a\n\rb"}},
+      {"NULs alone make an empty line", "\0\0"s, {""}},
+      {"Ctrl-Z ends the file inside a line", "a\x1a" "b\r\nc\r\n", {"a"}},
+      {"Ctrl-Z after the last line changes nothing", "a\r\n\x1a", {"a"}},
+      {"Ctrl-Z right after CR", "a\r\x1a\n", {"a"}},
+      {"blanks and tabs are kept", "  x  \t\r\n", {"  x  \t"}},
+      {"code page 437 bytes are kept", "\xc9\xcd\xbb\r\n", {"\xc9\xcd\xbb"}},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(AllLines(c.bytes), c.lines) << c.rule;
+  }
+}
+
+TEST(TextLineReader, LineLongerThanTheReadBufferIsWhole) {
+  const std::string longLine(200'000, 'x');
+  EXPECT_EQ(AllLines(longLine + "\r\n" + "y"), (std::vector<std::string>{longLine, "y"}));
+}
+
+}  // namespace
+}  // namespace podium
