@@ -1,0 +1,28 @@
+#include "bbsdata/read_window.h"
+
+#include <algorithm>
+
+#include "platform/run_failure.h"
+
+namespace podium {
+
+ReadWindow::ReadWindow(std::unique_ptr<ReadFile> file, std::size_t capacity)
+    : file_(std::move(file)), length_(file_->Length()), buffer_(std::max<std::size_t>(capacity, 1)) {}
+
+std::span<const std::uint8_t> ReadWindow::Bytes(std::uint64_t offset, std::size_t count) {
+  if (count > buffer_.size()) {
+    throw RunFailure(kInternalError, "read larger than the window");
+  }
+  const bool inside = loaded_ && offset >= start_ && offset - start_ <= buffer_.size() - count;
+  if (!inside) {
+    // ReadAt zero-fills whatever lies past the end, which is what a record
+    // read there must see.
+    file_->ReadAt(offset, buffer_);
+    start_ = offset;
+    loaded_ = true;
+  }
+  return std::span<const std::uint8_t>(buffer_).subspan(static_cast<std::size_t>(offset - start_),
+                                                         count);
+}
+
+}  // namespace podium

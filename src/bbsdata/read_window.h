@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace podium {
+
+// Reads small spans of one file through a buffer of a few dozen KiB, so that a
+// pass walking a million records in ascending order costs one ReadAt per
+// buffer-full rather than one per record, and memory stays the same whatever the
+// file's size. Any order of reads is correct; only ascending ones are cheap.
+class ReadWindow {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 64 * 1024;
+
+  explicit ReadWindow(std::unique_ptr<ReadFile> file, std::size_t capacity = kDefaultCapacity);
+
+  // The file's length when it was opened.
+  std::uint64_t length() const { return length_; }
+
+  // The `count` bytes at `offset` (count at most the capacity, offset + count at
+  // most 2^63); bytes past the end of the file read as zero. The span stays valid
+  // until the next call.
+  std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t count);
+
+ private:
+  std::unique_ptr<ReadFile> file_;
+  std::uint64_t length_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t start_ = 0;  // file offset of buffer_[0]
+  bool loaded_ = false;
+};
+
+}  // namespace podium
