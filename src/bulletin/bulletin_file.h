@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace podium {
+
+// One file the writer produces. Opening it begins a replacement of `path`: the
+// target keeps its old bytes until Commit. Bytes gather in a buffer and reach the
+// replacement file a few KiB at a time, so a bulletin costs a handful of writes
+// rather than one per row piece. Destroyed uncommitted, the new bytes are thrown
+// away with the replacement's temporary file.
+class BulletinFile {
+ public:
+  // Fails as FileSystem::BeginReplace does (52, 76, 70, 75).
+  BulletinFile(FileSystem& files, const std::string& path);
+
+  // Appends bytes as they are; a full buffer goes to the file (61 on a full disk).
+  void Write(std::string_view bytes);
+  // Appends `text` and a carriage return and line feed.
+  void WriteLine(std::string_view text);
+  // Sends everything still buffered.
+  void Flush();
+  // Flushes and moves the new bytes over the target.
+  void Commit();
+
+ private:
+  std::unique_ptr<ReplacementFile> file_;
+  std::string buffer_;
+};
+
+}  // namespace podium

@@ -1,0 +1,77 @@
+#include "bulletin/bulletin_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/run_failure.h"
+#include "platform/testing/doubles.h"
+
+namespace podium {
+namespace {
+
+TEST(BulletinTablesTest, PrintedPlacesAreTheWholePartOfTheTopCount) {
+  const struct {
+    double topCount;
+    int places;
+  } cases[] = {{1, 1}, {10, 10}, {12.5, 12}, {11.5, 11}, {49.9, 49}, {50, 50}, {0.5, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PrintedPlaces(c.topCount), c.places) << c.topCount;
+  }
+}
+
+class TableFilesTest : public ::testing::Test {
+ protected:
+  std::string Written(const std::string& path) {
+    combined.Commit();
+    topic.Commit();
+    return files.files.at(path);
+  }
+
+  testing::MemoryFileSystem files;
+  BulletinFile combined{files, "BULL"};
+  BulletinFile topic{files, "podium.x"};
+  std::vector<int> printed;
+  PrintingCallback showPrinting = [this](int slot) { printed.push_back(slot); };
+};
+
+TEST_F(TableFilesTest, CallersTableSkipsEmptyPlacesButShowsEverySlot) {
+  RankTable timesOn(4);
+  timesOn.InsertCandidate(" 7", "Al                       ", "08:15", "960102", [](int) {});
+  timesOn.InsertCandidate(" 9", "Bo                       ", "23:59", "991231", [](int) {});
+  combined.Write("before\r\n");
+  WriteCallersTable(timesOn, 4, combined, topic, showPrinting);
+  const std::string rows =
+      "( 1)              9  Bo                            23:59 On 12/31/99\r\n"
+      "( 2)              7  Al                            08:15 On 01/02/96\r\n";
+  EXPECT_EQ(Written("BULL"), "before\r\n" + rows);
+  EXPECT_EQ(files.files.at("podium.x"), rows);
+  EXPECT_EQ(printed, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TableFilesTest, TwoColumnRowsGoToBothFilesWithTheirPlaces) {
+  RankTable left(2);
+  RankTable right(2);
+  right.InsertCandidate(" 3", "Cy                       ", "", "", [](int) {});
+  WriteTwoColumnTable(left, right, 2, combined, topic, showPrinting);
+  const std::string rows =
+      "( 1)              0  (Slot Empty)                   3  Cy\r\n"
+      "( 2)              0  (Slot Empty)                   0  (Slot Empty)             \r\n";
+  EXPECT_EQ(Written("BULL"), rows);
+  EXPECT_EQ(files.files.at("podium.x"), rows);
+  EXPECT_EQ(printed, (std::vector<int>{0, 1}));
+}
+
+TEST_F(TableFilesTest, TableWithFewerSlotsThanPlacesIsAnInternalError) {
+  RankTable small(1);
+  try {
+    WriteCallersTable(small, small.slotCount() + 1, combined, topic, showPrinting);
+    FAIL() << "no failure";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kInternalError);
+  }
+  EXPECT_TRUE(printed.empty());
+}
+
+}  // namespace
+}  // namespace podium

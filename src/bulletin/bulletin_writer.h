@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "bulletin/bulletin_tables.h"
+#include "config/settings.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "ranking/rank_category.h"
+
+namespace podium {
+
+// Writes the combined bulletin (the "Bull" path) and the topic bulletins
+// "podium.0" to "podium.3" (in the working directory) from places 1 to N of the
+// seven tables: the heading lines, then for each table its header file and its
+// rows, then the "Foot" file. Each topic file holds exactly its table's rows.
+//
+// Every file is written as a replacement and all five are moved into place only
+// once everything has been written, so callers never read a half-written
+// bulletin: a failure (a missing header file 53, a full disk 61, a missing
+// directory 76, a held file 70 ...) throws RunFailure and leaves every earlier
+// bulletin as it was. Failures still arise at the step that meets them, with
+// showPrinting told of every slot written before.
+void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
+                    const std::string& titleBanner, const RankTables& tables,
+                    const PrintingCallback& showPrinting);
+
+}  // namespace podium

@@ -1,0 +1,270 @@
+#include "bulletin/bulletin_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/run_failure.h"
+#include "platform/testing/doubles.h"
+
+namespace podium {
+namespace {
+
+constexpr const char* kEmptyRows[] = {
+    "( 1)              0  (Slot Empty)                   0  (Slot Empty)             \r\n",
+    "( 2)              0  (Slot Empty)                   0  (Slot Empty)             \r\n",
+    "( 3)              0  (Slot Empty)                   0  (Slot Empty)             \r\n",
+};
+
+const std::vector<std::string> kBulletins = {"BULLS/TOP.BLT", "podium.0", "podium.1", "podium.2",
+                                             "podium.3"};
+
+std::string Name(std::string_view name) {
+  std::string field(name);
+  field.resize(25, ' ');
+  return field;
+}
+
+void Insert(RankTables& tables, RankCategory category, std::string_view value,
+            std::string_view name, std::string_view time = "", std::string_view date = "") {
+  tables[category].InsertCandidate(value, Name(name), time, date, [](int) {});
+}
+
+std::vector<int> Repeated(int places, int times) {
+  std::vector<int> slots;
+  for (int t = 0; t < times; ++t) {
+    for (int i = 0; i < places; ++i) {
+      slots.push_back(i);
+    }
+  }
+  return slots;
+}
+
+std::size_t LineCount(const std::string& text) {
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  return lines;
+}
+
+class BulletinWriterTest : public ::testing::Test {
+ protected:
+  BulletinWriterTest() {
+    settings.firstAt = "@X0F";
+    settings.thirdAt = "@X0E";
+    settings.fifthAt = "@X0B";
+    settings.readHead = "HDR/READ.HDR";
+    settings.head = "HDR/UP.HDR";
+    settings.downHead = "HDR/DOWN.HDR";
+    settings.caller = "HDR/CALL.HDR";
+    settings.foot = "HDR/FOOT.TXT";
+    settings.bull = "BULLS/TOP.BLT";
+    files.directories = {"HDR", "BULLS"};
+    files.files[settings.readHead] = "Read header\r\n";
+    files.files[settings.head] = "Upload header\r\n";
+    files.files[settings.downHead] = "Download header\r\n";
+    files.files[settings.caller] = "Caller header\r\n";
+    files.files[settings.foot] = "Footer\r\n";
+    clock.Set(9, 5, 12);
+  }
+
+  void Write(const RankTables& tables) {
+    WriteBulletins(files, clock, settings, "Banner (Credit)", tables,
+                   [this](int slot) { printed.push_back(slot); });
+  }
+
+  // Runs the writer expecting it to fail with `code`.
+  void WriteFailing(const RankTables& tables, int code) {
+    try {
+      Write(tables);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code(), code) << failure.what();
+    }
+  }
+
+  void PlantOldBulletins() {
+    for (const std::string& path : kBulletins) {
+      files.files[path] = "old " + path + "\r\n";
+    }
+  }
+
+  void ExpectOldBulletins() {
+    for (const std::string& path : kBulletins) {
+      EXPECT_EQ(files.files.at(path), "old " + path + "\r\n") << path;
+    }
+    EXPECT_TRUE(files.commits.empty());
+    EXPECT_EQ(files.pendingReplacements, 0);
+  }
+
+  bool Replaced(const std::string& path) const {
+    for (const auto& open : files.opens) {
+      if (open.path == path && open.kind == testing::MemoryFileSystem::OpenCall::kReplace) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  testing::MemoryFileSystem files;
+  testing::ManualClock clock;
+  Settings settings;
+  std::vector<int> printed;
+};
+
+TEST_F(BulletinWriterTest, AllTablesEmpty) {
+  settings.topCount = 2;
+  Write(RankTables(2));
+  const std::string rows = std::string(kEmptyRows[0]) + kEmptyRows[1];
+  EXPECT_EQ(files.files.at("BULLS/TOP.BLT"),
+            "@X0F\r\n"
+            "@X0FBanner (Credit)\r\n"
+            "Top@X0E 2 @X0BCallers Ranked - Last Processed At 09:05 On 11-30-1996\r\n"
+            "Read header\r\n" +
+                rows + "Upload header\r\n" + rows + "Download header\r\n" + rows +
+                "Caller header\r\n"
+                "Footer\r\n");
+  EXPECT_EQ(files.files.at("podium.0"), rows);
+  EXPECT_EQ(files.files.at("podium.1"), rows);
+  EXPECT_EQ(files.files.at("podium.2"), rows);
+  EXPECT_EQ(files.files.at("podium.3"), "");
+  EXPECT_EQ(printed, Repeated(2, 4));
+  EXPECT_EQ(files.pendingReplacements, 0);
+}
+
+TEST_F(BulletinWriterTest, FilledTables) {
+  settings.topCount = 3;
+  files.files[settings.caller] = "";  // an empty header adds nothing
+  RankTables tables(3);
+  Insert(tables, RankCategory::kMessagesRead, " 12", "Al");
+  Insert(tables, RankCategory::kMessagesRead, " 1234567", "John Smith");
+  Insert(tables, RankCategory::kMessagesLeft, " 4321", "Mary Jones");
+  Insert(tables, RankCategory::kUploadBytes, " 1234567890", "Bo");
+  Insert(tables, RankCategory::kUploadCount, " 17", "Bo");
+  Insert(tables, RankCategory::kDownloadCount, " 2", "Cy");
+  Insert(tables, RankCategory::kTimesOn, " 5", "Mary Jones", "08:00", "970101");
+  Insert(tables, RankCategory::kTimesOn, " 1234", "John Smith", "21:47", "961130");
+  Write(tables);
+
+  const std::string table0 =
+      "( 1)      1,234,567  John Smith                 4,321  Mary Jones\r\n"
+      "( 2)             12  Al                             0  (Slot Empty)             \r\n" +
+      std::string(kEmptyRows[2]);
+  const std::string table1 =
+      "( 1)  1,234,567,890  Bo                            17  Bo\r\n" + std::string(kEmptyRows[1]) +
+      kEmptyRows[2];
+  const std::string table2 =
+      "( 1)              0  (Slot Empty)                   2  Cy\r\n" + std::string(kEmptyRows[1]) +
+      kEmptyRows[2];
+  const std::string table3 =
+      "( 1)          1,234  John Smith                    21:47 On 11/30/96\r\n"
+      "( 2)              5  Mary Jones                    08:00 On 01/01/97\r\n";
+  EXPECT_EQ(files.files.at("podium.0"), table0);
+  EXPECT_EQ(files.files.at("podium.1"), table1);
+  EXPECT_EQ(files.files.at("podium.2"), table2);
+  EXPECT_EQ(files.files.at("podium.3"), table3);
+  EXPECT_EQ(files.files.at("BULLS/TOP.BLT"),
+            "@X0F\r\n"
+            "@X0FBanner (Credit)\r\n"
+            "Top@X0E 3 @X0BCallers Ranked - Last Processed At 09:05 On 11-30-1996\r\n"
+            "Read header\r\n" +
+                table0 + "Upload header\r\n" + table1 + "Download header\r\n" + table2 + table3 +
+                "Footer\r\n");
+  EXPECT_EQ(printed, Repeated(3, 4));
+}
+
+TEST_F(BulletinWriterTest, TopCountSetsTheRowsOfEveryTable) {
+  const struct {
+    double topCount;
+    int rows;
+    const char* heading;
+    const char* lastPlace;
+  } cases[] = {
+      {1, 1, "Top@X0E 1 @X0B", "( 1)"},
+      {12.5, 12, "Top@X0E 12.5 @X0B", "(12)"},
+      {50, 50, "Top@X0E 50 @X0B", "(50)"},
+  };
+  for (const auto& c : cases) {
+    settings.topCount = c.topCount;
+    printed.clear();
+    RankTables tables(c.topCount);
+    Insert(tables, RankCategory::kTimesOn, " 1", "Al", "10:00", "960101");
+    Write(tables);
+    const std::string& topic = files.files.at("podium.0");
+    EXPECT_EQ(LineCount(topic), static_cast<std::size_t>(c.rows)) << c.topCount;
+    EXPECT_EQ(topic.substr(0, 4), "( 1)") << c.topCount;
+    EXPECT_EQ(topic.substr(topic.size() - 82, 4), c.lastPlace) << c.topCount;
+    EXPECT_EQ(files.files.at("podium.2"), topic) << c.topCount;
+    EXPECT_EQ(LineCount(files.files.at("podium.3")), 1u) << c.topCount;
+    EXPECT_NE(files.files.at("BULLS/TOP.BLT").find(c.heading), std::string::npos) << c.topCount;
+    EXPECT_EQ(printed, Repeated(c.rows, 4)) << c.topCount;
+  }
+}
+
+TEST_F(BulletinWriterTest, HeadingTimeIsRoundedToTheSecond) {
+  clock.Set(9, 59, 59, 70);
+  Write(RankTables(10));
+  EXPECT_NE(files.files.at("BULLS/TOP.BLT").find("Processed At 10:00 On 11-30-1996\r\n"),
+            std::string::npos);
+}
+
+TEST_F(BulletinWriterTest, EveryRunRewritesEveryFileWhole) {
+  PlantOldBulletins();
+  files.files["podium.3"] = std::string(10000, 'x');
+  settings.topCount = 2;
+  Write(RankTables(2));
+  const std::map<std::string, std::string> first = files.files;
+  EXPECT_EQ(files.files.at("podium.3"), "");
+  Write(RankTables(2));
+  EXPECT_EQ(files.files, first);
+}
+
+TEST_F(BulletinWriterTest, MissingFooterLeavesEveryEarlierBulletinAsItWas) {
+  PlantOldBulletins();
+  files.files.erase(settings.foot);
+  settings.topCount = 3;
+  WriteFailing(RankTables(3), kFileNotFound);
+  ExpectOldBulletins();
+  // The slots of all four tables were shown before the footer was missed.
+  EXPECT_EQ(printed, Repeated(3, 4));
+}
+
+TEST_F(BulletinWriterTest, MissingHeaderFailsAtItsTable) {
+  PlantOldBulletins();
+  files.files.erase(settings.head);
+  settings.topCount = 3;
+  WriteFailing(RankTables(3), kFileNotFound);
+  ExpectOldBulletins();
+  EXPECT_EQ(printed, Repeated(3, 1));
+  EXPECT_TRUE(Replaced("podium.0"));
+  EXPECT_FALSE(Replaced("podium.1"));
+}
+
+TEST_F(BulletinWriterTest, FullDiskLeavesEveryEarlierBulletinAsItWas) {
+  PlantOldBulletins();
+  files.LimitWrites(100);
+  WriteFailing(RankTables(10), kDiskFull);
+  ExpectOldBulletins();
+}
+
+TEST_F(BulletinWriterTest, MissingBulletinDirectoryFailsBeforeAnythingElse) {
+  PlantOldBulletins();
+  files.directories.erase("BULLS");
+  WriteFailing(RankTables(10), kPathNotFound);
+  ExpectOldBulletins();
+  EXPECT_TRUE(printed.empty());
+  EXPECT_EQ(files.opens.size(), 1u);
+}
+
+TEST_F(BulletinWriterTest, HeldTopicFileLeavesEveryEarlierBulletinAsItWas) {
+  PlantOldBulletins();
+  files.FailOpen("podium.2", kPermissionDenied);
+  WriteFailing(RankTables(10), kPermissionDenied);
+  ExpectOldBulletins();
+  EXPECT_EQ(printed, Repeated(10, 2));
+}
+
+}  // namespace
+}  // namespace podium
