@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bbsdata/user_record.h"
+#include "platform/memory_gauge.h"
+#include "platform/screen.h"
+
+namespace podium {
+
+enum class Pass { kInfoPass, kUsersPass };
+
+// Texts of our own on the screens: where to find help.
+constexpr std::string_view kSupportLine = "Need help? Podium's README explains every message and setting.";
+constexpr std::string_view kSupportLineTwo = "Please report problems to the Podium developers with your USERS.INF header.";
+
+// Everything the run shows while it works, at its fixed rows and columns. Texts
+// are written in place without clearing first, so a shorter text leaves the tail
+// of a longer one standing, as SysOps know these screens.
+//
+// These run for every record and every insertion of a big run: each builds its
+// line in one reused buffer, so no call allocates once the buffer has grown.
+class ConsoleScreens {
+ public:
+  ConsoleScreens(Screen& screen, MemoryGauge& memory) : screen_(screen), memory_(memory) {}
+
+  // A double-line frame 79 columns wide from the cursor, with `sideRows` rows inside.
+  void ScreenBox(int sideRows);
+  // Colours 3 on 0, cleared screen, a frame over rows 1 to 13.
+  void StartFrame();
+  void WorkingLine(std::string_view infoPath);
+  void InfoHeading(long recordNumber);
+  void InfoUser(std::string_view name, double messagesRead, double messagesLeft);
+  void SearchScreen();
+  void NameAndCity(const UserRecord& record);
+  void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
+  void ShowComparing(Pass pass, int position);
+  void ShowPrinting(int slot);
+  void ElapsedTime(double seconds);
+  void AbortScreen(Pass pass);
+
+ private:
+  // The free-memory figure in KiB as a plain number; its text is remade only
+  // when the figure changes.
+  std::string_view FreeMemoryText();
+  void PrintAt(int row, int column, std::string_view text, bool lineEnd = true);
+
+  Screen& screen_;
+  MemoryGauge& memory_;
+  std::string line_;
+  std::uint64_t freeKiB_ = UINT64_MAX;
+  std::string freeKiBText_;
+};
+
+}  // namespace podium

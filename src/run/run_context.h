@@ -1,0 +1,21 @@
+#pragma once
+
+#include "config/settings.h"
+#include "platform/environment.h"
+#include "run/console_screens.h"
+
+namespace podium {
+
+// What every step of one run shares: the world it talks to, its screens and the
+// settings once they are loaded (empty until then, so an ending that comes
+// earlier shows empty texts).
+struct RunContext {
+  explicit RunContext(Environment& environment)
+      : env(environment), screens(environment.screen, environment.memory) {}
+
+  Environment& env;
+  ConsoleScreens screens;
+  Settings settings;
+};
+
+}  // namespace podium

@@ -1,0 +1,34 @@
+#include "run/timed_prompt.h"
+
+namespace podium {
+
+namespace {
+constexpr double kSecondsPerDay = 86400.0;
+// How long the wait sleeps between two looks at the keyboard: short enough that
+// a key ends it at once, long enough not to spin.
+constexpr double kPollInterval = 0.01;
+}  // namespace
+
+double SecondsBetween(double start, double now) {
+  const double elapsed = now - start;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
+void TimedPrompt(Screen& screen, Keyboard& keyboard, Clock& clock) {
+  screen.Present();
+  const double start = clock.SecondsSinceMidnight();
+  double elapsed = 0;
+  bool first = true;
+  while (elapsed < kPromptSeconds) {
+    const int key = first ? keyboard.PollNow() : keyboard.Poll();
+    first = false;
+    elapsed = SecondsBetween(start, clock.SecondsSinceMidnight());
+    if (key != kNoKey && key != kEndOfInput) {
+      elapsed = kPromptSeconds;
+    } else if (elapsed < kPromptSeconds) {
+      clock.Pause(kPollInterval);
+    }
+  }
+}
+
+}  // namespace podium
