@@ -1,0 +1,77 @@
+#include "bulletin_layout.h"
+
+#include "colour_code.h"
+
+namespace bullview {
+namespace {
+
+constexpr char kEndOfFile = 26;
+constexpr std::uint8_t kBlinkBit = 0x80;
+constexpr std::uint8_t kRestoreCode = 0x00;
+
+class Layout {
+ public:
+  void Put(char character) {
+    if (row_.size() == kScreenColumns) {
+      rows_.push_back(std::move(row_));
+      row_.clear();
+    }
+    row_.push_back(Cell{static_cast<std::uint8_t>(character), colour_});
+    lineStarted_ = true;
+  }
+
+  void Tab() {
+    const std::size_t blanks = kTabWidth - row_.size() % kTabWidth;
+    for (std::size_t i = 0; i < blanks; ++i) Put(' ');
+  }
+
+  void SetColour(std::uint8_t code) {
+    colour_ = code == kRestoreCode ? kDefaultColour : static_cast<std::uint8_t>(code & ~kBlinkBit);
+    lineStarted_ = true;
+  }
+
+  void EndLine() {
+    rows_.push_back(std::move(row_));
+    row_.clear();
+    lineStarted_ = false;
+  }
+
+  std::vector<Row> Finish() {
+    if (lineStarted_) EndLine();
+    return std::move(rows_);
+  }
+
+ private:
+  std::vector<Row> rows_;
+  Row row_;
+  std::uint8_t colour_ = kDefaultColour;
+  bool lineStarted_ = false;  // the current line has consumed a byte
+};
+
+}  // namespace
+
+std::vector<Row> LayOutBulletin(std::string_view bytes) {
+  Layout layout;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char byte = bytes[i];
+    if (byte == kEndOfFile) break;
+    if (byte == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        layout.EndLine();
+        ++i;
+      }
+    } else if (byte == '\n') {
+      layout.EndLine();
+    } else if (byte == '\t') {
+      layout.Tab();
+    } else if (const auto code = ColourCodeAt(bytes, i)) {
+      layout.SetColour(*code);
+      i += kColourCodeLength - 1;
+    } else {
+      layout.Put(byte);
+    }
+  }
+  return layout.Finish();
+}
+
+}  // namespace bullview

@@ -1,0 +1,99 @@
+#include "bulletin_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace bullview {
+namespace {
+
+std::vector<std::string> Texts(const std::vector<Row>& rows) {
+  std::vector<std::string> texts;
+  for (const Row& row : rows) {
+    std::string text;
+    for (const Cell& cell : row) text += static_cast<char>(cell.character);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// One hexadecimal colour byte per cell, blank-separated: "07 1f 1f".
+std::string Colours(const Row& row) {
+  std::string out;
+  for (const Cell& cell : row) {
+    static const char kHex[] = "0123456789abcdef";
+    if (!out.empty()) out += ' ';
+    out += kHex[cell.colour >> 4];
+    out += kHex[cell.colour & 0x0F];
+  }
+  return out;
+}
+
+using RowTexts = std::vector<std::string>;
+
+TEST(BulletinLayout, LineEnds) {
+  struct Case {
+    std::string bytes;
+    RowTexts rows;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\r\n\r\nthree\r\n", {"one", "", "three"}},
+      {"a\rb\r\n", {"ab"}},
+      {"kept\r\n\x1Agone\r\n", {"kept"}},
+      {"half\x1A", {"half"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Texts(LayOutBulletin(c.bytes)), c.rows) << c.bytes;
+  }
+}
+
+TEST(BulletinLayout, ColourCodesTakeNoCellAndLastAcrossLines) {
+  const std::vector<Row> rows = LayOutBulletin("a@X1Fbc\r\nd@X00e\r\n");
+  EXPECT_EQ(Texts(rows), (RowTexts{"abc", "de"}));
+  EXPECT_EQ(Colours(rows[0]), "07 1f 1f");
+  EXPECT_EQ(Colours(rows[1]), "1f 07");
+}
+
+TEST(BulletinLayout, BlinkBitIsDroppedAndOtherCodesStayAsText) {
+  const std::vector<Row> rows = LayOutBulletin("@X9Eb@X4Gc @USER@\r\n");
+  EXPECT_EQ(Texts(rows), (RowTexts{"b@X4Gc @USER@"}));
+  EXPECT_EQ(rows[0].front().colour, 0x1E);
+  EXPECT_EQ(rows[0].back().colour, 0x1E);
+}
+
+TEST(BulletinLayout, CodeCutShortByTheLineEndIsShownAsText) {
+  const std::vector<Row> rows = LayOutBulletin("x@X1\r\nF\r\n@X");
+  EXPECT_EQ(Texts(rows), (RowTexts{"x@X1", "F", "@X"}));
+  EXPECT_EQ(Colours(rows[1]), "07");
+}
+
+TEST(BulletinLayout, LongLinesWrapAtColumn80) {
+  const std::string eighty(80, '=');
+  EXPECT_EQ(Texts(LayOutBulletin(eighty + "\r\nnext\r\n")), (RowTexts{eighty, "next"}));
+  EXPECT_EQ(Texts(LayOutBulletin(eighty + "+\r\n")), (RowTexts{eighty, "+"}));
+  // Colour codes take no column, so a coloured 80-character line still fits one row.
+  EXPECT_EQ(Texts(LayOutBulletin("@X0E" + eighty + "@X00\r\n")), (RowTexts{eighty}));
+}
+
+TEST(BulletinLayout, TabsFillToTheNextMultipleOfEight) {
+  EXPECT_EQ(Texts(LayOutBulletin("\tA\r\nabc\tB\r\nabcdefgh\tC\r\n")),
+            (RowTexts{"        A", "abc     B", "abcdefgh        C"}));
+  const std::vector<Row> wrapped = LayOutBulletin(std::string(78, '.') + "\tD");
+  EXPECT_EQ(Texts(wrapped), (RowTexts{std::string(78, '.') + "  ", "D"}));
+}
+
+TEST(BulletinLayout, ControlBytesKeepTheirCell) {
+  const std::vector<Row> rows = LayOutBulletin(std::string("\x01\x1B[0m\x7F", 6));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].size(), 6u);
+  EXPECT_EQ(rows[0][0].character, 0x01);
+  EXPECT_EQ(rows[0][1].character, 0x1B);
+}
+
+}  // namespace
+}  // namespace bullview
