@@ -1,5 +1,6 @@
 #include "config/text_line_reader.h"
 
+#include "config/single_setting.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -9,6 +10,8 @@ constexpr int kNul = 0;
 constexpr int kLineFeed = 10;
 constexpr int kCarriageReturn = 13;
 constexpr int kCtrlZ = 26;
+constexpr int kBlank = ' ';
+constexpr int kComma = ',';
 constexpr int kPhysicalEnd = -1;
 }  // namespace
 
@@ -41,6 +44,47 @@ std::string TextLineReader::ReadTextLine() {
     afterLoneLineFeed = c == kLineFeed;
   }
   return line;
+}
+
+double TextLineReader::ReadNumberItem() {
+  SkipBlanks();
+  if (AtEnd()) {
+    throw RunFailure(kInputPastEnd, "number item read past the end of the file");
+  }
+  return SingleSetting(ReadItemText());
+}
+
+void TextLineReader::SkipBlanks() {
+  while (!AtEnd() && (bytes_.Peek() == kBlank || bytes_.Peek() == kNul)) {
+    bytes_.Get();
+  }
+}
+
+std::string TextLineReader::ReadItemText() {
+  std::string item;
+  bool afterLineFeed = false;
+  while (!AtEnd()) {
+    const int c = bytes_.Get();
+    if (c == kNul) {
+      continue;
+    }
+    if (c == kLineFeed || (c == kCarriageReturn && afterLineFeed)) {
+      afterLineFeed = c == kLineFeed;
+      continue;
+    }
+    if (c == kCarriageReturn) {
+      if (bytes_.Peek() == kLineFeed) {
+        bytes_.Get();
+      }
+      break;
+    }
+    if (c == kBlank || c == kComma) {
+      break;
+    }
+    item += static_cast<char>(c);
+    afterLineFeed = false;
+  }
+  return item;
 }
 
 }  // namespace podium

@@ -35,7 +35,21 @@ class TextLineReader {
   // file) when the reader is already at the end.
   std::string ReadTextLine();
 
+  // The next number item, as podium.cfg's last line is read:
+  // - Blanks are skipped; reaching the end before any other byte is 62.
+  // - The item runs up to the first blank, comma or carriage return, or to the
+  //   end; a line feed right after that carriage return is taken too.
+  // - Line feeds, and a carriage return directly after one, neither end the
+  //   item nor count in it; NUL bytes count as absent.
+  // - Its text is converted by SingleSetting: text holding no number, an empty
+  //   one included, gives 0; the failures are SingleSetting's.
+  // What follows the item stays unread.
+  double ReadNumberItem();
+
  private:
+  void SkipBlanks();
+  std::string ReadItemText();
+
   ByteReader bytes_;
 };
 

@@ -70,5 +70,62 @@ TEST(TextLineReader, LineLongerThanTheReadBufferIsWhole) {
   EXPECT_EQ(AllLines(longLine + "\r\n" + "y"), (std::vector<std::string>{longLine, "y"}));
 }
 
+struct ItemCase {
+  const char* rule;
+  std::string bytes;
+  double value;
+  std::string restOfFile;  // what a line read after the item gives
+};
+
+TEST(TextLineReader, ReadsANumberItemByItsRules) {
+  const std::vector<ItemCase> cases = {
+      {"leading blanks are skipped", "   25\r\nnext", 25, "next"},
+      {"a blank ends the item", "1 5\r\n", 1, "5"},
+      {"a comma ends the item", "7,3\r\n", 7, "3"},
+      {"CR ends it and takes one LF", "12\r\n\nx", 12, "\nx"},
+      {"lone LFs neither end nor count", "1\n5\n\r\n", 15, ""},
+      {"CR after a lone LF does not end it", "2\n\r5\rx", 25, "x"},
+      {"NULs count as absent", " \0 \0" "3\0" "4 x"s, 34, "x"},
+      {"Ctrl-Z ends it", "42\x1a" "99", 42, ""},
+      {"the physical end ends it", "8", 8, ""},
+      {"fractions are kept", "12.5", 12.5, ""},
+      {"values are rounded to single", ".1", static_cast<double>(0.1f), ""},
+      {"blanks then CR give 0", "   \r\nx", 0, "x"},
+      {"letters give 0", "abc\r\n", 0, ""},
+      {"tab before the number is read past", "\t9", 9, ""},
+  };
+  for (const ItemCase& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files["cfg"] = c.bytes;
+    auto file = files.OpenRead("cfg");
+    TextLineReader reader(*file);
+    EXPECT_EQ(reader.ReadNumberItem(), c.value) << c.rule;
+    EXPECT_EQ(reader.AtEnd() ? std::string() : reader.ReadTextLine(), c.restOfFile) << c.rule;
+  }
+}
+
+TEST(TextLineReader, NumberItemFailures) {
+  struct FailureCase {
+    std::string bytes;
+    int code;
+  };
+  const std::vector<FailureCase> cases = {
+      {"", kInputPastEnd},        {"    ", kInputPastEnd}, {" \0 "s, kInputPastEnd},
+      {"  \x1a 5", kInputPastEnd}, {"1E39", kOverflow},     {"1.5%", kTypeMismatch},
+  };
+  for (const FailureCase& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files["cfg"] = c.bytes;
+    auto file = files.OpenRead("cfg");
+    TextLineReader reader(*file);
+    try {
+      reader.ReadNumberItem();
+      ADD_FAILURE() << "no failure for \"" << c.bytes << "\"";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code(), c.code) << "\"" << c.bytes << "\"";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace podium
