@@ -1,0 +1,141 @@
+#include "bulletin/picture_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "bulletin/digit_string.h"
+#include "bulletin/number_kind.h"
+
+namespace podium {
+
+namespace {
+
+// How wide a number may overflow its picture before it goes to exponent layout.
+constexpr int kOverflowSlack = 4;
+constexpr int kCommaGroup = 3;
+
+struct Picture {
+  int integerPositions = 0;  // "#" and "," before the point
+  int decimalPositions = 0;  // "#" after the point
+  bool hasPoint = false;
+  bool hasComma = false;
+};
+
+Picture ReadPicture(std::string_view text) {
+  Picture p;
+  for (const char c : text) {
+    if (c == '.') {
+      p.hasPoint = true;
+    } else if (c == '#') {
+      ++(p.hasPoint ? p.decimalPositions : p.integerPositions);
+    } else if (c == ',' && !p.hasPoint) {
+      p.hasComma = true;
+      ++p.integerPositions;
+    }
+  }
+  return p;
+}
+
+// The digit of `s` standing for ten to the power `power`, zeros outside it.
+char DigitAt(const DigitString& s, int power) {
+  if (s.IsZero()) {
+    return '0';
+  }
+  const int index = s.PointPosition() - 1 - power;
+  return (index >= 0 && index < s.count) ? s.digits[index] : '0';
+}
+
+int IntegerWidth(int n, bool hasComma) {
+  return n + (hasComma && n > 0 ? (n - 1) / kCommaGroup : 0);
+}
+
+void PutInteger(std::string& out, const DigitString& s, int n, bool hasComma) {
+  for (int power = n - 1; power >= 0; --power) {
+    out.push_back(DigitAt(s, power));
+    if (hasComma && power > 0 && power % kCommaGroup == 0) {
+      out.push_back(',');
+    }
+  }
+}
+
+void PutDecimals(std::string& out, const DigitString& s, const Picture& p) {
+  if (!p.hasPoint) {
+    return;
+  }
+  out.push_back('.');
+  for (int place = 1; place <= p.decimalPositions; ++place) {
+    out.push_back(DigitAt(s, -place));
+  }
+}
+
+void PutExponentDigits(std::string& out, int x) {
+  out.push_back(x < 0 ? '-' : '+');
+  const std::string digits = std::to_string(std::abs(x));
+  if (digits.size() < 2) {
+    out.push_back('0');
+  }
+  out.append(digits);
+}
+
+// "%", sign position, I - 1 mantissa digits, the decimals, letter and exponent,
+// chosen so the mantissa read with I - 1 digits before the point times ten to
+// the exponent is the rounded value.
+std::string ExponentLayout(DigitString s, bool negative, const Picture& p, NumberKind kind) {
+  const int m = std::max(p.integerPositions - 1, 0);
+  RoundDigits(s, m + p.decimalPositions);
+  const int top = s.PointPosition() - 1;  // power of the first digit
+  std::string out = negative ? "%-" : "% ";
+  for (int i = 0; i < m; ++i) {
+    out.push_back(DigitAt(s, top - i));
+  }
+  if (p.hasPoint) {
+    out.push_back('.');
+    for (int i = m; i < m + p.decimalPositions; ++i) {
+      out.push_back(DigitAt(s, top - i));
+    }
+  }
+  // An integer never needs this in the pictures we print; it shows like a single.
+  out.push_back(kind == NumberKind::kDouble ? 'D' : 'E');
+  PutExponentDigits(out, s.IsZero() ? 0 : s.PointPosition() - m);
+  return out;
+}
+
+}  // namespace
+
+std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
+  const Picture p = ReadPicture(picture);
+  const double v = ValueOfKind(value, kind);
+  const bool negative = v < 0;
+  const DigitString form = SixteenDigitForm(std::fabs(v));
+  DigitString s = form;
+  if (s.PointPosition() + p.decimalPositions >= 0) {
+    RoundDigits(s, s.PointPosition() + p.decimalPositions);
+  }
+  const int n = s.IsZero() ? 0 : std::max(s.PointPosition(), 0);
+  const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
+  if (width > p.integerPositions + kOverflowSlack) {
+    return ExponentLayout(form, negative, p, kind);
+  }
+  std::string out;
+  bool zeroBeforePoint = false;
+  if (width <= p.integerPositions) {
+    int blanks = p.integerPositions - width;
+    zeroBeforePoint = n == 0 && blanks >= 1;
+    out.assign(static_cast<std::size_t>(blanks - (zeroBeforePoint ? 1 : 0)), ' ');
+  } else {
+    // Too wide by a little: callers' bulletins have always marked it with "%".
+    out.push_back('%');
+  }
+  if (negative) {
+    out.push_back('-');
+  }
+  if (zeroBeforePoint) {
+    out.push_back('0');
+  }
+  PutInteger(out, s, n, p.hasComma);
+  PutDecimals(out, s, p);
+  return out;
+}
+
+}  // namespace podium
