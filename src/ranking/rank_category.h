@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include <string_view>
+#include <vector>
 
 #include "bbsdata/user_record.h"
 #include "config/settings.h"
@@ -19,29 +20,41 @@ enum class RankCategory {
 };
 constexpr int kRankCategoryCount = 7;
 
-// The seven tables of a run, made once the top count is known.
+// The seven tables of a run, made once the top count is known, all slots empty.
 class RankTables {
  public:
+  // topCount as RankTable takes it; throws RunFailure(kInternalError) otherwise.
   explicit RankTables(double topCount);
+  // Throws RunFailure(kInternalError) for a value that is not a category.
   RankTable& operator[](RankCategory category);
   const RankTable& operator[](RankCategory category) const;
+
+ private:
+  std::vector<RankTable> tables_;
 };
 
-// Whether a 25-character name is one of "Exc 1" to "Exc 5" (letters a to z
-// compared as capitals, the name's trailing blanks removed, the setting's kept).
+// Whether a name is one of "Exc 1" to "Exc 5": the letters a to z compared as
+// capitals, the name's trailing blanks removed and the setting's kept. So a
+// setting with a trailing blank never matches, and an empty setting matches a
+// name of blanks only (not one of NULs).
 bool ExcludedNameTest(const Settings& settings, std::string_view name);
 
-// Whether a user of this security level is kept out of the two download tables.
+// Whether a user of this security level is kept out of the two download tables:
+// when "SLtoEXC" is above 0 and the level is at least that number.
 bool DownloadLevelRule(double slToExc, int securityLevel);
 
-// Inserts the MessagesRead and MessagesLeft candidates of a record that is not
-// excluded; its name is already in display form.
+// Inserts the MessagesRead and then the MessagesLeft candidate of a record that
+// is not excluded, as single-precision number text; its name is already in
+// display form.
 void RankInfoRecord(RankTables& tables, const InfoUserRecord& record,
                     const ComparingCallback& showComparing);
 
 // Inserts the users-file candidates of a record that is not excluded, in the
-// order DownloadBytes, DownloadCount (unless barred), UploadBytes, UploadCount,
-// TimesOn.
+// order DownloadBytes, DownloadCount (both unless DownloadLevelRule bars the
+// user), UploadBytes, UploadCount, TimesOn (with the time and date of the last
+// call). Byte totals go in as double-precision number text, the counters as the
+// integer number text of their unsigned value. Its name is already in display
+// form.
 void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc,
                      const ComparingCallback& showComparing);
 
