@@ -1,0 +1,204 @@
+#include "config/settings_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/run_failure.h"
+#include "platform/testing/doubles.h"
+
+namespace podium {
+namespace {
+
+// A podium.cfg whose line n holds "line n" unless changed.
+struct ConfigFile {
+  ConfigFile() {
+    for (int n = 1; n <= 24; ++n) {
+      lines.push_back("line " + std::to_string(n));
+    }
+    lines[22] = "20";
+    lines[23] = "25";
+  }
+  std::string& Line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
+  std::string Bytes() const {
+    std::string bytes;
+    for (const std::string& line : lines) {
+      bytes += line + "\r\n";
+    }
+    return bytes;
+  }
+  std::vector<std::string> lines;
+};
+
+int FailureCode(testing::MemoryFileSystem& files) {
+  try {
+    LoadSettings(files);
+  } catch (const RunFailure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST(LoadSettings, EachLineGoesToItsSettingExactlyAsRead) {
+  ConfigFile config;
+  config.Line(3) = "  Joe SysOp  ";
+  config.Line(9) = "\tTAB USER";
+  testing::MemoryFileSystem files;
+  files.files["podium.cfg"] = config.Bytes();
+
+  const Settings s = LoadSettings(files);
+  const std::vector<std::pair<const std::string*, int>> lineOf = {
+      {&s.stats, 1},        {&s.bbsName, 2},      {&s.sysop, 3},        {&s.firstAt, 4},
+      {&s.secondAt, 5},     {&s.thirdAt, 6},      {&s.fourthAt, 7},     {&s.fifthAt, 8},
+      {&s.excluded[0], 9},  {&s.excluded[1], 10}, {&s.excluded[2], 11}, {&s.excluded[3], 12},
+      {&s.excluded[4], 13}, {&s.users, 14},       {&s.head, 15},        {&s.foot, 16},
+      {&s.caller, 17},      {&s.downHead, 18},    {&s.readHead, 19},    {&s.bull, 20},
+      {&s.dat, 21},         {&s.info, 22},
+  };
+  for (const auto& [text, line] : lineOf) {
+    EXPECT_EQ(*text, config.Line(line)) << "line " << line;
+  }
+  EXPECT_EQ(s.slToExc, 20);
+  EXPECT_EQ(s.topCount, 25);
+  ASSERT_EQ(files.opens.size(), 1u);
+  EXPECT_EQ(files.opens[0].path, "podium.cfg");
+  EXPECT_EQ(files.opens[0].kind, testing::MemoryFileSystem::OpenCall::kRead);
+}
+
+TEST(LoadSettings, TopCountIsReadAsAnItemAndKeptWithinOneToFifty) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"0", 10},    {"-3", 10},  {"", 10},     {"abc", 10}, {"   ", 10},
+      {"51", 50},   {"999", 50}, {"50", 50},   {"1", 1},    {"0.5", 0.5},
+      {"  25", 25}, {"1 5", 1},  {"7,3", 7},   {"12.5", 12.5},
+  };
+  for (const auto& [line24, topCount] : cases) {
+    ConfigFile config;
+    config.Line(24) = line24;
+    testing::MemoryFileSystem files;
+    files.files["podium.cfg"] = config.Bytes();
+    EXPECT_EQ(LoadSettings(files).topCount, topCount) << "line 24 \"" << line24 << "\"";
+  }
+}
+
+TEST(LoadSettings, SlToExcIsLine23AsASingle) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"20", 20}, {"", 0}, {"  7  ", 7}, {"abc", 0}, {"0.1", static_cast<double>(0.1f)}, {"&H1F", 31},
+  };
+  for (const auto& [line23, slToExc] : cases) {
+    ConfigFile config;
+    config.Line(23) = line23;
+    testing::MemoryFileSystem files;
+    files.files["podium.cfg"] = config.Bytes();
+    EXPECT_EQ(LoadSettings(files).slToExc, slToExc) << "line 23 \"" << line23 << "\"";
+  }
+}
+
+TEST(LoadSettings, WhatFollowsTheTopCountIsIgnored) {
+  ConfigFile config;
+  const std::string bytes = config.Bytes();
+  for (const std::string& tail : {std::string("\x1a"), std::string("more\r\nlines\r\n\x1a\x1a")}) {
+    testing::MemoryFileSystem files;
+    files.files["podium.cfg"] = bytes + tail;
+    EXPECT_EQ(LoadSettings(files).topCount, 25);
+  }
+}
+
+TEST(LoadSettings, FailsWithTheRunsCodes) {
+  ConfigFile config;
+  const std::string whole = config.Bytes();
+  const std::string upToLine23 = whole.substr(0, whole.find("25\r\n"));
+  ConfigFile ctrlZInLine10;
+  ctrlZInLine10.Line(10) = "Exc\x1a 2";
+  ConfigFile single23;
+  single23.Line(23) = "1E39";
+  ConfigFile single24;
+  single24.Line(24) = "1E39";
+  ConfigFile double23;
+  double23.Line(23) = "1E400";
+  ConfigFile mark24;
+  mark24.Line(24) = "70000%";
+  std::string lineFeedsOnly = whole;
+  std::erase(lineFeedsOnly, '\r');
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", kInputPastEnd},
+      {"ten lines", "only\r\nten\r\nlines\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", kInputPastEnd},
+      {"ends after line 23's break", upToLine23, kInputPastEnd},
+      {"line 23 is the last", upToLine23.substr(0, upToLine23.size() - 2), kInputPastEnd},
+      {"blanks only after line 23", upToLine23 + "    ", kInputPastEnd},
+      {"line feeds only: one line", lineFeedsOnly, kInputPastEnd},
+      {"Ctrl-Z inside line 10", ctrlZInLine10.Bytes(), kInputPastEnd},
+      {"line 23 beyond single", single23.Bytes(), kOverflow},
+      {"line 24 beyond single", single24.Bytes(), kOverflow},
+      {"line 23 beyond double", double23.Bytes(), kOverflow},
+      {"line 24 type mark", mark24.Bytes(), kTypeMismatch},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files["podium.cfg"] = c.bytes;
+    EXPECT_EQ(FailureCode(files), c.code) << c.what;
+  }
+}
+
+TEST(LoadSettings, OpenFailuresPassThrough) {
+  testing::MemoryFileSystem missing;
+  EXPECT_EQ(FailureCode(missing), kFileNotFound);
+  testing::MemoryFileSystem refused;
+  refused.files["podium.cfg"] = ConfigFile().Bytes();
+  refused.FailOpen("podium.cfg", kPathFileAccess);
+  EXPECT_EQ(FailureCode(refused), kPathFileAccess);
+}
+
+std::string DataFile(int lineCount) {
+  std::string bytes;
+  for (int n = 1; n <= lineCount; ++n) {
+    bytes += (n == 94 ? std::string("  The Podium BBS  ") : "data " + std::to_string(n)) + "\r\n";
+  }
+  return bytes;
+}
+
+int SystemNameFailure(testing::MemoryFileSystem& files, Settings& settings) {
+  try {
+    LoadSystemName(files, settings);
+  } catch (const RunFailure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST(LoadSystemName, Line94BecomesTheBbsName) {
+  for (int lineCount : {96, 200}) {
+    testing::MemoryFileSystem files;
+    files.files["PCBOARD.DAT"] = DataFile(lineCount);
+    Settings settings;
+    settings.bbsName = "name from podium.cfg";
+    settings.dat = "PCBOARD.DAT";
+    LoadSystemName(files, settings);
+    EXPECT_EQ(settings.bbsName, "  The Podium BBS  ") << lineCount << " lines";
+  }
+}
+
+TEST(LoadSystemName, FailsWithTheRunsCodes) {
+  Settings settings;
+  settings.dat = "PCBOARD.DAT";
+  testing::MemoryFileSystem shortFile;
+  shortFile.files["PCBOARD.DAT"] = DataFile(95);
+  EXPECT_EQ(SystemNameFailure(shortFile, settings), kInputPastEnd);
+  testing::MemoryFileSystem missing;
+  EXPECT_EQ(SystemNameFailure(missing, settings), kFileNotFound);
+
+  Settings noPath;
+  testing::MemoryFileSystem files;
+  EXPECT_EQ(SystemNameFailure(files, noPath), kBadFileName);
+  EXPECT_TRUE(files.opens.empty());
+}
+
+}  // namespace
+}  // namespace podium
