@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bbsgen {
+
+// What one run of bbsgen writes. Defaults make a small, valid BBS.
+struct GeneratorOptions {
+  std::string dir = ".";
+  long users = 1000;                       // records of USERS
+  std::optional<long> info;                // records of USERS.INF; as many as users when unset
+  std::int16_t tpas = 2;                   // TPA count written into the header
+  std::optional<std::int32_t> recordLength;  // USERS.INF record length; the block length + 32 when unset
+  std::uint64_t seed = 1;
+  bool ascending = false;  // every statistic non-decreasing along each file
+  bool extremes = false;   // counters above 32767, huge and negative values
+  std::string top = "10";  // line 24 of podium.cfg, as text so odd values can be tried
+  std::string sysop = "SAM SYSOP";
+  std::string bbsName = "THE TEST BBS";
+  bool force = false;      // overwrite files that exist
+  bool help = false;
+
+  long infoRecords() const { return info.value_or(users); }
+  std::int32_t infoRecordLength() const;
+};
+
+// Reads the command-line words after the program name. Throws
+// std::invalid_argument with a message for the user on an unknown option, a
+// missing value or a value out of range.
+GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& words);
+
+// The text --help prints.
+std::string HelpText();
+
+}  // namespace bbsgen
