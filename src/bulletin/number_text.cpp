@@ -25,10 +25,6 @@ KindLayout LayoutOf(NumberKind kind) {
   return kind == NumberKind::kSingle ? KindLayout{7, 'E'} : KindLayout{16, 'D'};
 }
 
-// Whole magnitudes below 10^precision always show as their plain digits, so
-// record numbers, counts and byte totals skip the general conversion.
-double FastLimit(NumberKind kind) { return kind == NumberKind::kSingle ? 1e7 : 1e16; }
-
 class TextBuffer {
  public:
   void Put(char c) { text_[length_++] = c; }
@@ -93,13 +89,11 @@ TextBuffer WriteNumberText(double value, NumberKind kind) {
   const double magnitude = std::fabs(v);
   TextBuffer out;
   out.Put(v < 0 ? '-' : ' ');
-  if (kind == NumberKind::kInteger || magnitude < FastLimit(kind)) {
-    if (magnitude == std::floor(magnitude)) {
-      DigitString s = WholeDigits(static_cast<std::uint64_t>(magnitude));
-      out.PutDigits(s, 0, s.count);
-      out.PutZeros(s.IsZero() ? 0 : s.exponent);
-      return out;
-    }
+  if (kind == NumberKind::kInteger) {
+    const DigitString s = WholeDigits(static_cast<std::uint64_t>(magnitude));
+    out.PutDigits(s, 0, s.count);
+    out.PutZeros(s.IsZero() ? 0 : s.exponent);
+    return out;
   }
   const KindLayout layout = LayoutOf(kind);
   DigitString s = SixteenDigitForm(magnitude);

@@ -13,19 +13,26 @@ namespace podium {
 enum class NumberKind { kInteger, kSingle, kDouble };
 
 // Rounds a double to the nearest single, ties to even, and widens it back.
+// Throws RunFailure 6 (overflow) for a value beyond the single range (one that
+// would round to infinity) and for NaN or an infinity.
 double ToSingle(double value);
 
 // Sign character (blank or "-") followed by the magnitude: " 5", "-.25",
-// " 1.677722E+07", " 1D+16". What rank tables store. For kSingle the value is
-// first rounded to single precision.
+// " 1.677722E+07", " 1D+16". What rank tables store. The value is first held as
+// its kind holds it: kSingle rounds to single precision, kInteger to a whole
+// number (ties to even) that must fit in 32 bits. Throws RunFailure 6 (overflow)
+// for a value its kind cannot hold, NaN and infinities included. Texts of up to
+// 15 characters (every count and record number) allocate nothing.
 std::string NumberToText(double value, NumberKind kind);
 
 // NumberToText followed by one blank: how a number is shown on its own.
 std::string PlainNumber(double value, NumberKind kind);
 
 // Reads number text back (leading blanks, radix forms "&H"/"&O"/"&", type marks,
-// exponents "E"/"D"). Text without a number gives 0. Throws RunFailure 6 for a
-// value beyond the double range and 13 for a type mark the number does not fit.
+// exponents "E"/"D"). Text without a number gives 0; a value too small for a
+// double gives 0 too. Throws RunFailure 6 for a value beyond the double range or
+// a radix number wider than 32 bits, and 13 for a type mark the number does not
+// fit. Accepts any bytes; allocates nothing unless it throws.
 double TextToNumber(std::string_view text);
 
 }  // namespace podium

@@ -10,7 +10,9 @@ namespace podium {
 // Lays `value` out in a picture of "#" digit positions and commas, optionally a
 // "." and more "#": "##", "###,###", "###,###,###,###", "###,###.##".
 // Right-aligned, comma groups, halves rounded away from zero; a value too wide is
-// marked with a leading "%" (and, far too wide, put in exponent layout).
+// marked with a leading "%" (and, far too wide, put in exponent layout). The
+// value is held as its kind holds it first (see NumberToText) and throws the
+// same overflow; a single is laid out from all its digits, not its 7-digit text.
 std::string PictureFormat(std::string_view picture, double value, NumberKind kind);
 
 }  // namespace podium
