@@ -1,0 +1,166 @@
+// RankTable places each candidate directly; the literal table re-sorts with
+// bubble passes and reads texts back on every comparison. Fed the same long
+// sequences, the two must leave the same texts in every slot and the same
+// "Comparing" line on the screen after every insertion.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bulletin/number_text.h"
+#include "ranking/rank_table.h"
+#include "ranking/testing/literal_rank_table.h"
+
+namespace podium {
+namespace {
+
+// Texts that read as equal numbers, as 0, or in exponent form, besides the
+// number texts the generator makes.
+const std::vector<std::string> kOddTexts = {
+    " 1.677722E+07", " 16777220", " 1D+16", " 10000000000000000", "", " ", "   ", "abc",
+    "-0",            " .5",       " 0",     "-1.5E-03",           " 2D3", " 2000", "-32768",
+    " 65535",        "-1D+16",    " 1E+00", " 1"};
+
+enum class Order { kMixed, kAscending, kDescending };
+
+class CandidateSource {
+ public:
+  explicit CandidateSource(unsigned seed) : random_(seed) {}
+
+  std::string Value(Order order) {
+    ++serial_;
+    switch (order) {
+      case Order::kAscending:
+        return NumberToText(serial_ / 3, NumberKind::kInteger);  // runs of equal values
+      case Order::kDescending:
+        return NumberToText(100000 - serial_ / 2, NumberKind::kInteger);
+      case Order::kMixed:
+        break;
+    }
+    switch (Pick(5)) {
+      case 0:
+        return NumberToText(Pick(24) - 4, NumberKind::kInteger);  // many ties, zeros, negatives
+      case 1:
+        return NumberToText(1.6777e7 + Pick(2000), NumberKind::kSingle);  // 7 digits, exponent
+      case 2:
+        return NumberToText(std::uniform_real_distribution<double>(-1e3, 1e17)(random_),
+                            NumberKind::kDouble);
+      case 3:
+        return NumberToText(Pick(1000) / 8.0, NumberKind::kSingle);
+      default:
+        return kOddTexts[static_cast<std::size_t>(Pick(static_cast<int>(kOddTexts.size())))];
+    }
+  }
+
+  // Distinct texts per candidate, so an entry placed wrongly or torn apart shows.
+  std::string Name() const {
+    std::string name = "User " + std::to_string(serial_);
+    name.resize(25, ' ');
+    return name;
+  }
+  std::string Time() const { return Two(serial_ / 60 % 24) + ":" + Two(serial_ % 60); }
+  std::string Date() const { return Two(serial_ % 100) + Two(serial_ / 100 % 12 + 1) + "15"; }
+
+ private:
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+  static std::string Two(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
+
+  std::mt19937 random_;
+  int serial_ = 0;
+};
+
+// The console line that "Comparing : n" is written on, rewritten in place.
+class ComparingLine {
+ public:
+  void Show(int position) {
+    const std::string text = "Comparing : " + PlainNumber(position, NumberKind::kSingle);
+    if (line_.size() < text.size()) {
+      line_.resize(text.size(), ' ');
+    }
+    line_.replace(0, text.size(), text);
+  }
+  const std::string& text() const { return line_; }
+
+ private:
+  std::string line_;
+};
+
+::testing::AssertionResult SameSlots(const RankTable& real,
+                                     const testing::LiteralRankTable& literal) {
+  const std::vector<RankSlot>& expected = literal.slots();
+  if (real.slotCount() != static_cast<int>(expected.size())) {
+    return ::testing::AssertionFailure()
+           << real.slotCount() << " slots instead of " << expected.size();
+  }
+  for (int i = 0; i < real.slotCount(); ++i) {
+    const RankSlot& a = real.slot(i);
+    const RankSlot& b = expected[static_cast<std::size_t>(i)];
+    if (a.valueText != b.valueText || a.nameText != b.nameText || a.timeText != b.timeText ||
+        a.dateText != b.dateText) {
+      return ::testing::AssertionFailure()
+             << "slot " << i << " holds [" << a.valueText << "|" << a.nameText << "|"
+             << a.timeText << "|" << a.dateText << "] instead of [" << b.valueText << "|"
+             << b.nameText << "|" << b.timeText << "|" << b.dateText << "]";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void FeedBoth(double topCount, unsigned seed, Order order, int insertions) {
+  RankTable real(topCount);
+  testing::LiteralRankTable literal(topCount);
+  CandidateSource source(seed);
+  ComparingLine realLine;
+  ComparingLine literalLine;
+  for (int n = 0; n < insertions; ++n) {
+    const std::string value = source.Value(order);
+    std::vector<int> realCalls;
+    std::vector<int> literalCalls;
+    real.InsertCandidate(value, source.Name(), source.Time(), source.Date(),
+                         [&](int position) { realCalls.push_back(position); });
+    literal.InsertCandidate(value, source.Name(), source.Time(), source.Date(),
+                            [&](int position) { literalCalls.push_back(position); });
+    for (int position : realCalls) {
+      realLine.Show(position);
+    }
+    for (int position : literalCalls) {
+      literalLine.Show(position);
+    }
+    ASSERT_TRUE(SameSlots(real, literal)) << "after insertion " << n << " of [" << value << "]";
+    ASSERT_EQ(realCalls.size(), 1u) << "insertion " << n;
+    ASSERT_EQ(realCalls.front(), literalCalls.back()) << "insertion " << n;
+    ASSERT_EQ(realLine.text(), literalLine.text()) << "insertion " << n;
+  }
+}
+
+const double kTopCounts[] = {1, 2, 10, 12.5, 50, 0.5, 0.7, 10.5, 11.5, 10.7};
+
+TEST(RankTableDifferentialTest, MixedValuesLeaveTheSameSlotsAsTheBubblePasses) {
+  for (double topCount : kTopCounts) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", seed " << seed);
+      FeedBoth(topCount, seed, Order::kMixed, 1500);
+      if (HasFatalFailure()) {
+        return;
+      }
+    }
+  }
+}
+
+TEST(RankTableDifferentialTest, RisingAndFallingRunsLeaveTheSameSlotsAsTheBubblePasses) {
+  for (double topCount : kTopCounts) {
+    for (Order order : {Order::kAscending, Order::kDescending}) {
+      SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", order "
+                                        << static_cast<int>(order));
+      FeedBoth(topCount, 7, order, 300);
+      if (HasFatalFailure()) {
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace podium

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bulletin/number_text.h"
+#include "platform/run_failure.h"
+#include "ranking/rank_category.h"
+
+namespace podium {
+namespace {
+
+constexpr RankCategory kAll[] = {
+    RankCategory::kMessagesRead,  RankCategory::kMessagesLeft,  RankCategory::kUploadBytes,
+    RankCategory::kUploadCount,   RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
+    RankCategory::kTimesOn};
+
+template <std::size_t n>
+void Fill(std::array<char, n>& field, std::string_view text) {
+  field.fill(' ');
+  std::copy_n(text.begin(), std::min(n, text.size()), field.begin());
+}
+
+UserRecord User(std::string_view name) {
+  UserRecord record;
+  Fill(record.name, name);
+  Fill(record.city, "Springfield");
+  Fill(record.lastTimeOn, "21:07");
+  Fill(record.lastDateOn, "961130");
+  record.securityLevel = 10;
+  record.timesOn = 7;
+  record.uploads = 5;
+  record.downloads = 3;
+  record.uploadBytes = 2500000;
+  record.downloadBytes = 1234.5;
+  return record;
+}
+
+class RecordRankingTest : public ::testing::Test {
+ protected:
+  // The categories in the order their tables took a candidate, told by which
+  // table has gained one each time a table reports its comparisons.
+  std::vector<RankCategory> InsertionOrder(const UserRecord& record, double slToExc) {
+    std::vector<RankCategory> order;
+    RankUsersRecord(tables, record, slToExc, [&](int) {
+      for (RankCategory category : kAll) {
+        const bool filled = !tables[category].slot(0).valueText.empty();
+        if (filled && std::find(order.begin(), order.end(), category) == order.end()) {
+          order.push_back(category);
+          return;
+        }
+      }
+      ADD_FAILURE() << "a comparison without a new entry";
+    });
+    return order;
+  }
+
+  const RankSlot& First(RankCategory category) const { return tables[category].slot(0); }
+
+  RankTables tables{10};
+};
+
+TEST_F(RecordRankingTest, UsersRecordFillsItsFiveTablesInOrder) {
+  const UserRecord record = User("Ann Lee");
+  EXPECT_EQ(InsertionOrder(record, 0),
+            (std::vector<RankCategory>{RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
+                                       RankCategory::kUploadBytes, RankCategory::kUploadCount,
+                                       RankCategory::kTimesOn}));
+  const struct {
+    RankCategory category;
+    const char* value;
+  } expected[] = {{RankCategory::kDownloadBytes, " 1234.5"}, {RankCategory::kDownloadCount, " 3"},
+                  {RankCategory::kUploadBytes, " 2500000"},  {RankCategory::kUploadCount, " 5"},
+                  {RankCategory::kTimesOn, " 7"},            {RankCategory::kMessagesRead, ""},
+                  {RankCategory::kMessagesLeft, ""}};
+  for (const auto& e : expected) {
+    const RankSlot& slot = First(e.category);
+    EXPECT_EQ(slot.valueText, e.value) << static_cast<int>(e.category);
+    EXPECT_EQ(slot.nameText, e.value[0] ? record.nameText() : "") << static_cast<int>(e.category);
+    const bool timesOn = e.category == RankCategory::kTimesOn;
+    EXPECT_EQ(slot.timeText, timesOn ? "21:07" : "") << static_cast<int>(e.category);
+    EXPECT_EQ(slot.dateText, timesOn ? "961130" : "") << static_cast<int>(e.category);
+  }
+  EXPECT_EQ(First(RankCategory::kTimesOn).nameText, "Ann Lee                  ");
+}
+
+TEST_F(RecordRankingTest, SecurityLevelAtTheSettingKeepsTheUserOutOfBothDownloadTables) {
+  UserRecord record = User("High Level");
+  record.securityLevel = 100;
+  EXPECT_EQ(InsertionOrder(record, 100),
+            (std::vector<RankCategory>{RankCategory::kUploadBytes, RankCategory::kUploadCount,
+                                       RankCategory::kTimesOn}));
+  EXPECT_EQ(First(RankCategory::kDownloadBytes).valueText, "");
+  EXPECT_EQ(First(RankCategory::kDownloadCount).valueText, "");
+
+  record = User("Just Below");
+  record.securityLevel = 99;
+  EXPECT_EQ(InsertionOrder(record, 100).size(), 5u);
+  EXPECT_EQ(First(RankCategory::kDownloadCount).nameText, record.nameText());
+}
+
+TEST_F(RecordRankingTest, CountersAboveSignedRangeRankByTheirUnsignedValue) {
+  UserRecord most = User("Most Calls");
+  most.timesOn = 65535;
+  UserRecord many = User("Many Calls");
+  many.timesOn = 40000;
+  UserRecord fewer = User("Fewer Calls");
+  fewer.timesOn = 32767;
+  for (const UserRecord& record : {fewer, most, many}) {
+    RankUsersRecord(tables, record, 0, [](int) {});
+  }
+  const RankTable& timesOn = tables[RankCategory::kTimesOn];
+  EXPECT_EQ(timesOn.slot(0).valueText, " 65535");
+  EXPECT_EQ(timesOn.slot(0).nameText, most.nameText());
+  EXPECT_EQ(timesOn.slot(1).valueText, " 40000");
+  EXPECT_EQ(timesOn.slot(2).valueText, " 32767");
+}
+
+TEST_F(RecordRankingTest, ZeroAndNegativeByteTotalsAreInsertedButTakeNoPlace) {
+  UserRecord record = User("Nothing Sent");
+  record.uploadBytes = 0;
+  record.downloadBytes = -512;
+  record.uploads = 0;
+  int insertions = 0;
+  RankUsersRecord(tables, record, 0, [&](int) { ++insertions; });
+  EXPECT_EQ(insertions, 5);
+  EXPECT_EQ(First(RankCategory::kUploadCount).valueText, "");
+  EXPECT_EQ(First(RankCategory::kUploadBytes).valueText, "");
+  EXPECT_EQ(First(RankCategory::kDownloadBytes).valueText, "");
+  EXPECT_EQ(tables[RankCategory::kDownloadBytes].slot(11).valueText, "-512");
+}
+
+TEST_F(RecordRankingTest, InfoRecordFeedsBothMessageTablesAsSingleNumberText) {
+  InfoUserRecord record;
+  Fill(record.name, "Big Reader");
+  record.messagesRead = 16777217;  // a count the file holds beyond single precision
+  record.messagesLeft = 12;
+  int comparisons = 0;
+  RankInfoRecord(tables, record, [&](int position) {
+    EXPECT_EQ(position, 10);
+    ++comparisons;
+  });
+  EXPECT_EQ(comparisons, 2);
+  const RankSlot& read = First(RankCategory::kMessagesRead);
+  EXPECT_EQ(read.valueText, NumberToText(16777216, NumberKind::kSingle));
+  EXPECT_EQ(read.valueText, " 1.677722E+07");
+  EXPECT_EQ(read.nameText, record.nameText());
+  EXPECT_EQ(First(RankCategory::kMessagesLeft).valueText, " 12");
+  EXPECT_EQ(First(RankCategory::kMessagesLeft).nameText, record.nameText());
+  for (RankCategory category : kAll) {
+    if (category != RankCategory::kMessagesRead && category != RankCategory::kMessagesLeft) {
+      EXPECT_EQ(First(category).valueText, "") << static_cast<int>(category);
+    }
+  }
+}
+
+TEST(RankTablesTest, EveryCategoryHasItsOwnTableOfTheTopCount) {
+  RankTables tables(12.5);
+  for (RankCategory category : kAll) {
+    EXPECT_EQ(tables[category].slotCount(), 15);
+    EXPECT_EQ(tables[category].places(), 12);
+  }
+  tables[RankCategory::kUploadCount].InsertCandidate(" 1", "A", {}, {}, [](int) {});
+  const RankTables& view = tables;
+  for (RankCategory category : kAll) {
+    EXPECT_EQ(view[category].slot(0).valueText,
+              category == RankCategory::kUploadCount ? " 1" : "");
+  }
+  try {
+    tables[static_cast<RankCategory>(kRankCategoryCount)];
+    ADD_FAILURE() << "no failure";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kInternalError);
+  }
+}
+
+}  // namespace
+}  // namespace podium
