@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 
 namespace podium {
 namespace {
+
+using namespace std::string_literals;
 
 // A podium.cfg whose line n holds "line n" unless changed.
 struct ConfigFile {
@@ -154,6 +157,35 @@ TEST(LoadSettings, OpenFailuresPassThrough) {
   refused.files["podium.cfg"] = ConfigFile().Bytes();
   refused.FailOpen("podium.cfg", kPathFileAccess);
   EXPECT_EQ(FailureCode(refused), kPathFileAccess);
+}
+
+// Files of arbitrary bytes, biased towards line endings and number syntax so that
+// many reach lines 23 and 24: each gives usable settings or one of the run's
+// failures, never a crash or another exception.
+TEST(LoadSettings, AnyBytesGiveUsableSettingsOrARunFailure) {
+  const std::string alphabet = "\r\r\r\r\n\n\x1a\0  ,\"&H1eED.-+%#!9057aZ\t\xff"s;
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int length = std::uniform_int_distribution<int>(0, 200)(random);
+    for (int i = 0; i < length; ++i) {
+      if (round % 2 == 0 && i < 44) {
+        bytes += i % 2 == 0 ? "x" : "\r";  // 22 short lines, then noise
+      } else {
+        bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+      }
+    }
+    testing::MemoryFileSystem files;
+    files.files["podium.cfg"] = bytes;
+    try {
+      const Settings settings = LoadSettings(files);
+      EXPECT_TRUE(settings.topCount > 0 && settings.topCount <= 50) << settings.topCount;
+    } catch (const RunFailure& failure) {
+      EXPECT_TRUE(failure.code() == kInputPastEnd || failure.code() == kOverflow ||
+                  failure.code() == kTypeMismatch)
+          << failure.code();
+    }
+  }
 }
 
 std::string DataFile(int lineCount) {
