@@ -19,6 +19,7 @@ enum FailureCode : int {
   kBadRecordLength = 59,
   kDiskFull = 61,
   kInputPastEnd = 62,
+  kFileNameTooLong = 64,     // a path or one of its names longer than the system takes
   kTooManyFiles = 67,
   kPermissionDenied = 70,    // another process holds the file: a BBS node is up
   kPathFileAccess = 75,      // access refused for any other reason

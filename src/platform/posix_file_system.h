@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/files.h"
+
+namespace podium {
+
+// The files of the run on a POSIX system.
+//
+// TestNoWriters opens the file read-only and asks for a read lease, which the
+// kernel grants only while no process at all has the file open for writing; it
+// also asks whether another process holds a write lock on any part of it. Either
+// sign of a writer is 70. Where no lease can be had for another reason (neither
+// the file's owner nor privileged, or a file system without leases, such as many
+// network ones) only the lock test is made, and a node that keeps the file open
+// for writing without locking it goes unnoticed there.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
+  void TestNoWriters(const std::string& path) override;
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
+};
+
+}  // namespace podium

@@ -1,0 +1,91 @@
+#include "platform/terminal_renderer.h"
+
+#include <sys/ioctl.h>
+
+#include "platform/posix_signals.h"
+#include "platform/posix_write.h"
+
+namespace podium {
+
+namespace {
+
+// Every cell with a position and a colour change: well above any real frame.
+constexpr std::size_t kLargestFrame = Screen::kRows * Screen::kColumns * 24 + 256;
+
+// The last row that holds anything but blanks; 0 for a blank screen.
+int LastWrittenRow(const Screen& screen) {
+  for (int row = Screen::kRows; row >= 1; --row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const std::uint8_t character = screen.At(row, column).character;
+      if (character != ' ' && character != 0) {
+        return row;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+TerminalSize QueryTerminalSize(int fd) {
+  winsize window{};
+  if (::ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
+
+TerminalRenderer::TerminalRenderer(const Screen& screen, int fd, bool utf8)
+    : screen_(screen), fd_(fd), encoder_(utf8), size_(QueryTerminalSize(fd)) {
+  out_.reserve(kLargestFrame);
+  // The program draws cells, never a cursor; the one it had comes back at the end.
+  out_.append("\x1b[?25l");
+}
+
+TerminalRenderer::~TerminalRenderer() {
+  Draw();
+  out_.append("\x1b[0m\x1b[?25h");
+  const int below = LastWrittenRow(screen_) + 1;
+  if (below <= size_.rows) {
+    out_.append("\x1b[").append(std::to_string(below)).append(";1H");
+  } else {
+    out_.append("\x1b[").append(std::to_string(size_.rows)).append(";1H\r\n");
+  }
+  Send();
+}
+
+void TerminalRenderer::Changed(const Screen&) {
+  if (changesUntilClockCheck_ > 0) {
+    --changesUntilClockCheck_;
+    return;
+  }
+  changesUntilClockCheck_ = kChangesPerClockCheck - 1;
+  if (std::chrono::steady_clock::now() - lastFrame_ >= kFrameInterval) {
+    Draw();
+  }
+}
+
+// Nothing to do: every clear that ends a screen worth seeing comes after a wait,
+// which has presented it.
+void TerminalRenderer::BeforeClear(const Screen&) {}
+
+void TerminalRenderer::Present(const Screen&) { Draw(); }
+
+void TerminalRenderer::Draw() {
+  if (TakeResize()) {
+    size_ = QueryTerminalSize(fd_);
+    encoder_.Invalidate();
+  }
+  encoder_.Encode(screen_, size_, out_);
+  Send();
+  lastFrame_ = std::chrono::steady_clock::now();
+}
+
+void TerminalRenderer::Send() {
+  if (!out_.empty() && !lost_) {
+    lost_ = !WriteAll(fd_, out_);
+  }
+  out_.clear();
+}
+
+}  // namespace podium
