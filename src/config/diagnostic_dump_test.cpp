@@ -15,21 +15,14 @@ using namespace std::string_literals;
 
 TEST(IsDiagnosticRun, OnlyTheWordDebugInAnyCaseAfterBlanks) {
   const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
-      {{"debug"}, true},
-      {{"DEBUG"}, true},
-      {{"DeBuG"}, true},
-      {{" debug"}, true},
+      {{"debug"}, true},        {{"DEBUG"}, true},
+      {{"DeBuG"}, true},        {{" debug"}, true},
       {{"", "debug"}, true},  // joined: " debug"
-      {{"debug\r"}, true},
-      {{"debug\rmore"}, true},
-      {{"debug\0more"s}, true},
-      {{}, false},
-      {{"DEBUG "}, false},
-      {{"DEBUG", ""}, false},  // joined: "DEBUG "
-      {{"debug", "x"}, false},
-      {{"debugx"}, false},
-      {{"\tdebug"}, false},
-      {{"\rdebug"}, false},
+      {{"debug\r"}, true},      {{"debug\rmore"}, true},
+      {{"debug\0more"s}, true}, {{}, false},
+      {{"DEBUG "}, false},      {{"DEBUG", ""}, false},  // joined: "DEBUG "
+      {{"debug", "x"}, false},  {{"debugx"}, false},
+      {{"\tdebug"}, false},     {{"\rdebug"}, false},
   };
   for (const auto& [arguments, selected] : cases) {
     std::string shown;
@@ -90,11 +83,26 @@ class DiagnosticDumpTest : public ::testing::Test {
 };
 
 TEST_F(DiagnosticDumpTest, ShowsEverySettingThenTheClosingScreen) {
-  settings = Settings{"Top Callers", "The Podium BBS", " Joe SysOp ", "@X0F", "@X0E", "@X0B",
-                      "@X0A", "@X07", {"JOHN DOE", "", "JANE ROE", "\xCD\xCD", "X"},
-                      "C:\\PCB\\MAIN\\USERS", "HEAD.TXT", "FOOT.TXT", "CALLER.TXT",
-                      "DOWNHEAD.TXT", "READHEAD.TXT", "C:\\PCB\\GEN\\BLT5", "C:\\PCB\\PCBOARD.DAT",
-                      "C:\\PCB\\MAIN\\USERS.INF", 20, 25};
+  settings = Settings{.stats = "Top Callers",
+                      .bbsName = "The Podium BBS",
+                      .sysop = " Joe SysOp ",
+                      .firstAt = "@X0F",
+                      .secondAt = "@X0E",
+                      .thirdAt = "@X0B",
+                      .fourthAt = "@X0A",
+                      .fifthAt = "@X07",
+                      .excluded = {"JOHN DOE", "", "JANE ROE", "\xCD\xCD", "X"},
+                      .users = "C:\\PCB\\MAIN\\USERS",
+                      .head = "HEAD.TXT",
+                      .foot = "FOOT.TXT",
+                      .caller = "CALLER.TXT",
+                      .downHead = "DOWNHEAD.TXT",
+                      .readHead = "READHEAD.TXT",
+                      .bull = "C:\\PCB\\GEN\\BLT5",
+                      .dat = "C:\\PCB\\PCBOARD.DAT",
+                      .info = "C:\\PCB\\MAIN\\USERS.INF",
+                      .slToExc = 20,
+                      .topCount = 25};
   screen.Color(3, 0);
   screen.Print("start screen");
   keyboard.Type("\r");

@@ -72,9 +72,8 @@ TEST(LoadSettings, EachLineGoesToItsSettingExactlyAsRead) {
 
 TEST(LoadSettings, TopCountIsReadAsAnItemAndKeptWithinOneToFifty) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"0", 10},    {"-3", 10},  {"", 10},     {"abc", 10}, {"   ", 10},
-      {"51", 50},   {"999", 50}, {"50", 50},   {"1", 1},    {"0.5", 0.5},
-      {"  25", 25}, {"1 5", 1},  {"7,3", 7},   {"12.5", 12.5},
+      {"0", 10},  {"-3", 10}, {"", 10},     {"abc", 10},  {"   ", 10}, {"51", 50}, {"999", 50},
+      {"50", 50}, {"1", 1},   {"0.5", 0.5}, {"  25", 25}, {"1 5", 1},  {"7,3", 7}, {"12.5", 12.5},
   };
   for (const auto& [line24, topCount] : cases) {
     ConfigFile config;
@@ -87,7 +86,8 @@ TEST(LoadSettings, TopCountIsReadAsAnItemAndKeptWithinOneToFifty) {
 
 TEST(LoadSettings, SlToExcIsLine23AsASingle) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"20", 20}, {"", 0}, {"  7  ", 7}, {"abc", 0}, {"0.1", static_cast<double>(0.1f)}, {"&H1F", 31},
+      {"20", 20},   {"", 0}, {"  7  ", 7}, {"abc", 0}, {"0.1", static_cast<double>(0.1f)},
+      {"&H1F", 31},
   };
   for (const auto& [line23, slToExc] : cases) {
     ConfigFile config;
@@ -172,7 +172,8 @@ TEST(LoadSettings, AnyBytesGiveUsableSettingsOrARunFailure) {
       if (round % 2 == 0 && i < 44) {
         bytes += i % 2 == 0 ? "x" : "\r";  // 22 short lines, then noise
       } else {
-        bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        bytes +=
+            alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
       }
     }
     testing::MemoryFileSystem files;

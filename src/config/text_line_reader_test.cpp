@@ -54,7 +54,7 @@ TEST(TextLineReader, SplitsLinesByTheBbsLineRules) {
       {"NUL is dropped", "a\0b\r\n"s, {"ab"}},
       {"NUL between LF and CR counts as absent", "a\n\0\rb"s, {"a\n\rb"}},
       {"NULs alone make an empty line", "\0\0"s, {""}},
-      {"Ctrl-Z ends the file inside a line", "a\x1a" "b\r\nc\r\n", {"a"}},
+      {"Ctrl-Z ends the file inside a line", "a\032b\r\nc\r\n", {"a"}},
       {"Ctrl-Z after the last line changes nothing", "a\r\n\x1a", {"a"}},
       {"Ctrl-Z right after CR", "a\r\x1a\n", {"a"}},
       {"blanks and tabs are kept", "  x  \t\r\n", {"  x  \t"}},
@@ -85,8 +85,8 @@ TEST(TextLineReader, ReadsANumberItemByItsRules) {
       {"CR ends it and takes one LF", "12\r\n\nx", 12, "\nx"},
       {"lone LFs neither end nor count", "1\n5\n\r\n", 15, ""},
       {"CR after a lone LF does not end it", "2\n\r5\rx", 25, "x"},
-      {"NULs count as absent", " \0 \0" "3\0" "4 x"s, 34, "x"},
-      {"Ctrl-Z ends it", "42\x1a" "99", 42, ""},
+      {"NULs count as absent", " \000 \0003\0004 x"s, 34, "x"},
+      {"Ctrl-Z ends it", "42\03299", 42, ""},
       {"the physical end ends it", "8", 8, ""},
       {"fractions are kept", "12.5", 12.5, ""},
       {"values are rounded to single", ".1", static_cast<double>(0.1f), ""},
@@ -110,7 +110,7 @@ TEST(TextLineReader, NumberItemFailures) {
     int code;
   };
   const std::vector<FailureCase> cases = {
-      {"", kInputPastEnd},        {"    ", kInputPastEnd}, {" \0 "s, kInputPastEnd},
+      {"", kInputPastEnd},         {"    ", kInputPastEnd}, {" \0 "s, kInputPastEnd},
       {"  \x1a 5", kInputPastEnd}, {"1E39", kOverflow},     {"1.5%", kTypeMismatch},
   };
   for (const FailureCase& c : cases) {

@@ -11,11 +11,10 @@ namespace podium {
 // const Settings and gives pointers of the same constness.
 template <typename SettingsRecord>
 auto TextSettings(SettingsRecord& s) {
-  return std::array{&s.stats,       &s.bbsName,     &s.sysop,       &s.firstAt,
-                    &s.secondAt,    &s.thirdAt,     &s.fourthAt,    &s.fifthAt,
-                    &s.excluded[0], &s.excluded[1], &s.excluded[2], &s.excluded[3],
-                    &s.excluded[4], &s.users,       &s.head,        &s.foot,
-                    &s.caller,      &s.downHead,    &s.readHead,    &s.bull,
+  return std::array{&s.stats,       &s.bbsName,     &s.sysop,       &s.firstAt,     &s.secondAt,
+                    &s.thirdAt,     &s.fourthAt,    &s.fifthAt,     &s.excluded[0], &s.excluded[1],
+                    &s.excluded[2], &s.excluded[3], &s.excluded[4], &s.users,       &s.head,
+                    &s.foot,        &s.caller,      &s.downHead,    &s.readHead,    &s.bull,
                     &s.dat,         &s.info};
 }
 
