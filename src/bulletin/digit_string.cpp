@@ -17,29 +17,14 @@ void TrimTrailingZeros(DigitString& s) {
   }
 }
 
-DigitString Zero() {
-  DigitString s;
-  s.digits[0] = '0';
-  s.count = 1;
-  return s;
-}
+DigitString Zero() { return WholeDigits(0); }
 
 }  // namespace
 
 DigitString WholeDigits(std::uint64_t magnitude) {
-  if (magnitude == 0) {
-    return Zero();
-  }
-  std::array<char, DigitString::kCapacity> reversed{};
-  int n = 0;
-  for (; magnitude != 0; magnitude /= 10) {
-    reversed[n++] = static_cast<char>('0' + magnitude % 10);
-  }
   DigitString s;
-  for (int i = 0; i < n; ++i) {
-    s.digits[i] = reversed[n - 1 - i];
-  }
-  s.count = n;
+  const char* end = std::to_chars(s.digits.data(), s.digits.data() + s.digits.size(), magnitude).ptr;
+  s.count = static_cast<int>(end - s.digits.data());
   TrimTrailingZeros(s);
   return s;
 }

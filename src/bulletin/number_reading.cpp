@@ -17,6 +17,7 @@ namespace {
 constexpr int kSignificantDigits = 18;    // later mantissa digits only move the point
 constexpr int kExponentCap = 100000;      // far beyond the double range either way
 constexpr int kDecimalRangeLimit = 400;   // |powers| past this overflow or vanish
+constexpr int kExactWholeDigits = 15;     // below 2^53, so every such whole number is exact
 constexpr std::uint64_t kRadixPatternMax = 0xFFFFFFFFu;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -105,6 +106,18 @@ double ValueOf(const DecimalNumber& n) {
   }
   const std::int64_t power = n.pointShift + n.exponent;
   const std::int64_t leadingPower = power + n.digitCount;
+  if (power >= 0 && leadingPower <= kExactWholeDigits) {
+    // Counts and byte totals: a whole number this short is exact in a double.
+    std::uint64_t whole = 0;
+    for (int i = 0; i < n.digitCount; ++i) {
+      whole = whole * 10 + static_cast<std::uint64_t>(n.digits[i] - '0');
+    }
+    for (std::int64_t i = 0; i < power; ++i) {
+      whole *= 10;
+    }
+    const double value = static_cast<double>(whole);
+    return n.negative ? -value : value;
+  }
   if (leadingPower > kDecimalRangeLimit) {
     throw RunFailure(kOverflow, "number beyond the double range");
   }
