@@ -1,7 +1,5 @@
 #include "platform/posix_clock.h"
 
-#include <time.h>
-
 namespace podium {
 
 namespace {
@@ -28,12 +26,16 @@ double PosixClock::SecondsSinceMidnight() {
          static_cast<double>(now.nanoseconds) / 1e9;
 }
 
+TimeOfDay TimeOfDayFrom(const struct tm& local, long nanoseconds) {
+  // A leap second reads as 60; the time of day shows it as the last second.
+  const int seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
+  return TimeOfDay{local.tm_hour, local.tm_min, seconds,
+                   static_cast<int>(nanoseconds / 10'000'000)};
+}
+
 TimeOfDay PosixClock::Now() {
   const LocalReading now = ReadLocal();
-  // A leap second reads as 60; the time of day shows it as the last second.
-  const int seconds = now.fields.tm_sec > 59 ? 59 : now.fields.tm_sec;
-  return TimeOfDay{now.fields.tm_hour, now.fields.tm_min, seconds,
-                   static_cast<int>(now.nanoseconds / 10'000'000)};
+  return TimeOfDayFrom(now.fields, now.nanoseconds);
 }
 
 CalendarDate PosixClock::Today() {

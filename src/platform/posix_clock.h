@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include "platform/clock.h"
 
 namespace podium {
@@ -14,5 +16,9 @@ class PosixClock : public Clock {
   // Sleeps; a signal cuts the sleep short so the next key poll can see it.
   void Pause(double seconds) override;
 };
+
+// The time of day of a local broken-down time and the nanoseconds past its
+// second: hundredths truncated, a leap second shown as second 59.
+TimeOfDay TimeOfDayFrom(const struct tm& local, long nanoseconds);
 
 }  // namespace podium

@@ -92,7 +92,9 @@ void FrameEncoder::Encode(const Screen& screen, TerminalSize size, std::string& 
       SetColour(cell.colour, out);
       Put(cell.character, out);
       shown = cell;
-      column_ = column == size.columns ? 0 : column + 1;
+      // After the last column the terminal's cursor waits to wrap rather than
+      // moving on, but no cell lies to its right: the next one is positioned.
+      ++column_;
     }
   }
   valid_ = true;

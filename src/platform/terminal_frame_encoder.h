@@ -38,8 +38,7 @@ class FrameEncoder {
   bool utf8_;
   bool valid_ = false;
   std::array<Screen::Cell, Screen::kRows * Screen::kColumns> shown_{};
-  // What the terminal is at now; column 0 when unknown (after the last column
-  // the terminal's cursor waits to wrap, so only a position makes it certain).
+  // Where the terminal's cursor is within this frame; 0 until the first position.
   int row_ = 0;
   int column_ = 0;
   int colour_ = -1;  // -1: unknown
