@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "terminal_text.h"
 
 namespace bullview {
 namespace {
@@ -93,6 +96,27 @@ TEST(BulletinLayout, ControlBytesKeepTheirCell) {
   EXPECT_EQ(rows[0].size(), 6u);
   EXPECT_EQ(rows[0][0].character, 0x01);
   EXPECT_EQ(rows[0][1].character, 0x1B);
+}
+
+// Whatever the file holds, the rows fit the screen, the blink bit never reaches a
+// renderer, and plain terminal text carries no control byte but the line ends.
+TEST(BulletinLayout, AnyBytesGiveScreenRowsAndSafeText) {
+  std::mt19937 random(1996);
+  const std::string likely = "@X@X0F9cG\r\n\t\x1B";
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes(random() % 400, '\0');
+    for (char& byte : bytes) {
+      byte = random() % 2 ? likely[random() % likely.size()] : static_cast<char>(random());
+    }
+    const std::vector<Row> rows = LayOutBulletin(bytes);
+    for (const Row& row : rows) {
+      ASSERT_LE(row.size(), kScreenColumns);
+      for (const Cell& cell : row) ASSERT_EQ(cell.colour & 0x80, 0);
+    }
+    for (const char c : TerminalText(rows, false)) {
+      ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << static_cast<int>(c);
+    }
+  }
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ layout can be checked without logging in to the BBS.
   --html    write a standalone HTML page to standard output instead
   --help    show this text
 
-Colour codes: "@X" and two hexadecimal digits, the background then the
-foreground of the 16-colour PC palette, so @X1F is bright white on blue.
+Colour codes: "@X" (a capital X) and two hexadecimal digits in either case,
+the background then the foreground of the 16-colour PC palette, so @X1F is
+bright white on blue.
 The high bit of the background digit asks callers' screens to blink; it is
 ignored here, so @X9F shows as @X1F. @X00, which restores the colours saved
 before, is shown as a reset to the default colours, light grey on black
