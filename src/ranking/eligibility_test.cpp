@@ -27,17 +27,17 @@ TEST(ExcludedNameTest, ComparesLettersWithoutCaseAndTheSettingAsWritten) {
   } cases[] = {
       {Name("JOHN SMITH"), true},
       {Name("John Smith"), true},
-      {"john smith", true},             // no padding at all
+      {"john smith", true},  // no padding at all
       {Name("JOHN SMITHS"), false},
       {Name("JOHN"), false},
-      {Name("SYSOP"), false},           // the setting's trailing blank is kept
+      {Name("SYSOP"), false},  // the setting's trailing blank is kept
       {Name("SYSOP "), false},
-      {Name(" LEAD"), true},            // leading blanks count on both sides
+      {Name(" LEAD"), true},  // leading blanks count on both sides
       {Name("LEAD"), false},
-      {Name("o'brien-2"), true},        // only a to z change case
-      {Name("ZOE\t"), false},           // a tab is not a blank
+      {Name("o'brien-2"), true},  // only a to z change case
+      {Name("ZOE\t"), false},     // a tab is not a blank
       {Name(std::string("ZOE\0", 4)), false},
-      {Name(""), false},                // no setting is empty
+      {Name(""), false},  // no setting is empty
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExcludedNameTest(settings, c.name), c.excluded) << "[" << c.name << "]";
@@ -68,7 +68,7 @@ TEST(DownloadLevelRuleTest, BarsLevelsAtOrAboveAPositiveSetting) {
     int securityLevel;
     bool barred;
   } cases[] = {
-      {100, 100, true}, {100, 99, false}, {100, 255, true}, {0, 255, false},
+      {100, 100, true}, {100, 99, false}, {100, 255, true},  {0, 255, false},
       {0, 0, false},    {-5, 0, false},   {10.5, 10, false}, {10.5, 11, true},
       {1, 0, false},    {1, 1, true},     {255, 255, true},  {256, 255, false},
   };

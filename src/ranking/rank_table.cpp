@@ -27,6 +27,17 @@ int RoundHalfToEven(double value) {
   return static_cast<int>(up ? below + 1 : below);
 }
 
+// Copies text over a slot's text. Equal lengths (every name, most values) and
+// empty over empty (the time and date of six tables) take the short way; memmove
+// since a caller may pass a text of this very table.
+void Overwrite(std::string& slotText, std::string_view text) {
+  if (slotText.size() == text.size()) {
+    std::char_traits<char>::move(slotText.data(), text.data(), text.size());
+  } else {
+    slotText.assign(text);
+  }
+}
+
 double CheckedTopCount(double topCount) {
   if (!(topCount > 0 && topCount <= kMostPlaces)) {
     throw RunFailure(kInternalError, "rank table for a top count of " + std::to_string(topCount));
@@ -65,13 +76,18 @@ RankTable::RankTable(double topCount)
 void RankTable::InsertCandidate(std::string_view valueText, std::string_view nameText,
                                 std::string_view timeText, std::string_view dateText,
                                 const ComparingCallback& showComparing) {
-  const double value = TextToNumber(valueText);
+  InsertCandidate(TextToNumber(valueText), valueText, nameText, timeText, dateText, showComparing);
+}
+
+void RankTable::InsertCandidate(double value, std::string_view valueText, std::string_view nameText,
+                                std::string_view timeText, std::string_view dateText,
+                                const ComparingCallback& showComparing) {
   const auto slot = order_.begin() + insertionSlot_;
   RankSlot& entry = entries_[static_cast<std::size_t>(slot->entry)];
-  entry.valueText.assign(valueText);
-  entry.nameText.assign(nameText);
-  entry.timeText.assign(timeText);
-  entry.dateText.assign(dateText);
+  Overwrite(entry.valueText, valueText);
+  Overwrite(entry.nameText, nameText);
+  Overwrite(entry.timeText, timeText);
+  Overwrite(entry.dateText, dateText);
   slot->value = value;
 
   const int rise = RisePosition(value);
@@ -86,7 +102,8 @@ void RankTable::InsertCandidate(std::string_view valueText, std::string_view nam
 // The slot the candidate rises to: just below the last entry above it that reads
 // as greater or equal.
 int RankTable::RisePosition(double value) const {
-  if (insertionSlot_ == 0 || !(value > order_[static_cast<std::size_t>(insertionSlot_ - 1)].value)) {
+  if (insertionSlot_ == 0 ||
+      !(value > order_[static_cast<std::size_t>(insertionSlot_ - 1)].value)) {
     return insertionSlot_;
   }
   const auto above = std::partition_point(order_.begin(), order_.begin() + insertionSlot_ - 1,

@@ -51,6 +51,13 @@ class RankTable {
                        std::string_view timeText, std::string_view dateText,
                        const ComparingCallback& showComparing);
 
+  // The same for a caller that already knows what valueText reads as: requires
+  // valueRead == TextToNumber(valueText). Saves reading the text back, which is
+  // most of the cost of a candidate that does not enter the places.
+  void InsertCandidate(double valueRead, std::string_view valueText, std::string_view nameText,
+                       std::string_view timeText, std::string_view dateText,
+                       const ComparingCallback& showComparing);
+
   // Number of places: the whole part of the top count.
   int places() const;
   // Number of slots, 0 to slotCount()-1 (N+3 of them for a whole N).

@@ -1,7 +1,9 @@
 // RankTable places each candidate directly; the literal table re-sorts with
 // bubble passes and reads texts back on every comparison. Fed the same long
 // sequences, the two must leave the same texts in every slot and the same
-// "Comparing" line on the screen after every insertion.
+// "Comparing" line on the screen after every insertion. The record steps, which
+// spare the table reading back texts whose value they know, must leave the
+// same tables as the literal steps that read every text.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/number_kind.h"
 #include "bulletin/number_text.h"
+#include "ranking/rank_category.h"
 #include "ranking/rank_table.h"
 #include "ranking/testing/literal_rank_table.h"
 
@@ -18,10 +22,25 @@ namespace {
 
 // Texts that read as equal numbers, as 0, or in exponent form, besides the
 // number texts the generator makes.
-const std::vector<std::string> kOddTexts = {
-    " 1.677722E+07", " 16777220", " 1D+16", " 10000000000000000", "", " ", "   ", "abc",
-    "-0",            " .5",       " 0",     "-1.5E-03",           " 2D3", " 2000", "-32768",
-    " 65535",        "-1D+16",    " 1E+00", " 1"};
+const std::vector<std::string> kOddTexts = {" 1.677722E+07",
+                                            " 16777220",
+                                            " 1D+16",
+                                            " 10000000000000000",
+                                            "",
+                                            " ",
+                                            "   ",
+                                            "abc",
+                                            "-0",
+                                            " .5",
+                                            " 0",
+                                            "-1.5E-03",
+                                            " 2D3",
+                                            " 2000",
+                                            "-32768",
+                                            " 65535",
+                                            "-1D+16",
+                                            " 1E+00",
+                                            " 1"};
 
 enum class Order { kMixed, kAscending, kDescending };
 
@@ -100,9 +119,9 @@ class ComparingLine {
     if (a.valueText != b.valueText || a.nameText != b.nameText || a.timeText != b.timeText ||
         a.dateText != b.dateText) {
       return ::testing::AssertionFailure()
-             << "slot " << i << " holds [" << a.valueText << "|" << a.nameText << "|"
-             << a.timeText << "|" << a.dateText << "] instead of [" << b.valueText << "|"
-             << b.nameText << "|" << b.timeText << "|" << b.dateText << "]";
+             << "slot " << i << " holds [" << a.valueText << "|" << a.nameText << "|" << a.timeText
+             << "|" << a.dateText << "] instead of [" << b.valueText << "|" << b.nameText << "|"
+             << b.timeText << "|" << b.dateText << "]";
     }
   }
   return ::testing::AssertionSuccess();
@@ -152,11 +171,122 @@ TEST(RankTableDifferentialTest, MixedValuesLeaveTheSameSlotsAsTheBubblePasses) {
 TEST(RankTableDifferentialTest, RisingAndFallingRunsLeaveTheSameSlotsAsTheBubblePasses) {
   for (double topCount : kTopCounts) {
     for (Order order : {Order::kAscending, Order::kDescending}) {
-      SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", order "
-                                        << static_cast<int>(order));
+      SCOPED_TRACE(::testing::Message()
+                   << "top count " << topCount << ", order " << static_cast<int>(order));
       FeedBoth(topCount, 7, order, 300);
       if (HasFatalFailure()) {
         return;
+      }
+    }
+  }
+}
+
+// Byte totals and message counts around the edges of exact text: whole numbers
+// below and above 10^16 and 2^53, fractions, negatives, zero of both signs.
+class RecordSource {
+ public:
+  explicit RecordSource(unsigned seed) : random_(seed) {}
+
+  UserRecord User() {
+    UserRecord record;
+    FillName(record.name);
+    record.lastTimeOn = {'1', '2', ':', char('0' + Pick(6)), char('0' + Pick(10))};
+    record.lastDateOn = {'9', '6', '1', '1', char('0' + Pick(3)), char('0' + Pick(10))};
+    record.securityLevel = static_cast<std::uint8_t>(Pick(256));
+    record.timesOn = Counter();
+    record.uploads = Counter();
+    record.downloads = Counter();
+    record.uploadBytes = Bytes();
+    record.downloadBytes = Bytes();
+    return record;
+  }
+
+  InfoUserRecord Info() {
+    InfoUserRecord record;
+    FillName(record.name);
+    record.messagesRead = Messages();
+    record.messagesLeft = Messages();
+    return record;
+  }
+
+ private:
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+  double Real(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+
+  void FillName(std::array<char, 25>& name) {
+    const std::string text = "Caller " + std::to_string(++serial_);
+    name.fill(' ');
+    std::copy(text.begin(), text.end(), name.begin());
+  }
+
+  std::uint16_t Counter() {
+    return static_cast<std::uint16_t>(Pick(2) == 0 ? Pick(20) : 65535 - Pick(40000));
+  }
+
+  double Bytes() {
+    switch (Pick(8)) {
+      case 0:
+        return std::floor(Real(0, 4e9));
+      case 1:
+        return 1e16 + (Pick(5) - 2) * 2.0;
+      case 2:
+        return 9007199254740992.0 + (Pick(5) - 2);
+      case 3:
+        return Real(0, 1e6);
+      case 4:
+        return -std::floor(Real(0, 1e6));
+      case 5:
+        return Pick(2) == 0 ? 0.0 : -0.0;
+      case 6:
+        return Real(1e15, 1e21);
+      default:
+        return 9999999999999990.0 + Pick(12);
+    }
+  }
+
+  double Messages() {
+    switch (Pick(4)) {
+      case 0:
+        return Pick(40);
+      case 1:
+        return ToSingle(9999990 + Pick(20));
+      case 2:
+        return ToSingle(16777210 + Pick(20));
+      default:
+        return ToSingle(Real(-5, 1e8));
+    }
+  }
+
+  std::mt19937 random_;
+  int serial_ = 0;
+};
+
+constexpr RankCategory kCategories[] = {RankCategory::kMessagesRead,  RankCategory::kMessagesLeft,
+                                        RankCategory::kUploadBytes,   RankCategory::kUploadCount,
+                                        RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
+                                        RankCategory::kTimesOn};
+
+TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText) {
+  for (const double slToExc : {0.0, 100.0, 10.5}) {
+    SCOPED_TRACE(::testing::Message() << "SLtoEXC " << slToExc);
+    RankTables real(10);
+    testing::LiteralRankTables literal(10);
+    RecordSource source(static_cast<unsigned>(slToExc * 2 + 5));
+    const ComparingCallback ignore = [](int) {};
+    for (int n = 0; n < 3000; ++n) {
+      if (n % 3 == 0) {
+        const InfoUserRecord info = source.Info();
+        RankInfoRecord(real, info, ignore);
+        testing::LiteralRankInfoRecord(literal, info, ignore);
+      }
+      const UserRecord user = source.User();
+      RankUsersRecord(real, user, slToExc, ignore);
+      testing::LiteralRankUsersRecord(literal, user, slToExc, ignore);
+      for (RankCategory category : kCategories) {
+        ASSERT_TRUE(SameSlots(real[category], literal[category]))
+            << "table " << static_cast<int>(category) << " after record " << n;
       }
     }
   }

@@ -56,8 +56,8 @@ TEST_F(RankTableTest, ValuesCompareAsNumbersNotAsText) {
   Insert(table, " 10", "Ten");
   Insert(table, " 1.677722E+07", "Exp");  // reads as 16,777,220
   Insert(table, " 16777219", "Int");
-  EXPECT_EQ(Slots(table), (std::vector<std::string>{" 1.677722E+07/Exp", " 16777219/Int",
-                                                    " 10/Ten", " 9/Nine", "", "", ""}));
+  EXPECT_EQ(Slots(table), (std::vector<std::string>{" 1.677722E+07/Exp", " 16777219/Int", " 10/Ten",
+                                                    " 9/Nine", "", "", ""}));
 }
 
 TEST_F(RankTableTest, EqualValueKeepsEarlierArrivalAbove) {

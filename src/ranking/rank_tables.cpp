@@ -1,8 +1,7 @@
-#include "ranking/rank_category.h"
-
 #include <string>
 
 #include "platform/run_failure.h"
+#include "ranking/rank_category.h"
 
 namespace podium {
 

@@ -11,10 +11,10 @@
 namespace podium {
 namespace {
 
-constexpr RankCategory kAll[] = {
-    RankCategory::kMessagesRead,  RankCategory::kMessagesLeft,  RankCategory::kUploadBytes,
-    RankCategory::kUploadCount,   RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
-    RankCategory::kTimesOn};
+constexpr RankCategory kAll[] = {RankCategory::kMessagesRead,  RankCategory::kMessagesLeft,
+                                 RankCategory::kUploadBytes,   RankCategory::kUploadCount,
+                                 RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
+                                 RankCategory::kTimesOn};
 
 template <std::size_t n>
 void Fill(std::array<char, n>& field, std::string_view text) {
@@ -70,9 +70,12 @@ TEST_F(RecordRankingTest, UsersRecordFillsItsFiveTablesInOrder) {
   const struct {
     RankCategory category;
     const char* value;
-  } expected[] = {{RankCategory::kDownloadBytes, " 1234.5"}, {RankCategory::kDownloadCount, " 3"},
-                  {RankCategory::kUploadBytes, " 2500000"},  {RankCategory::kUploadCount, " 5"},
-                  {RankCategory::kTimesOn, " 7"},            {RankCategory::kMessagesRead, ""},
+  } expected[] = {{RankCategory::kDownloadBytes, " 1234.5"},
+                  {RankCategory::kDownloadCount, " 3"},
+                  {RankCategory::kUploadBytes, " 2500000"},
+                  {RankCategory::kUploadCount, " 5"},
+                  {RankCategory::kTimesOn, " 7"},
+                  {RankCategory::kMessagesRead, ""},
                   {RankCategory::kMessagesLeft, ""}};
   for (const auto& e : expected) {
     const RankSlot& slot = First(e.category);
@@ -164,8 +167,7 @@ TEST(RankTablesTest, EveryCategoryHasItsOwnTableOfTheTopCount) {
   tables[RankCategory::kUploadCount].InsertCandidate(" 1", "A", {}, {}, [](int) {});
   const RankTables& view = tables;
   for (RankCategory category : kAll) {
-    EXPECT_EQ(view[category].slot(0).valueText,
-              category == RankCategory::kUploadCount ? " 1" : "");
+    EXPECT_EQ(view[category].slot(0).valueText, category == RankCategory::kUploadCount ? " 1" : "");
   }
   try {
     tables[static_cast<RankCategory>(kRankCategoryCount)];

@@ -4,14 +4,17 @@
 // the ordering written out the slow way it is defined. Slots hold texts only;
 // every re-sort makes bubble passes over the pairs (i, i+1) for i = 0 up to the
 // top count until a pass exchanges nothing, reading both texts of every pair back
-// with TextToNumber and reporting every comparison. Not for use in the program.
+// with TextToNumber and reporting every comparison. The record steps below feed
+// it as the passes feed the real tables. Not for use in the program.
 
 #include <cmath>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bbsdata/user_record.h"
 #include "bulletin/number_text.h"
+#include "ranking/rank_category.h"
 #include "ranking/rank_table.h"
 
 namespace podium::testing {
@@ -56,5 +59,43 @@ class LiteralRankTable {
   double topCount_;
   std::vector<RankSlot> slots_;
 };
+
+class LiteralRankTables {
+ public:
+  explicit LiteralRankTables(double topCount)
+      : tables_(kRankCategoryCount, LiteralRankTable(topCount)) {}
+  LiteralRankTable& operator[](RankCategory c) { return tables_[static_cast<std::size_t>(c)]; }
+
+ private:
+  std::vector<LiteralRankTable> tables_;
+};
+
+inline void LiteralRankInfoRecord(LiteralRankTables& tables, const InfoUserRecord& record,
+                                  const ComparingCallback& showComparing) {
+  const std::string_view name = record.nameText();
+  tables[RankCategory::kMessagesRead].InsertCandidate(
+      NumberToText(record.messagesRead, NumberKind::kSingle), name, {}, {}, showComparing);
+  tables[RankCategory::kMessagesLeft].InsertCandidate(
+      NumberToText(record.messagesLeft, NumberKind::kSingle), name, {}, {}, showComparing);
+}
+
+inline void LiteralRankUsersRecord(LiteralRankTables& tables, const UserRecord& record,
+                                   double slToExc, const ComparingCallback& showComparing) {
+  const std::string_view name = record.nameText();
+  if (!(slToExc > 0 && record.securityLevel >= slToExc)) {
+    tables[RankCategory::kDownloadBytes].InsertCandidate(
+        NumberToText(record.downloadBytes, NumberKind::kDouble), name, {}, {}, showComparing);
+    tables[RankCategory::kDownloadCount].InsertCandidate(
+        NumberToText(record.downloads, NumberKind::kInteger), name, {}, {}, showComparing);
+  }
+  tables[RankCategory::kUploadBytes].InsertCandidate(
+      NumberToText(record.uploadBytes, NumberKind::kDouble), name, {}, {}, showComparing);
+  tables[RankCategory::kUploadCount].InsertCandidate(
+      NumberToText(record.uploads, NumberKind::kInteger), name, {}, {}, showComparing);
+  tables[RankCategory::kTimesOn].InsertCandidate(
+      NumberToText(record.timesOn, NumberKind::kInteger), name,
+      {record.lastTimeOn.data(), record.lastTimeOn.size()},
+      {record.lastDateOn.data(), record.lastDateOn.size()}, showComparing);
+}
 
 }  // namespace podium::testing
