@@ -1,1 +1,35 @@
-int main() { return 0; }
+// Wires the real platform into the run. The only file that knows it runs on a
+// POSIX system; everything below it talks to the Environment.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/posix_platform.h"
+#include "platform/run_failure.h"
+#include "run/command_line.h"
+#include "run/run_sequence.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (auto text = podium::InformationRequest(arguments)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
+  try {
+    podium::PosixPlatform platform;
+    podium::Environment env = platform.environment(std::move(arguments));
+    return podium::Run(env);
+  } catch (const podium::EndOfRun& end) {
+    // A signal seen while the platform was being set up or taken down.
+    return end.exitStatus();
+  } catch (const podium::RunFailure& failure) {
+    // Setting up the terminal failed before any screen could show it.
+    std::fprintf(stderr, "podium: %s\n", failure.what());
+    return failure.code();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "podium: internal error: %s\n", error.what());
+    return podium::kInternalError;
+  }
+}

@@ -14,6 +14,8 @@
 
 namespace podium::testing {
 
+using namespace podium::layout;
+
 struct TestUser {
   std::string name;  // stored form: capitals, padded to 25
   std::string city = "ANYTOWN, USA";

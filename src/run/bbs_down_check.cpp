@@ -1,4 +1,4 @@
-#include "run/bbs_down_test.h"
+#include "run/bbs_down_check.h"
 
 #include "run/title_banner.h"
 

@@ -1,0 +1,101 @@
+#include "run/endings.h"
+
+#include "platform/run_failure.h"
+#include "run/error_text_table.h"
+#include "run/timed_prompt.h"
+
+namespace podium {
+
+namespace {
+
+constexpr std::string_view kNotice[] = {
+    "Podium ranks your callers from the USERS and USERS.INF files.",
+    "It only reads those files; it never writes to them.",
+    "The README explains every setting, message and exit status.",
+};
+constexpr int kNoticeRows[] = {12, 14, 15};
+
+void Wait(RunContext& run) { TimedPrompt(run.env.screen, run.env.keyboard, run.env.clock); }
+
+int OperatorMessage(RunContext& run) {
+  Screen& screen = run.env.screen;
+  screen.Cls();
+  screen.Locate(10, 1);
+  run.env.speaker.Bell();
+  std::string line = "Operator: ";
+  line.append(run.settings.sysop).append(" - This Program Can ONLY Be Ran If ALL NODES Are Down!");
+  screen.Print(line);
+  screen.LineEnd();
+  screen.Present();
+  return kPermissionDenied;
+}
+
+}  // namespace
+
+int CommonEnding(RunContext& run, int failureCode) {
+  if (failureCode == kPermissionDenied) {
+    return OperatorMessage(run);
+  }
+  Screen& screen = run.env.screen;
+  for (std::string_view entry : kErrorTextTable) {
+    if (ErrorTextCode(entry) == failureCode) {
+      screen.Cls();
+      screen.Locate(1, 1);
+      screen.Print(entry);
+      screen.LineEnd();
+      Wait(run);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    screen.Locate(kNoticeRows[i], 3);
+    screen.Print(kNotice[i]);
+    screen.LineEnd();
+  }
+  screen.Locate(19, 3);
+  screen.Print("Finished! Thanks For The Support! - Press A Key Or Wait . . .           ");
+  screen.LineEnd();
+  Wait(run);
+  screen.Cls();
+  screen.Color(7, 0);
+  screen.Cls();
+  screen.Present();
+  return failureCode;
+}
+
+int TpaRangeStop(RunContext& run) {
+  Screen& screen = run.env.screen;
+  screen.Cls();
+  run.env.speaker.Tone(100, 10);
+  const std::string tooMany =
+      "I'm SORRY, Your " + run.settings.info + " File Contains MORE Than TWELVE TPAs!";
+  const std::string_view lines[] = {
+      "",
+      "BETA NOTICE!",
+      "",
+      tooMany,
+      "OR Contains LESS Than 0 TPAs!",
+      "",
+      kSupportLine,
+      kSupportLineTwo,
+      "",
+      "I'm Afraid You'll Need A Special Version Of Podium.",
+  };
+  for (std::string_view line : lines) {
+    screen.Print(line);
+    screen.LineEnd();
+  }
+  screen.Present();
+  return kExitTpaRange;
+}
+
+void EscapeCheck(RunContext& run, Pass pass, bool first) {
+  const int key = first ? run.env.keyboard.PollNow() : run.env.keyboard.Poll();
+  if (key != kEscapeKey) {
+    return;
+  }
+  run.screens.AbortScreen(pass);
+  run.env.screen.Present();
+  throw EndOfRun(kExitAborted);
+}
+
+}  // namespace podium

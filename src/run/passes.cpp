@@ -1,0 +1,58 @@
+#include "run/passes.h"
+
+#include "bbsdata/proper_case_name.h"
+#include "bbsdata/users_file_reader.h"
+#include "config/diagnostic_dump.h"
+#include "run/endings.h"
+
+namespace podium {
+
+void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
+  InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
+  const double recordCount = records.infoRecordCount();
+  const bool diagnosticRun = IsDiagnosticRun(run.env.arguments);
+  const ComparingCallback showComparing = [&run](int position) {
+    run.screens.ShowComparing(Pass::kInfoPass, position);
+  };
+  bool firstPoll = true;
+  for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+    InfoUserRecord user = records.ReadInfoUser(number);
+    const bool excluded = ExcludedNameTest(run.settings, user.nameText());
+    if (diagnosticRun) {
+      DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
+    }
+    ProperCaseName(user.name);
+    // An excluded record shows nothing and is not polled for Escape.
+    if (excluded) {
+      continue;
+    }
+    run.screens.InfoHeading(number);
+    EscapeCheck(run, Pass::kInfoPass, firstPoll);
+    firstPoll = false;
+    run.screens.InfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
+    RankInfoRecord(tables, user, showComparing);
+  }
+}
+
+void UsersPass(RunContext& run, RankTables& tables) {
+  UsersFileReader reader(run.env.files, run.settings.users);
+  const double recordCount = reader.recordCount();
+  const ComparingCallback showComparing = [&run](int position) {
+    run.screens.ShowComparing(Pass::kUsersPass, position);
+  };
+  for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+    EscapeCheck(run, Pass::kUsersPass, number == 1);
+    UserRecord record = reader.Read(number);
+    ProperCaseName(record.name);
+    bool excluded = record.deleteFlag == 'Y';
+    run.screens.NameAndCity(record);
+    excluded = excluded || ExcludedNameTest(run.settings, record.nameText());
+    if (excluded) {
+      continue;
+    }
+    RankUsersRecord(tables, record, run.settings.slToExc, showComparing);
+    run.screens.UsersProgress(run.settings.users, number, recordCount);
+  }
+}
+
+}  // namespace podium

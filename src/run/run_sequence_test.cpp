@@ -1,0 +1,216 @@
+#include "run/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/run_failure.h"
+#include "run/endings.h"
+#include "run/run_test_bbs.h"
+#include "run/title_banner.h"
+
+namespace podium {
+namespace {
+
+using namespace podium::testing;
+
+// Remembers the screen each time something asks the system for a key at once:
+// the first poll of each pass and of each wait.
+class SnapshotKeyboard : public ScriptedKeyboard {
+ public:
+  explicit SnapshotKeyboard(Screen& screen) : screen_(screen) {}
+  int PollNow() override {
+    snapshots.push_back(screen_.Text());
+    return ScriptedKeyboard::PollNow();
+  }
+  std::vector<std::string> snapshots;
+
+ private:
+  Screen& screen_;
+};
+
+class RunSequenceTest : public ::testing::Test {
+ protected:
+  RunSequenceTest() {
+    users = {
+        {.name = "JOHN SMITH", .timesOn = 1234, .uploads = 5, .downloads = 7,
+         .uploadBytes = 1000000, .downloadBytes = 2500},
+        {.name = "MARY JONES", .timesOn = 12, .uploads = 9, .downloads = 1,
+         .uploadBytes = 123456789, .downloadBytes = 10, .lastDateOn = "970102"},
+    };
+    infoUsers = {{"JOHN SMITH", 1234567, 4321}, {"MARY JONES", 10, 20}};
+    platform.clock.Set(9, 5, 12);
+    platform.clock.stepPerReading = 0.25;
+  }
+
+  int RunWith(std::vector<std::string> arguments = {}) {
+    InstallBbs(platform.files, config, users, infoUsers);
+    return RunInstalled(std::move(arguments));
+  }
+  int RunInstalled(std::vector<std::string> arguments = {}) {
+    Environment env{platform.files, platform.screen, keyboard, platform.clock,
+                    platform.speaker, platform.memory, std::move(arguments)};
+    return podium::Run(env);
+  }
+  bool BbsFileOpenedOtherThanForReading() const {
+    for (const auto& open : platform.files.opens) {
+      if ((open.path == config.users || open.path == config.info) &&
+          open.kind == MemoryFileSystem::OpenCall::kReplace) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  TestPlatform platform;
+  SnapshotKeyboard keyboard{platform.screen};
+  TestConfig config;
+  std::vector<TestUser> users;
+  std::vector<TestInfoUser> infoUsers;
+};
+
+TEST_F(RunSequenceTest, NormalRunPublishesAllFiveBulletinsAndReadsBbsFilesOnly) {
+  EXPECT_EQ(RunWith(), 0);
+  const std::vector<std::string> published = {"BULLETIN", "podium.0", "podium.1", "podium.2",
+                                              "podium.3"};
+  std::vector<std::string> commits = platform.files.commits;
+  std::sort(commits.begin(), commits.end());
+  EXPECT_EQ(commits, published);
+  EXPECT_FALSE(BbsFileOpenedOtherThanForReading());
+  EXPECT_EQ(platform.files.pendingReplacements, 0);
+  // The callers table: most calls first, date rearranged to mm/dd/yy.
+  EXPECT_EQ(platform.files.files["podium.3"],
+            "( 1)          1,234  John Smith                    21:47 On 11/30/96\r\n"
+            "( 2)             12  Mary Jones                    21:47 On 01/02/97\r\n");
+  const std::string& bulletin = platform.files.files["BULLETIN"];
+  EXPECT_EQ(bulletin.substr(0, 6), "@X0F\r\n");
+  EXPECT_NE(bulletin.find("@X0F" + std::string(kTitleBanner) + "\r\n"), std::string::npos);
+  EXPECT_NE(bulletin.find("Top@X0E 10 @X0BCallers Ranked - Last Processed At 09:05 On 11-30-1996\r\n"),
+            std::string::npos);
+  // The screen ends cleared in light grey.
+  EXPECT_EQ(platform.screen.Text(), "");
+  EXPECT_EQ(platform.screen.foreground(), 7);
+}
+
+TEST_F(RunSequenceTest, ClosingScreenShowsElapsedTimeNoticeAndFinishedLine) {
+  ASSERT_EQ(RunWith(), 0);
+  ASSERT_FALSE(keyboard.snapshots.empty());
+  const std::string& closing = keyboard.snapshots.back();
+  const std::vector<std::string> rows = [&] {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= closing.size()) {
+      const std::size_t end = closing.find('\n', start);
+      lines.push_back(closing.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return lines;
+  }();
+  ASSERT_EQ(rows.size(), 19u);
+  EXPECT_EQ(rows[9].substr(0, 22), "  Total Time Elapsed: ");
+  EXPECT_EQ(rows[9].substr(32), " Seconds");
+  EXPECT_EQ(rows[11].substr(0, 9), "  Podium ");
+  EXPECT_EQ(rows[18], "  Finished! Thanks For The Support! - Press A Key Or Wait . . .");
+}
+
+TEST_F(RunSequenceTest, MissingConfigurationEndsWithFileNotFound) {
+  EXPECT_EQ(RunInstalled(), kFileNotFound);
+  ASSERT_GE(keyboard.snapshots.size(), 2u);
+  EXPECT_EQ(keyboard.snapshots[0], "53 File NOT Found");
+  EXPECT_TRUE(platform.files.commits.empty());
+  EXPECT_EQ(platform.files.pendingReplacements, 0);
+}
+
+TEST_F(RunSequenceTest, NodeHoldingTheUsersFileBringsTheOperatorMessage) {
+  platform.files.heldForWriting.insert("USERS");
+  EXPECT_EQ(RunWith(), kPermissionDenied);
+  EXPECT_EQ(platform.screen.RowText(10).substr(0, 24), "Operator: Joe Sysop - Th");
+  EXPECT_EQ(platform.speaker.bells, 1);
+  EXPECT_TRUE(platform.files.commits.empty());
+}
+
+TEST_F(RunSequenceTest, DeveloperSysopSkipsTheNodesDownTest) {
+  platform.files.heldForWriting.insert("USERS");
+  config.sysop = "podiumdev and more";
+  EXPECT_EQ(RunWith(), 0);
+  for (const auto& open : platform.files.opens) {
+    EXPECT_NE(open.kind, MemoryFileSystem::OpenCall::kNoWritersTest) << open.path;
+  }
+}
+
+TEST_F(RunSequenceTest, TpaCountsOutsideZeroToTwelveStopTheRun) {
+  struct Case {
+    int tpaCount;
+    int status;
+  };
+  for (const Case& c : {Case{-1, kExitTpaRange}, Case{13, kExitTpaRange}, Case{12, 0}, Case{0, 0}}) {
+    platform.files.commits.clear();
+    InstallBbs(platform.files, config, users, infoUsers);
+    platform.files.files["USERS.INF"] = InfoFile(infoUsers, c.tpaCount, 500);
+    EXPECT_EQ(RunInstalled(), c.status) << c.tpaCount;
+    EXPECT_EQ(platform.files.commits.empty(), c.status != 0) << c.tpaCount;
+  }
+}
+
+TEST_F(RunSequenceTest, EmptyInfoFileEndsWithIllegalFunctionCall) {
+  InstallBbs(platform.files, config, users, infoUsers);
+  platform.files.files["USERS.INF"] = "";
+  EXPECT_EQ(RunInstalled(), kIllegalFunctionCall);
+  EXPECT_EQ(keyboard.snapshots.front(), "05 Illegal Function Call");
+}
+
+TEST_F(RunSequenceTest, InfoFileWithoutWholeRecordLeavesMessageTablesEmpty) {
+  InstallBbs(platform.files, config, users, infoUsers);
+  platform.files.files["USERS.INF"] = InfoFile({}, 2, 200);
+  EXPECT_EQ(RunInstalled({"DEBUG"}), 0);  // no record 1, so no dump either
+  const std::string& table0 = platform.files.files["podium.0"];
+  EXPECT_EQ(table0.substr(0, 82),
+            "( 1)              0  (Slot Empty)                   0  (Slot Empty)             \r\n");
+}
+
+TEST_F(RunSequenceTest, EscapeBeforeTheUsersPassAbortsBeforeRecordOne) {
+  // The info pass polls once per record; the users pass's first poll is the third.
+  keyboard.PressAfterPolls(3, kEscapeKey);
+  EXPECT_EQ(RunWith(), kExitAborted);
+  EXPECT_TRUE(platform.files.commits.empty());
+  EXPECT_EQ(platform.screen.RowText(2).substr(0, 40), "Something Went Wrong? Why Did You Abort?");
+  EXPECT_EQ(platform.screen.foreground(), 3);
+  // No users record was shown.
+  EXPECT_EQ(platform.screen.RowText(21), std::string(80, ' '));
+}
+
+TEST_F(RunSequenceTest, EscapeDuringTheInfoPassAbortsAfterTheHeadingLines) {
+  keyboard.Type("\x1b");
+  EXPECT_EQ(RunWith(), kExitAborted);
+  EXPECT_EQ(platform.screen.RowText(3).substr(0, 42), "  Something Went Wrong? Why Did You Abort?");
+  EXPECT_TRUE(platform.files.commits.empty());
+}
+
+TEST_F(RunSequenceTest, DebugShowsTheDumpAtRecordOneAndPublishesNothing) {
+  keyboard.Type("\r");
+  EXPECT_EQ(RunWith({"debug"}), 0);
+  EXPECT_EQ(platform.screen.RowText(10).substr(0, 33), "  PCBoard Eats WildCat For Lunch!");
+  EXPECT_TRUE(platform.files.commits.empty());
+}
+
+TEST_F(RunSequenceTest, ExcludedAndDeletedUsersStayOutOfTheTables) {
+  config.excluded[2] = "mary jones";
+  users[0].deleteFlag = 'Y';
+  EXPECT_EQ(RunWith(), 0);
+  EXPECT_EQ(platform.files.files["podium.3"], "");
+  EXPECT_EQ(platform.files.files["podium.0"].substr(0, 47),
+            "( 1)      1,234,567  John Smith                ");
+}
+
+TEST_F(RunSequenceTest, ElapsedTimeCountsAcrossMidnight) {
+  platform.clock.Set(23, 59, 59, 90);
+  ASSERT_EQ(RunWith(), 0);
+  const std::string& closing = keyboard.snapshots.back();
+  const std::size_t at = closing.find("Total Time Elapsed: ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string figure = closing.substr(at + 20, 10);
+  EXPECT_EQ(figure.find('-'), std::string::npos) << figure;
+  EXPECT_LT(std::stod(figure), 100.0);
+}
+
+}  // namespace
+}  // namespace podium
