@@ -1,25 +1,45 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace podium {
 
-Screen::Screen() = default;
+Screen::Screen() {
+  characters_.fill(' ');
+  colours_.fill(0x07);
+}
 
 void Screen::Locate(int row, int column) {
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
 }
 
-void Screen::Print(std::string_view bytes) {
-  for (char c : bytes) {
+void Screen::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
     if (column_ > kColumns) {
       NextRow();
     }
-    Cell& cell = cells_[Index(row_, column_)];
-    cell.character = static_cast<std::uint8_t>(c);
-    cell.colour = colour_;
-    ++column_;
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const std::size_t count = std::min(bytes.size(), room);
+    const int index = Index(row_, column_);
+    std::memcpy(characters_.data() + index, bytes.data(), count);
+    std::memset(colours_.data() + index, colour_, count);
+    column_ += static_cast<int>(count);
+    bytes.remove_prefix(count);
+  }
+}
+
+void Screen::Print(std::string_view bytes) {
+  Write(bytes);
+  if (observer_ != nullptr) {
+    observer_->Changed(*this);
+  }
+}
+
+void Screen::Print(std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) {
+    Write(piece);
   }
   if (observer_ != nullptr) {
     observer_->Changed(*this);
@@ -39,15 +59,18 @@ void Screen::NextRow() {
     ++row_;
     return;
   }
-  std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', colour_});
+  std::copy(characters_.begin() + kColumns, characters_.end(), characters_.begin());
+  std::copy(colours_.begin() + kColumns, colours_.end(), colours_.begin());
+  std::fill(characters_.end() - kColumns, characters_.end(), std::uint8_t{' '});
+  std::fill(colours_.end() - kColumns, colours_.end(), colour_);
 }
 
 void Screen::Cls() {
   if (observer_ != nullptr) {
     observer_->BeforeClear(*this);
   }
-  cells_.fill(Cell{' ', colour_});
+  characters_.fill(' ');
+  colours_.fill(colour_);
   row_ = 1;
   column_ = 1;
   if (observer_ != nullptr) {
@@ -66,11 +89,8 @@ void Screen::Present() const {
 }
 
 std::string Screen::RowText(int row) const {
-  std::string text(kColumns, ' ');
-  for (int column = 1; column <= kColumns; ++column) {
-    text[column - 1] = static_cast<char>(At(row, column).character);
-  }
-  return text;
+  const auto* start = reinterpret_cast<const char*>(characters_.data() + Index(row, 1));
+  return std::string(start, kColumns);
 }
 
 std::string Screen::Text() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ class Screen {
 
   void Locate(int row, int column);
   void Print(std::string_view bytes);
+  // The pieces one after the other, as one write.
+  void Print(std::initializer_list<std::string_view> pieces);
   void LineEnd();
   // Fills the grid with blanks in the current colours; cursor to row 1, column 1.
   void Cls();
@@ -52,7 +55,10 @@ class Screen {
 
   void SetObserver(ScreenObserver* observer) { observer_ = observer; }
 
-  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  Cell At(int row, int column) const {
+    const int index = Index(row, column);
+    return Cell{characters_[index], colours_[index]};
+  }
   // The 80 characters of a row.
   std::string RowText(int row) const;
   // Every row with its trailing blanks removed, joined by '\n', without trailing empty rows.
@@ -65,8 +71,12 @@ class Screen {
  private:
   static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void NextRow();
+  void Write(std::string_view bytes);
 
-  std::array<Cell, kRows * kColumns> cells_;
+  // Characters and colours in separate planes: a write is then two block copies,
+  // which matters because a big run writes its progress lines millions of times.
+  std::array<std::uint8_t, kRows * kColumns> characters_;
+  std::array<std::uint8_t, kRows * kColumns> colours_;
   int row_ = 1;
   int column_ = 1;  // kColumns + 1 after writing column 80: the next byte wraps
   std::uint8_t colour_ = 0x07;

@@ -21,9 +21,10 @@ constexpr int kRunBackground = 0;
 
 }  // namespace
 
-void ConsoleScreens::PrintAt(int row, int column, std::string_view text, bool lineEnd) {
+void ConsoleScreens::PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
+                             bool lineEnd) {
   screen_.Locate(row, column);
-  screen_.Print(text);
+  screen_.Print(pieces);
   if (lineEnd) {
     screen_.LineEnd();
   }
@@ -50,8 +51,7 @@ void ConsoleScreens::StartFrame() {
 }
 
 void ConsoleScreens::WorkingLine(std::string_view infoPath) {
-  line_.assign("Working The ").append(infoPath).append(" First, Please StandBy...");
-  PrintAt(11, 3, line_);
+  PrintAt(11, 3, {"Working The ", infoPath, " First, Please StandBy..."});
 }
 
 std::string_view ConsoleScreens::FreeMemoryText() {
@@ -64,81 +64,66 @@ std::string_view ConsoleScreens::FreeMemoryText() {
 }
 
 void ConsoleScreens::InfoHeading(long recordNumber) {
-  line_.assign("Press ESCape To Abort!                     Getting Record: ")
-      .append(PlainNumber(static_cast<double>(recordNumber), NumberKind::kSingle));
-  PrintAt(3, 3, line_);
-  line_.assign(kTitleBanner).append("        Memory: ").append(FreeMemoryText()).push_back('K');
-  PrintAt(2, 3, line_);
+  PrintAt(3, 3, {"Press ESCape To Abort!                     Getting Record: ",
+                 PlainNumber(static_cast<double>(recordNumber), NumberKind::kSingle)});
+  PrintAt(2, 3, {kTitleBanner, "        Memory: ", FreeMemoryText(), "K"});
 }
 
 void ConsoleScreens::InfoUser(std::string_view name, double messagesRead, double messagesLeft) {
-  line_.assign("User      : ").append(name);
-  PrintAt(5, 3, line_);
-  line_.assign("Msgs Read : ").append(PictureFormat("###,###", messagesRead, NumberKind::kSingle));
-  PrintAt(6, 3, line_);
-  line_.assign("Msgs Left : ").append(PictureFormat("###,###", messagesLeft, NumberKind::kSingle));
-  PrintAt(7, 3, line_);
+  PrintAt(5, 3, {"User      : ", name});
+  PrintAt(6, 3, {"Msgs Read : ", PictureFormat("###,###", messagesRead, NumberKind::kSingle)});
+  PrintAt(7, 3, {"Msgs Left : ", PictureFormat("###,###", messagesLeft, NumberKind::kSingle)});
 }
 
 void ConsoleScreens::SearchScreen() {
   screen_.Cls();
   ScreenBox(21);
-  PrintAt(18, 3, "Searching, Please Wait . . . ESCape To Abort!");
+  PrintAt(18, 3, {"Searching, Please Wait . . . ESCape To Abort!"});
 }
 
 void ConsoleScreens::NameAndCity(const UserRecord& record) {
-  line_.assign(record.nameText()).append("  ").append(record.cityText());
-  PrintAt(21, 3, line_);
+  PrintAt(21, 3, {record.nameText(), "  ", record.cityText()});
 }
 
 void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {
-  line_.assign("Now Working The ")
-      .append(usersPath)
-      .append(" File, Please StandBy -- :")
-      .append(FreeMemoryText())
-      .append("K Remaining ");
-  PrintAt(4, 3, line_);
+  PrintAt(4, 3, {"Now Working The ", usersPath, " File, Please StandBy -- :", FreeMemoryText(),
+                 "K Remaining "});
   // Both figures are single precision, as the count is: a count with a fraction
   // (a partial record at the end of the file) shows it in the remaining figure.
   const double number = static_cast<double>(recordNumber);
-  line_.assign("Searching Record: ")
-      .append(PlainNumber(number, NumberKind::kSingle))
-      .append(" Records Remaining: ")
-      .append(PlainNumber(ToSingle(recordCount - number), NumberKind::kSingle));
-  PrintAt(6, 3, line_, false);
-  PrintAt(9, 3, kTitleBanner);
-  PrintAt(13, 3, kSupportLine);
+  PrintAt(6, 3,
+          {"Searching Record: ", PlainNumber(number, NumberKind::kSingle), " Records Remaining: ",
+           PlainNumber(ToSingle(recordCount - number), NumberKind::kSingle)},
+          false);
+  PrintAt(9, 3, {kTitleBanner});
+  PrintAt(13, 3, {kSupportLine});
 }
 
 void ConsoleScreens::ShowComparing(Pass pass, int position) {
-  line_.assign("Comparing : ").append(PlainNumber(position, NumberKind::kInteger));
+  const std::string number = PlainNumber(position, NumberKind::kInteger);
   if (pass == Pass::kInfoPass) {
-    PrintAt(5, 50, line_);
+    PrintAt(5, 50, {"Comparing : ", number});
   } else {
-    PrintAt(6, 55, line_);
+    PrintAt(6, 55, {"Comparing : ", number});
   }
 }
 
 void ConsoleScreens::ShowPrinting(int slot) {
-  line_.assign("Printing : ").append(PlainNumber(slot, NumberKind::kSingle));
-  PrintAt(22, 2, line_);
+  PrintAt(22, 2, {"Printing : ", PlainNumber(slot, NumberKind::kSingle)});
 }
 
 void ConsoleScreens::ElapsedTime(double seconds) {
   screen_.Cls();
-  line_.assign("Total Time Elapsed: ")
-      .append(PictureFormat("###,###.##", seconds, NumberKind::kSingle))
-      .append(" Seconds")
-      .append(16, ' ');
-  PrintAt(10, 3, line_);
+  PrintAt(10, 3, {"Total Time Elapsed: ", PictureFormat("###,###.##", seconds, NumberKind::kSingle),
+                  " Seconds                "});
 }
 
 void ConsoleScreens::AbortScreen(Pass pass) {
   screen_.Cls();
   constexpr std::string_view kWhy = "Something Went Wrong? Why Did You Abort?";
   if (pass == Pass::kInfoPass) {
-    PrintAt(3, 3, kWhy);
-    PrintAt(4, 3, kSupportLine);
+    PrintAt(3, 3, {kWhy});
+    PrintAt(4, 3, {kSupportLine});
   } else {
     screen_.LineEnd();
     screen_.Print(kWhy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ constexpr std::string_view kSupportLineTwo = "Please report problems to the Podi
 // are written in place without clearing first, so a shorter text leaves the tail
 // of a longer one standing, as SysOps know these screens.
 //
-// These run for every record and every insertion of a big run: each builds its
-// line in one reused buffer, so no call allocates once the buffer has grown.
+// These run for every record and every insertion of a big run: each line goes to
+// the screen piece by piece, in one write, with no text put together first.
 class ConsoleScreens {
  public:
   ConsoleScreens(Screen& screen, MemoryGauge& memory) : screen_(screen), memory_(memory) {}
@@ -45,7 +46,8 @@ class ConsoleScreens {
   // The free-memory figure in KiB as a plain number; its text is remade only
   // when the figure changes.
   std::string_view FreeMemoryText();
-  void PrintAt(int row, int column, std::string_view text, bool lineEnd = true);
+  void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
+               bool lineEnd = true);
 
   Screen& screen_;
   MemoryGauge& memory_;
