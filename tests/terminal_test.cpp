@@ -89,8 +89,8 @@ TEST_F(TerminalTest, PauseShowsTheExactScreenInUnicodeAtTheTopLeft) {
 }
 
 TEST_F(TerminalTest, ArrowKeyIsOneSequenceKeyAndLoneEscapeIsEscape) {
-  for (const auto& [key, status] : {std::pair<std::string, int>{"Up", 2}, {"F5", 2},
-                                    {"Escape", 27}, {"q", 1}}) {
+  for (const auto& [key, status] :
+       {std::pair<std::string, int>{"Up", 2}, {"F5", 2}, {"Escape", 27}, {"q", 1}}) {
     TmuxSession session;
     StartProbe(session);
     session.SendKeys({key});

@@ -18,8 +18,8 @@ TEST(TimeOfDayFrom, HundredthsAreTruncatedNotRounded) {
     long nanoseconds;
     int hundredths;
   };
-  for (const Case c : {Case{0, 0}, Case{9'999'999, 0}, Case{10'000'000, 1},
-                       Case{995'000'000, 99}, Case{999'999'999, 99}}) {
+  for (const Case c : {Case{0, 0}, Case{9'999'999, 0}, Case{10'000'000, 1}, Case{995'000'000, 99},
+                       Case{999'999'999, 99}}) {
     const TimeOfDay time = TimeOfDayFrom(local, c.nanoseconds);
     EXPECT_EQ(time.hundredths, c.hundredths) << c.nanoseconds;
     EXPECT_EQ(time.hours, 23);
@@ -37,7 +37,8 @@ TEST(PosixClock, ReadingsAgreeWithEachOtherAndWithLocalTime) {
   const CalendarDate today = clock.Today();
   EXPECT_GE(seconds, 0.0);
   EXPECT_LT(seconds, 86400.0);
-  const double fromNow = now.hours * 3600.0 + now.minutes * 60.0 + now.seconds + now.hundredths / 100.0;
+  const double fromNow =
+      now.hours * 3600.0 + now.minutes * 60.0 + now.seconds + now.hundredths / 100.0;
   // A second apart at most, unless midnight fell between the two readings.
   const double apart = std::fabs(fromNow - seconds);
   EXPECT_TRUE(apart < 1.0 || apart > 86399.0) << seconds << " vs " << fromNow;

@@ -18,9 +18,9 @@ TEST(ParseMemAvailable, ReadsTheKibibytesOfItsOwnLine) {
 TEST(ParseMemAvailable, NothingUsableGivesNothing) {
   for (const std::string text : {
            "",
-           "MemTotal: 100 kB\nMemFree: 50 kB\n",      // an old kernel without the line
-           "XMemAvailable: 100 kB\n",                  // not at the start of a line
-           "MemAvailable:\n",                          // no number
+           "MemTotal: 100 kB\nMemFree: 50 kB\n",        // an old kernel without the line
+           "XMemAvailable: 100 kB\n",                   // not at the start of a line
+           "MemAvailable:\n",                           // no number
            "MemAvailable: 99999999999999999999999 kB",  // past any byte count
        }) {
     EXPECT_EQ(ParseMemAvailable(text), std::nullopt) << text;

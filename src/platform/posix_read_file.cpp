@@ -51,8 +51,8 @@ std::size_t PosixReadFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> 
   // Offsets the system cannot address lie past every file's end: they read as zero.
   while (filled < out.size() && offset <= kLastOffset - filled) {
     const std::uint64_t at = offset + filled;
-    const auto want = static_cast<std::size_t>(
-        std::min<std::uint64_t>(out.size() - filled, kLastOffset - at));
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(out.size() - filled, kLastOffset - at));
     if (want == 0) {
       break;
     }

@@ -32,10 +32,10 @@ std::string BaseName(const std::string& path) {
 // process; O_EXCL makes a clash harmless, so they need not be unpredictable.
 std::string UniqueSuffix() {
   static std::uint64_t counter = 0;
-  std::uint64_t x = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                    static_cast<std::uint64_t>(
-                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                    (++counter * 0xBF58476D1CE4E5B9u);
+  std::uint64_t x =
+      static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (++counter * 0xBF58476D1CE4E5B9u);
   constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string suffix(6, 'a');
   for (char& c : suffix) {
@@ -106,11 +106,11 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
     std::string temporary = prefix + UniqueSuffix();
     // 0644 before the umask: what a new bulletin gets; Commit gives a replaced
     // file's own bits instead.
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                       0644));
+    UniqueFd fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
     if (fd.valid()) {
-      return std::unique_ptr<PosixReplacementFile>(new PosixReplacementFile(
-          std::move(fd), std::move(temporary), target, keepMode, mode));
+      return std::unique_ptr<PosixReplacementFile>(
+          new PosixReplacementFile(std::move(fd), std::move(temporary), target, keepMode, mode));
     }
     if (errno != EEXIST) {
       ThrowSystemFailure(errno, temporary, "create");

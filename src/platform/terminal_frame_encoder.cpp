@@ -83,8 +83,8 @@ void FrameEncoder::Encode(const Screen& screen, TerminalSize size, std::string& 
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const Screen::Cell& cell = screen.At(row, column);
-      Screen::Cell& shown = shown_[static_cast<std::size_t>((row - 1) * Screen::kColumns +
-                                                            (column - 1))];
+      Screen::Cell& shown =
+          shown_[static_cast<std::size_t>((row - 1) * Screen::kColumns + (column - 1))];
       if (valid_ && SameCell(cell, shown)) {
         continue;
       }

@@ -65,9 +65,9 @@ TEST(FrameEncoder, PcPaletteBecomesAnsiColours) {
     const char* sgr;
   };
   const Case cases[] = {
-      {7, 0, "37;40"},  {3, 0, "36;40"},   {1, 4, "34;41"},    {6, 0, "33;40"},
-      {4, 1, "31;44"},  {8, 0, "90;40"},   {14, 0, "93;40"},   {12, 9, "91;104"},
-      {0, 7, "30;47"},  {5, 2, "35;42"},   {15, 15, "97;107"}, {2, 6, "32;43"},
+      {7, 0, "37;40"}, {3, 0, "36;40"}, {1, 4, "34;41"},    {6, 0, "33;40"},
+      {4, 1, "31;44"}, {8, 0, "90;40"}, {14, 0, "93;40"},   {12, 9, "91;104"},
+      {0, 7, "30;47"}, {5, 2, "35;42"}, {15, 15, "97;107"}, {2, 6, "32;43"},
   };
   for (const Case& c : cases) {
     Screen screen;
@@ -142,7 +142,8 @@ TEST(FrameEncoder, NonUtf8TerminalGetsPlainAscii) {
 // screen exactly, whatever was skipped in between.
 TEST(FrameEncoder, ReplayedFramesAlwaysShowTheScreen) {
   std::mt19937 random(437);
-  for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{20, 45}}) {
+  for (const TerminalSize size :
+       {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{20, 45}}) {
     Screen screen;
     FrameEncoder encoder(true);
     ModelTerminal terminal(size.rows, size.columns);

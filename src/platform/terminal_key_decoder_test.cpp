@@ -52,7 +52,8 @@ TEST(KeyDecoder, SplitsBytesIntoKeys) {
       {"control byte ends a sequence and stays a key", "\x1b[1\r", {kSeq, '\r'}},
       {"Escape inside a sequence starts the next key", "\x1b[1\x1b", {kSeq, kEsc}},
       // 32 bytes after "ESC [" are one key; the 8 after them are keys of their own.
-      {"runaway sequence ends at its limit", "\x1b[" + std::string(40, '1'),
+      {"runaway sequence ends at its limit",
+       "\x1b[" + std::string(40, '1'),
        {kSeq, '1', '1', '1', '1', '1', '1', '1', '1'}},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,7 @@
 #include "platform/terminal_renderer.h"
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -19,7 +18,8 @@ using testing::ExpectShows;
 using testing::ModelTerminal;
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // A renderer on a captured descriptor, which is no terminal and so counts as 80x25.
@@ -132,7 +132,7 @@ TEST_F(RendererTest, ResizeRedrawsEverythingAtTheNextFrame) {
 TEST(TerminalRenderer, LostTerminalStopsDrawingButNotTheRun) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
-  ::close(ends[0]);  // nobody reads: every write fails
+  ::close(ends[0]);     // nobody reads: every write fails
   SignalGuard signals;  // SIGPIPE ignored, as in a run
   {
     Screen screen;

@@ -110,7 +110,8 @@ inline std::string SgrOf(std::uint8_t colour) {
 }
 
 // Every cell the terminal shows is the screen's cell, glyph and colour.
-inline void ExpectShows(const ModelTerminal& terminal, const Screen& screen, int rows, int columns) {
+inline void ExpectShows(const ModelTerminal& terminal, const Screen& screen, int rows,
+                        int columns) {
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const Screen::Cell& cell = screen.At(row, column);

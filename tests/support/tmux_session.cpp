@@ -111,8 +111,8 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socketName_, "-f",
-                                       directory_ + "/tmux.conf"});
+  arguments.insert(arguments.begin(),
+                   {"tmux", "-u", "-L", socketName_, "-f", directory_ + "/tmux.conf"});
   return Run(arguments);
 }
 

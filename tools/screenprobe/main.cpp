@@ -50,7 +50,9 @@ int main() {
     screen.Cls();
     DrawFrame(screen);
     screen.Locate(5, 3);
-    screen.Print("Caf\x82 M\x81ller \xA5" "and\xA3 \x99rjan");  // Café Müller Ñandú Örjan
+    screen.Print(
+        "Caf\x82 M\x81ller \xA5"
+        "and\xA3 \x99rjan");  // Café Müller Ñandú Örjan
     for (int count = 1; count <= kCounts; ++count) {
       screen.Locate(7, 3);
       screen.Print("Count: " + std::to_string(count));
