@@ -1,7 +1,5 @@
 #include "bbsdata/info_file_reader.h"
 
-#include <algorithm>
-#include <array>
 
 #include "bbsdata/little_endian.h"
 #include "bbsdata/record_layout.h"
@@ -42,13 +40,13 @@ InfoUserRecord InfoRecords::ReadInfoUser(long r) {
   }
   const std::uint64_t userStart = RecordStart(r, header_.recordLength) + kInfoHeaderLength +
                                   kTpaSectionLength * static_cast<std::uint64_t>(header_.tpaCount);
-  const std::span<const std::uint8_t> bytes = window_.Bytes(userStart, kInfoUserLength);
-  InfoUserRecord user;
-  little_endian::CheckField(bytes.size(), kInfoNameOffset, kInfoNameWidth);
-  std::copy_n(bytes.begin() + kInfoNameOffset, kInfoNameWidth, user.name.begin());
-  user.messagesRead = SingleCount(little_endian::LoadI32(bytes, kMessagesReadOffset));
-  user.messagesLeft = SingleCount(little_endian::LoadI32(bytes, kMessagesLeftOffset));
-  return user;
+  // Fixed extent, so that the fields' bounds checks are decided at compile time.
+  const auto bytes = window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
+  return InfoUserRecord{
+      .name = little_endian::LoadText<kInfoNameWidth>(bytes, kInfoNameOffset),
+      .messagesRead = SingleCount(little_endian::LoadI32(bytes, kMessagesReadOffset)),
+      .messagesLeft = SingleCount(little_endian::LoadI32(bytes, kMessagesLeftOffset)),
+  };
 }
 
 InfoRecords OpenInfoRecords(FileSystem& files, const std::string& path, const InfoHeader& header) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/run_failure.h"
@@ -38,6 +40,24 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
                               static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
                               static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
   return static_cast<std::int32_t>(value);
+}
+
+// A fixed-width text field, bytes as stored. Copied in whole 8-byte words and
+// then single bytes, never in overlapping pieces: ProperCaseName reads the name
+// back in 8-byte words at once, and a word that straddles two earlier stores
+// stalls the processor on every record.
+template <std::size_t kWidth>
+std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  CheckField(bytes.size(), offset, kWidth);
+  std::array<char, kWidth> text;
+  std::size_t i = 0;
+  for (; i + 8 <= kWidth; i += 8) {
+    std::memcpy(text.data() + i, bytes.data() + offset + i, 8);
+  }
+  for (; i < kWidth; ++i) {
+    text[i] = static_cast<char>(bytes[offset + i]);
+  }
+  return text;
 }
 
 inline void StoreU16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {

@@ -12,38 +12,9 @@ namespace {
 // The two formats share the power of two: E - 129 = (E + 894) - 1023.
 constexpr int kExponentShift = 894;
 constexpr int kDroppedBits = 3;  // 55-bit mantissa onto a 52-bit fraction
-constexpr std::uint64_t kFractionLimit = std::uint64_t{1} << 52;
-constexpr std::uint64_t kFractionMask = kFractionLimit - 1;
-
-std::uint64_t StoredMantissa(const MbfDouble& bytes) {
-  std::uint64_t mantissa = bytes[6] & 0x7Fu;
-  for (int i = 5; i >= 0; --i) {
-    mantissa = mantissa << 8 | bytes[static_cast<std::size_t>(i)];
-  }
-  return mantissa;
-}
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
 
 }  // namespace
-
-double MbfToDouble(const MbfDouble& bytes) {
-  const unsigned exponent = bytes[7];
-  if (exponent == 0) {
-    return 0.0;
-  }
-  const std::uint64_t mantissa = StoredMantissa(bytes);
-  std::uint64_t fraction = mantissa >> kDroppedBits;
-  const unsigned dropped = mantissa & 0x7u;
-  if (dropped > 4 || (dropped == 4 && (fraction & 1) != 0)) {
-    ++fraction;
-  }
-  std::uint64_t ieeeExponent = exponent + kExponentShift;
-  if (fraction == kFractionLimit) {  // the rounding carried out of the fraction
-    fraction = 0;
-    ++ieeeExponent;
-  }
-  const std::uint64_t sign = (bytes[6] & 0x80u) != 0 ? std::uint64_t{1} << 63 : 0;
-  return std::bit_cast<double>(sign | ieeeExponent << 52 | fraction);
-}
 
 MbfDouble DoubleToMbf(double value) {
   MbfDouble bytes{};

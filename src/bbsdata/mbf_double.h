@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace podium {
 
@@ -15,7 +17,32 @@ using MbfDouble = std::array<std::uint8_t, 8>;
 // bits a double cannot hold (a carry raises the exponent). E = 0 gives +0.0 for
 // any other bytes. Every E of 1 to 255 lies in the double's normal range, so any
 // 8 bytes convert without overflow or underflow.
-double MbfToDouble(const MbfDouble& bytes);
+// Inline and without branches on the value: every users-file record holds two
+// byte totals, random to the branch predictor.
+inline double MbfToDouble(const MbfDouble& bytes) {
+  std::uint64_t bits = 0;  // byte 0 lowest
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, bytes.data(), bytes.size());
+  } else {
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+      bits = bits << 8 | bytes[i];
+    }
+  }
+  const std::uint64_t exponent = bits >> 56;
+  const std::uint64_t sign = bits >> 55 & 1;
+  const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 55) - 1);
+  const std::uint64_t kept = mantissa >> 3;  // a double's fraction holds 52 of the 55 bits
+  const std::uint64_t dropped = mantissa & 0x7;
+  const std::uint64_t roundUp = static_cast<std::uint64_t>(dropped > 4) |
+                                (static_cast<std::uint64_t>(dropped == 4) & kept);
+  // E - 129 = (E + 894) - 1023. Adding (not OR-ing) the rounded fraction lets a
+  // carry out of its 52 bits raise the exponent by one, as it must.
+  const std::uint64_t ieee = (sign << 63 | (exponent + 894) << 52) + kept + roundUp;
+  // A mask rather than a condition, which compilers turn into a branch: zero
+  // totals are common and scattered.
+  const std::uint64_t nonZero = 0 - static_cast<std::uint64_t>(exponent != 0);
+  return std::bit_cast<double>(ieee & nonZero);
+}
 
 // The exact encoding of `value`: every double of magnitude 2^-128 up to below
 // 2^127 has one, and MbfToDouble gives it back unchanged. Zero, and magnitudes

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 
@@ -42,24 +41,36 @@ TEST(ProperCaseName, CapitalisesTheFirstWordAndTheWordAfterTheFirstBlankOnly) {
   }
 }
 
-TEST(ProperCaseName, ChangesOnlyLettersAToZAndKeepsTheLength) {
+// The rule as stated, step by step, to hold the fast version against.
+std::string ReferenceProperCase(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 32);
+  std::size_t length = name.size();
+  while (length > 0 && name[length - 1] == ' ') --length;
+  for (std::size_t p = 0; p < length; ++p) {
+    if (name[p] == ' ') {
+      if (name[p + 1] >= 'a' && name[p + 1] <= 'z') name[p + 1] = static_cast<char>(name[p + 1] - 32);
+      break;
+    }
+  }
+  return name;
+}
+
+TEST(ProperCaseName, AgreesWithTheRuleOnRandomBytesOfAnyLength) {
   std::mt19937 random(3);
-  for (int i = 0; i < 10'000; ++i) {
-    std::string name(25, ' ');
+  const std::string alphabet = "AZaz@[`{ \x80\xC1\xDA\xFF\x81.'";
+  for (int i = 0; i < 200'000; ++i) {
+    std::string name(random() % 40, ' ');
     for (char& c : name) {
-      c = static_cast<char>(random() % 256);
+      // Half the bytes from anywhere, half from the edges of the letter ranges.
+      c = random() % 2 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
     }
-    const std::string shown = Proper(name);
-    ASSERT_EQ(shown.size(), name.size());
-    for (std::size_t k = 0; k < name.size(); ++k) {
-      const auto before = static_cast<unsigned char>(name[k]);
-      const auto after = static_cast<unsigned char>(shown[k]);
-      if (std::isalpha(before) == 0 || before > 127) {
-        ASSERT_EQ(after, before) << k;
-      } else {
-        ASSERT_EQ(std::tolower(after), std::tolower(before)) << k;
-      }
+    if (random() % 2) {  // trailing blanks, as stored names have
+      std::fill(name.begin() + static_cast<std::ptrdiff_t>(random() % (name.size() + 1)), name.end(), ' ');
     }
+    ASSERT_EQ(Proper(name), ReferenceProperCase(name)) << name;
   }
 }
 

@@ -9,20 +9,16 @@ namespace podium {
 ReadWindow::ReadWindow(std::unique_ptr<ReadFile> file, std::size_t capacity)
     : file_(std::move(file)), length_(file_->Length()), buffer_(std::max<std::size_t>(capacity, 1)) {}
 
-std::span<const std::uint8_t> ReadWindow::Bytes(std::uint64_t offset, std::size_t count) {
+std::span<const std::uint8_t> ReadWindow::Refill(std::uint64_t offset, std::size_t count) {
   if (count > buffer_.size()) {
     throw RunFailure(kInternalError, "read larger than the window");
   }
-  const bool inside = loaded_ && offset >= start_ && offset - start_ <= buffer_.size() - count;
-  if (!inside) {
-    // ReadAt zero-fills whatever lies past the end, which is what a record
-    // read there must see.
-    file_->ReadAt(offset, buffer_);
-    start_ = offset;
-    loaded_ = true;
-  }
-  return std::span<const std::uint8_t>(buffer_).subspan(static_cast<std::size_t>(offset - start_),
-                                                         count);
+  // ReadAt zero-fills whatever lies past the end, which is what a record read
+  // there must see.
+  file_->ReadAt(offset, buffer_);
+  start_ = offset;
+  loaded_ = true;
+  return std::span<const std::uint8_t>(buffer_).first(count);
 }
 
 }  // namespace podium

@@ -26,9 +26,16 @@ class ReadWindow {
   // The `count` bytes at `offset` (count at most the capacity, offset + count at
   // most 2^63); bytes past the end of the file read as zero. The span stays valid
   // until the next call.
-  std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t count);
+  std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t count) {
+    if (loaded_ && offset >= start_ && offset - start_ <= buffer_.size() && count <= buffer_.size() - (offset - start_)) {
+      return std::span<const std::uint8_t>(buffer_).subspan(static_cast<std::size_t>(offset - start_), count);
+    }
+    return Refill(offset, count);
+  }
 
  private:
+  std::span<const std::uint8_t> Refill(std::uint64_t offset, std::size_t count);
+
   std::unique_ptr<ReadFile> file_;
   std::uint64_t length_;
   std::vector<std::uint8_t> buffer_;
