@@ -78,6 +78,10 @@ run "$prefix/bin/bullview" NO-SUCH-FILE
 [ "$status" -eq 1 ] || fail "bullview on a missing file exited with $status, not 1"
 grep -q 'NO-SUCH-FILE' "$scratch/err" || fail "bullview on a missing file said: $(cat "$scratch/err")"
 
+run "$prefix/bin/bullview" /dev/zero
+[ "$status" -eq 1 ] || fail "bullview /dev/zero exited with $status, not 1"
+grep -q 'larger than' "$scratch/err" || fail "bullview /dev/zero said: $(cat "$scratch/err")"
+
 # --- man pages: checked where a formatter is installed ------------------------
 for page in podium bullview; do
   file="$prefix/share/man/man1/$page.1"

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int kExitError = 1;
+// Far beyond any bulletin a caller would read; stops a device such as /dev/zero
+// from filling the memory.
+constexpr std::size_t kMaxFileBytes = 16 << 20;
 
 void Complain(const std::string& message) {
   std::fprintf(stderr, "bullview: %s\n", message.c_str());
@@ -31,12 +34,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::string bytes;
   char buffer[1 << 16];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  while (bytes.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes.append(buffer, got);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
   if (failed) {
     Complain("cannot read " + path + ": " + std::strerror(error));
+    return std::nullopt;
+  }
+  if (bytes.size() > kMaxFileBytes) {
+    Complain(path + " is larger than 16 MiB: not a bulletin");
     return std::nullopt;
   }
   return bytes;

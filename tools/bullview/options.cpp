@@ -19,19 +19,19 @@ layout can be checked without logging in to the BBS.
 
 Colour codes: "@X" (a capital X) and two hexadecimal digits in either case,
 the background then the foreground of the 16-colour PC palette, so @X1F is
-bright white on blue.
-The high bit of the background digit asks callers' screens to blink; it is
-ignored here, so @X9F shows as @X1F. @X00, which restores the colours saved
-before, is shown as a reset to the default colours, light grey on black
-(on the terminal: its own default colours). Other @ codes, such as @USER@,
-are shown as they stand.
+bright white on blue. The high bit of the background digit asks callers'
+screens to blink; it is ignored here, so @X9F shows as @X1F. @X00, which
+restores the colours saved before, is shown as a reset to the default
+colours, light grey on black (on the terminal: its own default colours).
+Other @ codes, such as @USER@, are shown as they stand.
 
 A line ends at CR LF or LF and wraps at column 80; a tab moves to the next
 multiple of 8 columns; a Ctrl-Z ends the file; other control bytes show as
 their PC screen symbols.
 
 Exit status: 0 when the file was shown, 1 on an error (a file that cannot be
-read, a command line not understood, output that could not be written).
+read or is larger than 16 MiB, a command line not understood, output that
+could not be written).
 )";
 
 Options ParseOptions(const std::vector<std::string>& arguments) {
