@@ -50,12 +50,16 @@ template <std::size_t kWidth>
 std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size_t offset) {
   CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
-  std::size_t i = 0;
-  for (; i + 8 <= kWidth; i += 8) {
-    std::memcpy(text.data() + i, bytes.data() + offset + i, 8);
-  }
-  for (; i < kWidth; ++i) {
-    text[i] = static_cast<char>(bytes[offset + i]);
+  if constexpr (kWidth < 8) {
+    std::memcpy(text.data(), bytes.data() + offset, kWidth);
+  } else {
+    std::size_t i = 0;
+    for (; i + 8 <= kWidth; i += 8) {
+      std::memcpy(text.data() + i, bytes.data() + offset + i, 8);
+    }
+    for (; i < kWidth; ++i) {
+      text[i] = static_cast<char>(bytes[offset + i]);
+    }
   }
   return text;
 }

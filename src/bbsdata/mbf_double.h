@@ -29,15 +29,14 @@ inline double MbfToDouble(const MbfDouble& bytes) {
     }
   }
   const std::uint64_t exponent = bits >> 56;
-  const std::uint64_t sign = bits >> 55 & 1;
-  const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 55) - 1);
-  const std::uint64_t kept = mantissa >> 3;  // a double's fraction holds 52 of the 55 bits
-  const std::uint64_t dropped = mantissa & 0x7;
-  const std::uint64_t roundUp = static_cast<std::uint64_t>(dropped > 4) |
-                                (static_cast<std::uint64_t>(dropped == 4) & kept);
+  const std::uint64_t sign = (bits & std::uint64_t{1} << 55) << 8;
+  const std::uint64_t kept = (bits & ((std::uint64_t{1} << 55) - 1)) >> 3;  // 52 of the 55 bits
+  // Round half to even on the three dropped bits: the sum reaches 8 exactly when
+  // they are above 100, or 100 with an odd kept fraction.
+  const std::uint64_t roundUp = ((bits & 0x7) + (kept & 1) + 3) >> 3;
   // E - 129 = (E + 894) - 1023. Adding (not OR-ing) the rounded fraction lets a
   // carry out of its 52 bits raise the exponent by one, as it must.
-  const std::uint64_t ieee = (sign << 63 | (exponent + 894) << 52) + kept + roundUp;
+  const std::uint64_t ieee = (sign | (exponent + 894) << 52) + kept + roundUp;
   // A mask rather than a condition, which compilers turn into a branch: zero
   // totals are common and scattered.
   const std::uint64_t nonZero = 0 - static_cast<std::uint64_t>(exponent != 0);
