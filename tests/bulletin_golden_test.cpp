@@ -20,9 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,10 +66,26 @@ class ScratchDirectory {
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+// Whether `text` has the shape of "At hh:mm On mm-dd-yyyy": "9" stands for any
+// digit, every other character for itself.
+bool IsTimeAndDate(std::string_view text) {
+  constexpr std::string_view kShape = "At 99:99 On 99-99-9999";
+  if (text.size() != kShape.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == '9' ? !digit : text[i] != kShape[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The combined bulletin with the run's time and date in line 3 masked; empty
 // when line 3 does not end in "At hh:mm On mm-dd-yyyy".
 std::string MaskHeadingTime(const std::string& bulletin) {
-  static const std::regex kTimeAndDate("At [0-9]{2}:[0-9]{2} On [0-9]{2}-[0-9]{2}-(19|20)[0-9]{2}");
+  constexpr std::size_t kLength = std::string_view("At hh:mm On mm-dd-yyyy").size();
   std::size_t lineStart = 0;
   for (int line = 1; line < 3; ++line) {
     lineStart = bulletin.find("\r\n", lineStart);
@@ -79,14 +95,11 @@ std::string MaskHeadingTime(const std::string& bulletin) {
     lineStart += 2;
   }
   const std::size_t lineEnd = bulletin.find("\r\n", lineStart);
-  constexpr std::size_t kTimeAndDateLength = std::char_traits<char>::length("At hh:mm On mm-dd-yyyy");
-  if (lineEnd == std::string::npos || lineEnd - lineStart < kTimeAndDateLength ||
-      !std::regex_match(bulletin.substr(lineEnd - kTimeAndDateLength, kTimeAndDateLength),
-                        kTimeAndDate)) {
+  if (lineEnd == std::string::npos || lineEnd - lineStart < kLength ||
+      !IsTimeAndDate(std::string_view(bulletin).substr(lineEnd - kLength, kLength))) {
     return {};
   }
-  return bulletin.substr(0, lineEnd - kTimeAndDateLength) + kMaskedHeading +
-         bulletin.substr(lineEnd + 2);
+  return bulletin.substr(0, lineEnd - kLength) + kMaskedHeading + bulletin.substr(lineEnd + 2);
 }
 
 struct GoldenCase {
