@@ -57,9 +57,8 @@ void WriteOnce(benchmark::State& state, testing::MemoryFileSystem& files, const 
   for (auto _ : state) {
     files.commits.clear();
     files.opens.clear();
-    WriteBulletins(files, clock, settings, "Podium", tables, [](int slot) {
-      benchmark::DoNotOptimize(slot);
-    });
+    WriteBulletins(files, clock, settings, "Podium", tables,
+                   [](int slot) { benchmark::DoNotOptimize(slot); });
     benchmark::DoNotOptimize(files.files.at(settings.bull).size());
   }
 }
@@ -69,7 +68,8 @@ void BM_WriteBulletinsFullTables(benchmark::State& state) {
   const Settings settings = BenchSettings(50);
   const RankTables tables = FullTables(50);
   testing::MemoryFileSystem files;
-  PlantTextFiles(files, settings, "@X0F\xC9\xCD\xCD\xBB\r\n@X0F\xBA  Title\r\n@X0F\xC8\xCD\xCD\xBC\r\n");
+  PlantTextFiles(files, settings,
+                 "@X0F\xC9\xCD\xCD\xBB\r\n@X0F\xBA  Title\r\n@X0F\xC8\xCD\xCD\xBC\r\n");
   WriteOnce(state, files, settings, tables);
 }
 BENCHMARK(BM_WriteBulletinsFullTables);

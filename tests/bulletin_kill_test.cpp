@@ -184,16 +184,16 @@ TEST_F(BulletinKillTest, KilledRunsLeaveEachBulletinWhollyOldOrWhollyNew) {
       const std::string bytes = ReadBytes(dir_ / name);
       const bool wasOld = bytes == OldVersion(name);
       const bool isNew = Comparable(name, bytes) == complete[name];
-      EXPECT_TRUE(wasOld || isNew) << name << " torn by a kill after " << seconds << " s ("
-                                   << bytes.size() << " bytes)";
+      EXPECT_TRUE(wasOld || isNew)
+          << name << " torn by a kill after " << seconds << " s (" << bytes.size() << " bytes)";
       old += wasOld ? 1 : 0;
     }
     allOld += old == static_cast<int>(kBulletins.size()) ? 1 : 0;
     allNew += old == 0 ? 1 : 0;
     mixed += old != 0 && old != static_cast<int>(kBulletins.size()) ? 1 : 0;
   }
-  std::cout << "bulletins in place after " << toBulletins << " s; of " << kRuns << " killed runs " << allOld
-            << " left all old, " << allNew << " all new, " << mixed << " some of each\n";
+  std::cout << "bulletins in place after " << toBulletins << " s; of " << kRuns << " killed runs "
+            << allOld << " left all old, " << allNew << " all new, " << mixed << " some of each\n";
 }
 
 }  // namespace

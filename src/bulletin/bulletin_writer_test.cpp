@@ -43,7 +43,8 @@ std::vector<int> Repeated(int places, int times) {
 
 std::size_t LineCount(const std::string& text) {
   std::size_t lines = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 2)) {
     ++lines;
   }
   return lines;
@@ -152,12 +153,10 @@ TEST_F(BulletinWriterTest, FilledTables) {
       "( 1)      1,234,567  John Smith                 4,321  Mary Jones\r\n"
       "( 2)             12  Al                             0  (Slot Empty)             \r\n" +
       std::string(kEmptyRows[2]);
-  const std::string table1 =
-      "( 1)  1,234,567,890  Bo                            17  Bo\r\n" + std::string(kEmptyRows[1]) +
-      kEmptyRows[2];
-  const std::string table2 =
-      "( 1)              0  (Slot Empty)                   2  Cy\r\n" + std::string(kEmptyRows[1]) +
-      kEmptyRows[2];
+  const std::string table1 = "( 1)  1,234,567,890  Bo                            17  Bo\r\n" +
+                             std::string(kEmptyRows[1]) + kEmptyRows[2];
+  const std::string table2 = "( 1)              0  (Slot Empty)                   2  Cy\r\n" +
+                             std::string(kEmptyRows[1]) + kEmptyRows[2];
   const std::string table3 =
       "( 1)          1,234  John Smith                    21:47 On 11/30/96\r\n"
       "( 2)              5  Mary Jones                    08:00 On 01/01/97\r\n";
