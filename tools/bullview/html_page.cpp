@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cp437.h"
+#include "platform/terminal_cp437.h"
 
 namespace bullview {
 namespace {
@@ -37,7 +37,7 @@ void AppendRow(std::string& out, const Row& row) {
     }
     std::string text;
     for (; i < row.size() && row[i].colour == colour; ++i) {
-      AppendUtf8(text, Cp437ToUnicode(row[i].character));
+      text.append(podium::Cp437ToUtf8(row[i].character));
     }
     out += EscapeHtml(text);
     if (coloured) out += "</span>";

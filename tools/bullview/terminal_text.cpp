@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cp437.h"
+#include "platform/terminal_cp437.h"
 
 namespace bullview {
 namespace {
@@ -28,7 +28,7 @@ void AppendRow(std::string& out, const Row& row, bool colour) {
       out += Sgr(cell.colour);
       shown = cell.colour;
     }
-    AppendUtf8(out, Cp437ToUnicode(cell.character));
+    out.append(podium::Cp437ToUtf8(cell.character));
   }
   if (shown != kDefaultColour) out += kReset;
   out += '\n';
