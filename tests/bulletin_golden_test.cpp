@@ -116,7 +116,8 @@ TEST_P(BulletinGoldenTest, RunWritesTheExpectedBulletins) {
   ASSERT_EQ(Shell(std::string("'") + PODIUM_TOOLS_DIR + "/bbsgen' --dir '" + dir + "' " +
                   golden.generatorOptions + " >/dev/null"),
             0);
-  ASSERT_EQ(Shell("cd '" + dir + "' && '" + PODIUM_BINARY + "' </dev/null >console.txt 2>&1"), 0)
+  // `yes` keeps a key pending, so the closing waits end at once.
+  ASSERT_EQ(Shell("cd '" + dir + "' && yes | '" + PODIUM_BINARY + "' >console.txt 2>&1"), 0)
       << ReadBytes(bbs.path() / "console.txt");
 
   const fs::path expectedDir = fs::path(PODIUM_SOURCE_DIR) / "tests" / "golden" / golden.name;

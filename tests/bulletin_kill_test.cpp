@@ -79,9 +79,10 @@ class BulletinKillTest : public ::testing::Test {
 
   // Runs podium in the BBS directory, its console going to console.txt there;
   // `prefix` goes before the program (a `timeout` to kill it, for instance).
+  // `yes` keeps a key pending, so the closing waits end at once.
   int RunPodium(const std::string& prefix = "") {
-    return Shell("cd '" + dir_.string() + "' && " + prefix + "'" + PODIUM_BINARY +
-                 "' </dev/null >console.txt 2>&1");
+    return Shell("cd '" + dir_.string() + "' && yes | " + prefix + "'" + PODIUM_BINARY +
+                 "' >console.txt 2>&1");
   }
 
   // Every file of the BBS directory but the console capture, with its bytes.
