@@ -62,7 +62,8 @@ void BM_BothPassesFromFile(benchmark::State& state) {
     if (dir.empty()) {
       break;
     }
-    benchmark::DoNotOptimize(InfoPass(files, dir + "/USERS.INF") + UsersPass(files, dir + "/USERS"));
+    benchmark::DoNotOptimize(InfoPass(files, dir + "/USERS.INF") +
+                             UsersPass(files, dir + "/USERS"));
   }
 }
 BENCHMARK(BM_BothPassesFromFile)->Unit(benchmark::kMillisecond);

@@ -10,11 +10,11 @@
 # then the peak resident memory of the reader for a small and for the full
 # file set, which must be the same: memory may not grow with the files.
 #
-#   bench/read_speed.sh [BUILD_DIR]     (default build-bench, configured Release)
+#   bench/read_speed.sh [BUILD_DIR]     (default build-read-speed, configured Release)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+build=${1:-$root/build-read-speed}
 records=${RECORDS:-1000000}
 repeat=${REPEAT:-7}
 

@@ -1,6 +1,5 @@
 #include "bbsdata/info_file_reader.h"
 
-
 #include "bbsdata/little_endian.h"
 #include "bbsdata/record_layout.h"
 #include "bbsdata/record_numbering.h"

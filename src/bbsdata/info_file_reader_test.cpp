@@ -94,9 +94,10 @@ TEST_F(InfoFileReaderTest, RecordLengthMustHoldTheWholeBlockAtEachRead) {
 TEST_F(InfoFileReaderTest, RecordLengthOfZeroOrLessIsIllegalFunctionCall) {
   for (const std::int32_t length : {0, -1, -457, INT32_MIN}) {
     files.files["USERS.INF"] = InfoFile(0, 0, {});
-    little_endian::StoreI32(std::span(reinterpret_cast<std::uint8_t*>(files.files["USERS.INF"].data()),
-                                      kInfoHeaderLength),
-                            kRecordLengthOffset, length);
+    little_endian::StoreI32(
+        std::span(reinterpret_cast<std::uint8_t*>(files.files["USERS.INF"].data()),
+                  kInfoHeaderLength),
+        kRecordLengthOffset, length);
     EXPECT_EQ(FailureCodeOf([&] { Open(); }), kIllegalFunctionCall) << length;
   }
 }
@@ -121,7 +122,10 @@ TEST_F(InfoFileReaderTest, HeaderOnlyFileCountsBelowOneSoNoRecordIsRead) {
 }
 
 TEST_F(InfoFileReaderTest, NamesKeepEveryByteAndCountsBecomeSinglePrecision) {
-  const std::string name("A\0\x01\x1A\xFF" "B", 6);
+  const std::string name(
+      "A\0\x01\x1A\xFF"
+      "B",
+      6);
   files.files["USERS.INF"] =
       InfoFile(0, 100, {{name, -1, 16'777'217}, {"X", INT32_MAX, INT32_MIN}});
   InfoRecords records = Open();

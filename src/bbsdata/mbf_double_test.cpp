@@ -100,9 +100,9 @@ TEST(DoubleToMbf, ZeroAndTinyValuesEncodeAsZeroAndHugeOnesFail) {
   EXPECT_EQ(DoubleToMbf(-0.0), MbfDouble{});
   EXPECT_EQ(DoubleToMbf(std::ldexp(1.0, -129)), MbfDouble{});
   EXPECT_EQ(DoubleToMbf(std::nextafter(std::ldexp(1.0, 127), 0.0))[7], 0xFF);
-  for (const double huge : {std::ldexp(1.0, 127), -std::ldexp(1.0, 200),
-                            std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double huge :
+       {std::ldexp(1.0, 127), -std::ldexp(1.0, 200), std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     try {
       DoubleToMbf(huge);
       ADD_FAILURE() << huge << " encoded";

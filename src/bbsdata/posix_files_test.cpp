@@ -41,10 +41,13 @@ class PosixFilesTest : public ::testing::Test {
 TEST_F(PosixFilesTest, MissingFilesAreFileNotFoundAndNothingIsCreated) {
   EXPECT_EQ(FailureCodeOf([&] { UsersFileReader(files, Path("USERS")); }), kFileNotFound);
   bool opened = false;
-  EXPECT_EQ(FailureCodeOf([&] { ReadInfoHeader(files, Path("USERS.INF"), [&] { opened = true; }); }),
-            kFileNotFound);
+  EXPECT_EQ(
+      FailureCodeOf([&] { ReadInfoHeader(files, Path("USERS.INF"), [&] { opened = true; }); }),
+      kFileNotFound);
   EXPECT_FALSE(opened);
-  EXPECT_EQ(FailureCodeOf([&] { OpenInfoRecords(files, Path("USERS.INF"), {0, 100}); }),
+  EXPECT_EQ(FailureCodeOf([&] {
+              OpenInfoRecords(files, Path("USERS.INF"), {0, 100});
+            }),
             kFileNotFound);
   EXPECT_TRUE(Empty());
   EXPECT_EQ(FailureCodeOf([&] { UsersFileReader(files, Path("NO/USERS")); }), kPathNotFound);

@@ -96,7 +96,8 @@ void ProperCaseName(std::span<char> name) {
   if (name.empty()) {
     return;
   }
-  const bool wordwise = std::endian::native == std::endian::little && name.size() == kStoredNameWidth;
+  const bool wordwise =
+      std::endian::native == std::endian::little && name.size() == kStoredNameWidth;
   const std::size_t blank = wordwise ? StoredWidthName(name.data()) : AnyWidthName(name);
   // The rule capitalises the character after the first blank only when that
   // blank lies inside the name, before its trailing blanks. A first blank that is

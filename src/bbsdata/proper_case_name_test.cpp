@@ -32,7 +32,10 @@ TEST(ProperCaseName, CapitalisesTheFirstWordAndTheWordAfterTheFirstBlankOnly) {
       {"john smith", "John Smith"},
       {"1ST USER", "1st User"},
       {"J\x81RGEN M\x81LLER", "J\x81rgen M\x81ller"},  // code page 437 bytes stay
-      {"\x8E" "GIDIUS \x99ZT", "\x8E" "gidius \x99zt"},
+      {"\x8E"
+       "GIDIUS \x99ZT",
+       "\x8E"
+       "gidius \x99zt"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", "Abcdefghijklmnopqrstuvwxy"},  // all 25 used
       {"ABCDEFGHIJKLMNOPQRSTUVW Y", "Abcdefghijklmnopqrstuvw Y"},  // last byte capitalised
   };
@@ -51,7 +54,8 @@ std::string ReferenceProperCase(std::string name) {
   while (length > 0 && name[length - 1] == ' ') --length;
   for (std::size_t p = 0; p < length; ++p) {
     if (name[p] == ' ') {
-      if (name[p + 1] >= 'a' && name[p + 1] <= 'z') name[p + 1] = static_cast<char>(name[p + 1] - 32);
+      if (name[p + 1] >= 'a' && name[p + 1] <= 'z')
+        name[p + 1] = static_cast<char>(name[p + 1] - 32);
       break;
     }
   }
@@ -68,7 +72,8 @@ TEST(ProperCaseName, AgreesWithTheRuleOnRandomBytesOfAnyLength) {
       c = random() % 2 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
     }
     if (random() % 2) {  // trailing blanks, as stored names have
-      std::fill(name.begin() + static_cast<std::ptrdiff_t>(random() % (name.size() + 1)), name.end(), ' ');
+      std::fill(name.begin() + static_cast<std::ptrdiff_t>(random() % (name.size() + 1)),
+                name.end(), ' ');
     }
     ASSERT_EQ(Proper(name), ReferenceProperCase(name)) << name;
   }

@@ -27,8 +27,10 @@ class ReadWindow {
   // most 2^63); bytes past the end of the file read as zero. The span stays valid
   // until the next call.
   std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t count) {
-    if (loaded_ && offset >= start_ && offset - start_ <= buffer_.size() && count <= buffer_.size() - (offset - start_)) {
-      return std::span<const std::uint8_t>(buffer_).subspan(static_cast<std::size_t>(offset - start_), count);
+    if (loaded_ && offset >= start_ && offset - start_ <= buffer_.size() &&
+        count <= buffer_.size() - (offset - start_)) {
+      return std::span<const std::uint8_t>(buffer_).subspan(
+          static_cast<std::size_t>(offset - start_), count);
     }
     return Refill(offset, count);
   }

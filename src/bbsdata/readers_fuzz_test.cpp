@@ -106,8 +106,10 @@ TEST(ReadersFuzz, RandomInfoFilesGiveTheirOwnBytesOrTheLayoutsFailure) {
       ASSERT_EQ(user.nameText(), FileBytes(file, start, kInfoNameWidth));
       const std::string counts = FileBytes(file, start + kMessagesReadOffset, 8);
       const auto* count = reinterpret_cast<const std::uint8_t*>(counts.data());
-      ASSERT_EQ(user.messagesRead, static_cast<float>(little_endian::LoadI32(std::span(count, 8), 0)));
-      ASSERT_EQ(user.messagesLeft, static_cast<float>(little_endian::LoadI32(std::span(count, 8), 4)));
+      ASSERT_EQ(user.messagesRead,
+                static_cast<float>(little_endian::LoadI32(std::span(count, 8), 0)));
+      ASSERT_EQ(user.messagesLeft,
+                static_cast<float>(little_endian::LoadI32(std::span(count, 8), 4)));
     }
   }
   EXPECT_GT(reads, 1000);  // the rounds did reach the records

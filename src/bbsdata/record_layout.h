@@ -17,7 +17,7 @@ inline constexpr std::size_t kCityWidth = 24;
 inline constexpr std::size_t kLastDateOnOffset = 87;
 inline constexpr std::size_t kLastDateOnWidth = 6;  // yymmdd
 inline constexpr std::size_t kLastTimeOnOffset = 93;
-inline constexpr std::size_t kLastTimeOnWidth = 5;  // hh:mm
+inline constexpr std::size_t kLastTimeOnWidth = 5;        // hh:mm
 inline constexpr std::size_t kSecurityLevelOffset = 107;  // one unsigned byte
 inline constexpr std::size_t kTimesOnOffset = 108;        // unsigned 16-bit
 inline constexpr std::size_t kUploadsOffset = 111;        // unsigned 16-bit
@@ -25,7 +25,7 @@ inline constexpr std::size_t kDownloadsOffset = 113;      // unsigned 16-bit
 inline constexpr std::size_t kDownloadBytesOffset = 208;  // MbfDouble
 inline constexpr std::size_t kUploadBytesOffset = 216;    // MbfDouble
 inline constexpr std::size_t kMbfWidth = 8;
-inline constexpr std::size_t kDeleteFlagOffset = 224;     // 'Y' = deleted
+inline constexpr std::size_t kDeleteFlagOffset = 224;  // 'Y' = deleted
 
 // PCBoard USERS.INF: a 16-byte header, tpaCount sections of 34 bytes, then user
 // records of recordLength bytes each.

@@ -15,7 +15,7 @@ struct UserRecord {
   std::array<char, 6> lastDateOn{};  // yymmdd
   std::array<char, 5> lastTimeOn{};  // hh:mm
   std::uint8_t securityLevel = 0;
-  std::uint16_t timesOn = 0;    // unsigned in the file format: 0 to 65,535
+  std::uint16_t timesOn = 0;  // unsigned in the file format: 0 to 65,535
   std::uint16_t uploads = 0;
   std::uint16_t downloads = 0;
   double downloadBytes = 0;

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "bbsdata/reader_test_support.h"
 #include "bbsdata/little_endian.h"
 #include "bbsdata/mbf_double.h"
+#include "bbsdata/reader_test_support.h"
 #include "bbsdata/record_layout.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
@@ -139,7 +139,8 @@ TEST(UsersFileReaderBuffering, AscendingReadsCostOneReadPerBufferAndAnyOrderRead
   for (long n = 1; n <= ascending.recordCount(); ++n) {
     ASSERT_EQ(ascending.Read(n).timesOn, n);
   }
-  const auto windows = (file.size() + ReadWindow::kDefaultCapacity - 1) / ReadWindow::kDefaultCapacity;
+  const auto windows =
+      (file.size() + ReadWindow::kDefaultCapacity - 1) / ReadWindow::kDefaultCapacity;
   EXPECT_LE(files.reads, static_cast<int>(windows) + 1);
 
   std::vector<long> order(kRecords);

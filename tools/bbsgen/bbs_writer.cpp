@@ -28,9 +28,12 @@ class OutputFile {
     Check();
   }
   void Write(std::span<const std::uint8_t> bytes) {
-    out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out_.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
-  void Write(const std::string& text) { out_.write(text.data(), static_cast<std::streamsize>(text.size())); }
+  void Write(const std::string& text) {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
   void Close() {
     out_.close();
     Check();
@@ -76,7 +79,8 @@ void WriteDataFiles(const GeneratorOptions& options) {
 
   UserGenerator generator(options);
   std::array<std::uint8_t, podium::layout::kUsersRecordLength> userBytes{};
-  std::vector<std::uint8_t> infoBytes(static_cast<std::size_t>(std::max<std::int32_t>(recordLength, 0)));
+  std::vector<std::uint8_t> infoBytes(
+      static_cast<std::size_t>(std::max<std::int32_t>(recordLength, 0)));
   const long total = std::max(options.users, options.infoRecords());
   for (long k = 1; k <= total; ++k) {
     const GeneratedUser user = generator.Next(k);

@@ -24,8 +24,8 @@ class ScratchDir {
  public:
   ScratchDir() {
     std::random_device entropy;
-    path_ = fs::temp_directory_path() / ("bbsgen_test_" + std::to_string(entropy()) +
-                                         std::to_string(entropy()));
+    path_ = fs::temp_directory_path() /
+            ("bbsgen_test_" + std::to_string(entropy()) + std::to_string(entropy()));
     fs::create_directories(path_);
   }
   ~ScratchDir() {
@@ -122,7 +122,8 @@ TEST(Bbsgen, SameSeedGivesTheSameBytesAndAnotherSeedOthers) {
   options.dir = third.path();
   options.seed = 43;
   WriteBbs(options);
-  for (const char* name : {"USERS", "USERS.INF", "podium.cfg", "PCBOARD.DAT", "HEAD.TXT", "FOOT.TXT"}) {
+  for (const char* name :
+       {"USERS", "USERS.INF", "podium.cfg", "PCBOARD.DAT", "HEAD.TXT", "FOOT.TXT"}) {
     EXPECT_EQ(Contents(first / name), Contents(second / name)) << name;
   }
   EXPECT_NE(Contents(first / "USERS"), Contents(third / "USERS"));
@@ -240,7 +241,9 @@ TEST(Bbsgen, TextFilesNameTheOthersAndCarryTheOptions) {
   GeneratorOptions options = Small(dir.path());
   options.top = "12.5";
   options.sysop = "Pat Operator";
-  options.bbsName = "The \x81" "ber Board";
+  options.bbsName =
+      "The \x81"
+      "ber Board";
   WriteBbs(options);
   const std::vector<std::string> config = CrLfLines(Contents(dir / "podium.cfg"));
   ASSERT_EQ(config.size(), 24u);
@@ -252,7 +255,9 @@ TEST(Bbsgen, TextFilesNameTheOthersAndCarryTheOptions) {
   }
   const std::vector<std::string> data = CrLfLines(Contents(dir / config[20]));
   ASSERT_GE(data.size(), 96u);
-  EXPECT_EQ(data[93], "The \x81" "ber Board");
+  EXPECT_EQ(data[93],
+            "The \x81"
+            "ber Board");
 
   podium::PosixFileSystem files;
   podium::UsersFileReader users(files, dir / "USERS");
@@ -261,9 +266,9 @@ TEST(Bbsgen, TextFilesNameTheOthersAndCarryTheOptions) {
 
 TEST(BbsgenOptions, ReadsEveryOptionAndRejectsNonsense) {
   const GeneratorOptions options = ParseGeneratorOptions(
-      {"--dir", "out", "--users", "5", "--info", "0", "--tpas", "-1", "--record-length", "-7",
-       "--seed", "9", "--ascending", "--extremes", "--top", "x", "--sysop", "S", "--bbs-name",
-       "B", "--force"});
+      {"--dir",           "out", "--users",    "5", "--info",      "0",          "--tpas", "-1",
+       "--record-length", "-7",  "--seed",     "9", "--ascending", "--extremes", "--top",  "x",
+       "--sysop",         "S",   "--bbs-name", "B", "--force"});
   EXPECT_EQ(options.dir, "out");
   EXPECT_EQ(options.users, 5);
   EXPECT_EQ(options.infoRecords(), 0);
@@ -275,8 +280,12 @@ TEST(BbsgenOptions, ReadsEveryOptionAndRejectsNonsense) {
   EXPECT_EQ(ParseGeneratorOptions({}).infoRecordLength(), 49 + 2 * 34 + 32);
   EXPECT_TRUE(ParseGeneratorOptions({"--help"}).help);
   for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"--users"}, {"--users", "ten"}, {"--users", "-1"},
-                                             {"--tpas", "40000"}, {"--what"}, {"users"}}) {
+       std::vector<std::vector<std::string>>{{"--users"},
+                                             {"--users", "ten"},
+                                             {"--users", "-1"},
+                                             {"--tpas", "40000"},
+                                             {"--what"},
+                                             {"users"}}) {
     EXPECT_THROW(ParseGeneratorOptions(bad), std::invalid_argument) << bad[0];
   }
 }

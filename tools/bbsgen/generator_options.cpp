@@ -54,15 +54,16 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& words) {
     } else if (word == "--info") {
       options.info = ParseNumber<long>(word, value(), 0, kMostRecords);
     } else if (word == "--tpas") {
-      options.tpas = ParseNumber<std::int16_t>(word, value(), std::numeric_limits<std::int16_t>::min(),
-                                               std::numeric_limits<std::int16_t>::max());
+      options.tpas =
+          ParseNumber<std::int16_t>(word, value(), std::numeric_limits<std::int16_t>::min(),
+                                    std::numeric_limits<std::int16_t>::max());
     } else if (word == "--record-length") {
       options.recordLength =
           ParseNumber<std::int32_t>(word, value(), std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max());
     } else if (word == "--seed") {
-      options.seed = ParseNumber<std::uint64_t>(word, value(), 0,
-                                                std::numeric_limits<std::uint64_t>::max());
+      options.seed =
+          ParseNumber<std::uint64_t>(word, value(), 0, std::numeric_limits<std::uint64_t>::max());
     } else if (word == "--ascending") {
       options.ascending = true;
     } else if (word == "--extremes") {

@@ -10,17 +10,18 @@ namespace bbsgen {
 // What one run of bbsgen writes. Defaults make a small, valid BBS.
 struct GeneratorOptions {
   std::string dir = ".";
-  long users = 1000;                       // records of USERS
-  std::optional<long> info;                // records of USERS.INF; as many as users when unset
-  std::int16_t tpas = 2;                   // TPA count written into the header
-  std::optional<std::int32_t> recordLength;  // USERS.INF record length; the block length + 32 when unset
+  long users = 1000;         // records of USERS
+  std::optional<long> info;  // records of USERS.INF; as many as users when unset
+  std::int16_t tpas = 2;     // TPA count written into the header
+  std::optional<std::int32_t>
+      recordLength;  // USERS.INF record length; the block length + 32 when unset
   std::uint64_t seed = 1;
   bool ascending = false;  // every statistic non-decreasing along each file
   bool extremes = false;   // counters above 32767, huge and negative values
   std::string top = "10";  // line 24 of podium.cfg, as text so odd values can be tried
   std::string sysop = "SAM SYSOP";
   std::string bbsName = "THE TEST BBS";
-  bool force = false;      // overwrite files that exist
+  bool force = false;  // overwrite files that exist
   bool help = false;
 
   long infoRecords() const { return info.value_or(users); }

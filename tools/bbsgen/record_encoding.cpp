@@ -16,7 +16,8 @@ using namespace podium::layout;
 namespace le = podium::little_endian;
 
 template <std::size_t kWidth>
-void PutText(std::span<std::uint8_t> bytes, std::size_t offset, const std::array<char, kWidth>& text) {
+void PutText(std::span<std::uint8_t> bytes, std::size_t offset,
+             const std::array<char, kWidth>& text) {
   le::CheckField(bytes.size(), offset, kWidth);
   std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
@@ -55,8 +56,9 @@ std::vector<std::uint8_t> EncodeInfoPreamble(std::int16_t tpaCount, std::int32_t
     char name[16];
     std::snprintf(name, sizeof name, "TPA%02zu", (i + 1) % 100);
     const std::string_view text(name);
-    std::copy(text.begin(), text.end(),
-              bytes.begin() + static_cast<std::ptrdiff_t>(kInfoHeaderLength + kTpaSectionLength * i));
+    std::copy(
+        text.begin(), text.end(),
+        bytes.begin() + static_cast<std::ptrdiff_t>(kInfoHeaderLength + kTpaSectionLength * i));
   }
   return bytes;
 }

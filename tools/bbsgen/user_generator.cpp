@@ -14,29 +14,84 @@ namespace {
 // from a to z, so ü (0x81), é (0x82), ä (0x84) and ö (0x94) stay small, and Ä
 // (0x8E) and Ö (0x99) come only as typed.
 constexpr std::array<std::string_view, 32> kFirstNames = {
-    "JOHN", "MARY", "JAMES", "LINDA", "ROBERT", "SUSAN", "MICHAEL", "KAREN",
-    "DAVID", "NANCY", "WILLIAM", "BETTY", "RICHARD", "HELEN", "THOMAS", "SANDRA",
-    "J\x81RGEN", "REN\x82", "BJ\x94RN", "\x8EGIDIUS", "J\x94RG", "AND\x82", "M\x84RTA", "S\x94REN",
-    "MARY ANN", "JEAN PAUL", "BOB", "AL", "CHRISTOPHER", "ELIZABETH", "D'ARCY", "JO"};
-constexpr std::array<std::string_view, 32> kLastNames = {
-    "SMITH", "JOHNSON", "WILLIAMS", "BROWN", "JONES", "MILLER", "DAVIS", "WILSON",
-    "ANDERSON", "TAYLOR", "THOMAS", "MOORE", "MARTIN", "JACKSON", "THOMPSON", "WHITE",
-    "M\x81LLER", "SCHR\x94" "DER", "B\x82RUB\x82", "H\x84NSEL", "\x99ZT\x81RK", "K\x94NIG", "W\x84GNER", "L\x82VESQUE",
-    "VAN DYKE", "O'BRIEN", "MCDONALD", "DE LA CRUZ", "VANDERSTRAETEN-HOLLOWAY", "LI", "NG", "SMITH JR."};
-constexpr std::array<std::string_view, 24> kCities = {
-    "NEW YORK, NY", "CHICAGO, IL", "HOUSTON, TX", "PHOENIX, AZ", "SEATTLE, WA",
-    "SALT LAKE CITY, UT", "DENVER, CO", "BOSTON, MA", "ATLANTA, GA", "MIAMI, FL",
-    "M\x81NCHEN", "K\x94LN", "Z\x81RICH", "MONTR\x82" "AL, QC", "G\x94TEBORG", "D\x81SSELDORF",
-    "QU\x82" "BEC, QC", "SAARBR\x81" "CKEN", "MALM\x94", "LONDON", "PARIS", "TORONTO, ON", "", "X"};
+    "JOHN",        "MARY",      "JAMES",     "LINDA",    "ROBERT",    "SUSAN",      "MICHAEL",
+    "KAREN",       "DAVID",     "NANCY",     "WILLIAM",  "BETTY",     "RICHARD",    "HELEN",
+    "THOMAS",      "SANDRA",    "J\x81RGEN", "REN\x82",  "BJ\x94RN",  "\x8EGIDIUS", "J\x94RG",
+    "AND\x82",     "M\x84RTA",  "S\x94REN",  "MARY ANN", "JEAN PAUL", "BOB",        "AL",
+    "CHRISTOPHER", "ELIZABETH", "D'ARCY",    "JO"};
+constexpr std::array<std::string_view, 32> kLastNames = {"SMITH",
+                                                         "JOHNSON",
+                                                         "WILLIAMS",
+                                                         "BROWN",
+                                                         "JONES",
+                                                         "MILLER",
+                                                         "DAVIS",
+                                                         "WILSON",
+                                                         "ANDERSON",
+                                                         "TAYLOR",
+                                                         "THOMAS",
+                                                         "MOORE",
+                                                         "MARTIN",
+                                                         "JACKSON",
+                                                         "THOMPSON",
+                                                         "WHITE",
+                                                         "M\x81LLER",
+                                                         "SCHR\x94TER",
+                                                         "B\x82RUB\x82",
+                                                         "H\x84NSEL",
+                                                         "\x99ZT\x81RK",
+                                                         "K\x94NIG",
+                                                         "W\x84GNER",
+                                                         "L\x82VESQUE",
+                                                         "VAN DYKE",
+                                                         "O'BRIEN",
+                                                         "MCDONALD",
+                                                         "DE LA CRUZ",
+                                                         "VANDERSTRAETEN-HOLLOWAY",
+                                                         "LI",
+                                                         "NG",
+                                                         "SMITH JR."};
+constexpr std::array<std::string_view, 24> kCities = {"NEW YORK, NY",
+                                                      "CHICAGO, IL",
+                                                      "HOUSTON, TX",
+                                                      "PHOENIX, AZ",
+                                                      "SEATTLE, WA",
+                                                      "SALT LAKE CITY, UT",
+                                                      "DENVER, CO",
+                                                      "BOSTON, MA",
+                                                      "ATLANTA, GA",
+                                                      "MIAMI, FL",
+                                                      "M\x81NCHEN",
+                                                      "K\x94LN",
+                                                      "Z\x81RICH",
+                                                      "L\x82VIS, QC",
+                                                      "G\x94TEBORG",
+                                                      "D\x81SSELDORF",
+                                                      "TROIS-RIVI\x8ARES, QC",
+                                                      "L\x81NEBURG",
+                                                      "MALM\x94",
+                                                      "LONDON",
+                                                      "PARIS",
+                                                      "TORONTO, ON",
+                                                      "",
+                                                      "X"};
 // Most callers sit at the few levels the SysOp hands out.
 constexpr std::array<std::uint8_t, 6> kCommonLevels = {10, 10, 10, 20, 20, 30};
 constexpr std::uint8_t kSysopLevel = 110;
 
 // Byte totals from the smallest to the largest the 8-byte format holds, negative
 // ones, fractions, and sizes beyond what a 32-bit or 53-bit integer holds.
-constexpr std::array<double, 11> kExtremeBytes = {
-    1.7e38, -1.7e38, 0x1p-128, -0.5, 1e16, 123'456'789.125, 9'007'199'254'740'992.0,
-    0x1.fffffffffffffp126, -1.0, 0.0, 4'294'967'296.0};
+constexpr std::array<double, 11> kExtremeBytes = {1.7e38,
+                                                  -1.7e38,
+                                                  0x1p-128,
+                                                  -0.5,
+                                                  1e16,
+                                                  123'456'789.125,
+                                                  9'007'199'254'740'992.0,
+                                                  0x1.fffffffffffffp126,
+                                                  -1.0,
+                                                  0.0,
+                                                  4'294'967'296.0};
 constexpr std::array<std::int32_t, 8> kExtremeMessages = {
     -1, 16'777'217, 16'777'216, INT32_MAX, INT32_MIN, 0, -16'777'217, 99'999'999};
 constexpr std::array<std::uint16_t, 6> kExtremeCounters = {65535, 32768, 32767, 0, 40'000, 65534};
@@ -139,13 +194,17 @@ void UserGenerator::Statistics(GeneratedUser& user, long k) {
 void UserGenerator::RandomStatistics(GeneratedUser& user) {
   podium::UserRecord& record = user.record;
   record.timesOn = static_cast<std::uint16_t>(1 + LogSpread(20'000));
-  record.downloads = static_cast<std::uint16_t>(LogSpread(std::min<long>(5'000, record.timesOn * 20L)));
+  record.downloads =
+      static_cast<std::uint16_t>(LogSpread(std::min<long>(5'000, record.timesOn * 20L)));
   record.uploads = Chance(0.6) ? 0 : static_cast<std::uint16_t>(LogSpread(record.downloads));
   // Whole bytes, a few hundred KiB a file on average.
-  record.downloadBytes = static_cast<double>(record.downloads) * static_cast<double>(1'000 + Below(400'000));
-  record.uploadBytes = static_cast<double>(record.uploads) * static_cast<double>(1'000 + Below(400'000));
+  record.downloadBytes =
+      static_cast<double>(record.downloads) * static_cast<double>(1'000 + Below(400'000));
+  record.uploadBytes =
+      static_cast<double>(record.uploads) * static_cast<double>(1'000 + Below(400'000));
   user.messagesRead = static_cast<std::int32_t>(LogSpread(200'000));
-  user.messagesLeft = static_cast<std::int32_t>(LogSpread(std::min<long>(20'000, user.messagesRead)));
+  user.messagesLeft =
+      static_cast<std::int32_t>(LogSpread(std::min<long>(20'000, user.messagesRead)));
 }
 
 void UserGenerator::ExtremeStatistics(GeneratedUser& user) {
@@ -171,7 +230,7 @@ void UserGenerator::AscendingStatistics(GeneratedUser& user, long k) {
   record.uploads = counter;
   record.downloads = counter;
   if (options_.extremes) {
-    const double ramp = 2.0 * share - 1.0;  // -1 to 1
+    const double ramp = 2.0 * share - 1.0;         // -1 to 1
     record.downloadBytes = std::ldexp(ramp, 126);  // scaling by a power of two is exact
     record.uploadBytes = std::ldexp(ramp, 126);
     user.messagesRead = static_cast<std::int32_t>(std::floor(ramp * INT32_MAX));

@@ -29,8 +29,8 @@ class UserGenerator {
 
  private:
   std::uint64_t Below(std::uint64_t bound);  // 0 to bound-1
-  double Unit();                               // [0, 1)
-  long LogSpread(long highest);                // 0 to highest, small values common
+  double Unit();                             // [0, 1)
+  long LogSpread(long highest);              // 0 to highest, small values common
   bool Chance(double probability) { return Unit() < probability; }
 
   void Name(GeneratedUser& user, long k);
