@@ -10,91 +10,39 @@ namespace bbsgen {
 
 namespace {
 
+// clang-format off
 // Code page 437 letters appear as the BBS stores them: capitals are made only
 // from a to z, so ü (0x81), é (0x82), ä (0x84) and ö (0x94) stay small, and Ä
-// (0x8E) and Ö (0x99) come only as typed.
+// (0x8E) and Ö (0x99) come only as typed. (A literal is split where a letter
+// after an escape would read as a hex digit.)
 constexpr std::array<std::string_view, 32> kFirstNames = {
-    "JOHN",        "MARY",      "JAMES",     "LINDA",    "ROBERT",    "SUSAN",      "MICHAEL",
-    "KAREN",       "DAVID",     "NANCY",     "WILLIAM",  "BETTY",     "RICHARD",    "HELEN",
-    "THOMAS",      "SANDRA",    "J\x81RGEN", "REN\x82",  "BJ\x94RN",  "\x8EGIDIUS", "J\x94RG",
-    "AND\x82",     "M\x84RTA",  "S\x94REN",  "MARY ANN", "JEAN PAUL", "BOB",        "AL",
-    "CHRISTOPHER", "ELIZABETH", "D'ARCY",    "JO"};
-constexpr std::array<std::string_view, 32> kLastNames = {"SMITH",
-                                                         "JOHNSON",
-                                                         "WILLIAMS",
-                                                         "BROWN",
-                                                         "JONES",
-                                                         "MILLER",
-                                                         "DAVIS",
-                                                         "WILSON",
-                                                         "ANDERSON",
-                                                         "TAYLOR",
-                                                         "THOMAS",
-                                                         "MOORE",
-                                                         "MARTIN",
-                                                         "JACKSON",
-                                                         "THOMPSON",
-                                                         "WHITE",
-                                                         "M\x81LLER",
-                                                         "SCHR\x94TER",
-                                                         "B\x82RUB\x82",
-                                                         "H\x84NSEL",
-                                                         "\x99ZT\x81RK",
-                                                         "K\x94NIG",
-                                                         "W\x84GNER",
-                                                         "L\x82VESQUE",
-                                                         "VAN DYKE",
-                                                         "O'BRIEN",
-                                                         "MCDONALD",
-                                                         "DE LA CRUZ",
-                                                         "VANDERSTRAETEN-HOLLOWAY",
-                                                         "LI",
-                                                         "NG",
-                                                         "SMITH JR."};
-constexpr std::array<std::string_view, 24> kCities = {"NEW YORK, NY",
-                                                      "CHICAGO, IL",
-                                                      "HOUSTON, TX",
-                                                      "PHOENIX, AZ",
-                                                      "SEATTLE, WA",
-                                                      "SALT LAKE CITY, UT",
-                                                      "DENVER, CO",
-                                                      "BOSTON, MA",
-                                                      "ATLANTA, GA",
-                                                      "MIAMI, FL",
-                                                      "M\x81NCHEN",
-                                                      "K\x94LN",
-                                                      "Z\x81RICH",
-                                                      "L\x82VIS, QC",
-                                                      "G\x94TEBORG",
-                                                      "D\x81SSELDORF",
-                                                      "TROIS-RIVI\x8ARES, QC",
-                                                      "L\x81NEBURG",
-                                                      "MALM\x94",
-                                                      "LONDON",
-                                                      "PARIS",
-                                                      "TORONTO, ON",
-                                                      "",
-                                                      "X"};
+    "JOHN", "MARY", "JAMES", "LINDA", "ROBERT", "SUSAN", "MICHAEL", "KAREN",
+    "DAVID", "NANCY", "WILLIAM", "BETTY", "RICHARD", "HELEN", "THOMAS", "SANDRA",
+    "J\x81RGEN", "REN\x82", "BJ\x94RN", "\x8EGIDIUS", "J\x94RG", "AND\x82", "M\x84RTA", "S\x94REN",
+    "MARY ANN", "JEAN PAUL", "BOB", "AL", "CHRISTOPHER", "ELIZABETH", "D'ARCY", "JO"};
+constexpr std::array<std::string_view, 32> kLastNames = {
+    "SMITH", "JOHNSON", "WILLIAMS", "BROWN", "JONES", "MILLER", "DAVIS", "WILSON",
+    "ANDERSON", "TAYLOR", "THOMAS", "MOORE", "MARTIN", "JACKSON", "THOMPSON", "WHITE",
+    "M\x81LLER", "SCHR\x94" "DER", "B\x82RUB\x82", "H\x84NSEL", "\x99ZT\x81RK", "K\x94NIG", "W\x84GNER", "L\x82VESQUE",
+    "VAN DYKE", "O'BRIEN", "MCDONALD", "DE LA CRUZ", "VANDERSTRAETEN-HOLLOWAY", "LI", "NG", "SMITH JR."};
+constexpr std::array<std::string_view, 24> kCities = {
+    "NEW YORK, NY", "CHICAGO, IL", "HOUSTON, TX", "PHOENIX, AZ", "SEATTLE, WA",
+    "SALT LAKE CITY, UT", "DENVER, CO", "BOSTON, MA", "ATLANTA, GA", "MIAMI, FL",
+    "M\x81NCHEN", "K\x94LN", "Z\x81RICH", "MONTR\x82" "AL, QC", "G\x94TEBORG", "D\x81SSELDORF",
+    "QU\x82" "BEC, QC", "SAARBR\x81" "CKEN", "MALM\x94", "LONDON", "PARIS", "TORONTO, ON", "", "X"};
 // Most callers sit at the few levels the SysOp hands out.
 constexpr std::array<std::uint8_t, 6> kCommonLevels = {10, 10, 10, 20, 20, 30};
 constexpr std::uint8_t kSysopLevel = 110;
 
 // Byte totals from the smallest to the largest the 8-byte format holds, negative
 // ones, fractions, and sizes beyond what a 32-bit or 53-bit integer holds.
-constexpr std::array<double, 11> kExtremeBytes = {1.7e38,
-                                                  -1.7e38,
-                                                  0x1p-128,
-                                                  -0.5,
-                                                  1e16,
-                                                  123'456'789.125,
-                                                  9'007'199'254'740'992.0,
-                                                  0x1.fffffffffffffp126,
-                                                  -1.0,
-                                                  0.0,
-                                                  4'294'967'296.0};
+constexpr std::array<double, 11> kExtremeBytes = {
+    1.7e38, -1.7e38, 0x1p-128, -0.5, 1e16, 123'456'789.125, 9'007'199'254'740'992.0,
+    0x1.fffffffffffffp126, -1.0, 0.0, 4'294'967'296.0};
 constexpr std::array<std::int32_t, 8> kExtremeMessages = {
     -1, 16'777'217, 16'777'216, INT32_MAX, INT32_MIN, 0, -16'777'217, 99'999'999};
 constexpr std::array<std::uint16_t, 6> kExtremeCounters = {65535, 32768, 32767, 0, 40'000, 65534};
+// clang-format on
 
 template <std::size_t kWidth>
 void Fill(std::array<char, kWidth>& field, std::string_view text) {
