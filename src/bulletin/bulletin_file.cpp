@@ -31,6 +31,11 @@ void BulletinFile::Flush() {
   }
 }
 
+void BulletinFile::Seal() {
+  Flush();
+  file_->Seal();
+}
+
 void BulletinFile::Commit() {
   Flush();
   file_->Commit();

@@ -24,7 +24,9 @@ class BulletinFile {
   void WriteLine(std::string_view text);
   // Sends everything still buffered.
   void Flush();
-  // Flushes and moves the new bytes over the target.
+  // Flushes and makes the bytes durable; nothing more can be written.
+  void Seal();
+  // Seals if not done yet and moves the new bytes over the target.
   void Commit();
 
  private:

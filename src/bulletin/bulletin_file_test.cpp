@@ -22,6 +22,7 @@ class CountingFileSystem : public testing::MemoryFileSystem {
         sizes_.push_back(bytes.size());
         inner_->Write(bytes);
       }
+      void Seal() override { inner_->Seal(); }
       void Commit() override { inner_->Commit(); }
 
      private:

@@ -50,12 +50,13 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
   WriteCallersTable(tables[RankCategory::kTimesOn], places, combined, callers, showPrinting);
   CopyTextFile(files, settings.foot, combined);
 
-  // Every write is done before the first file moves into place, so a full disk
-  // still leaves all five old bulletins untouched.
+  // Every write is done and synced before the first file moves into place, so a
+  // full disk still leaves all five old bulletins untouched, and the five renames
+  // follow each other with nothing slow in between.
   for (BulletinFile& topic : topics) {
-    topic.Flush();
+    topic.Seal();
   }
-  combined.Flush();
+  combined.Seal();
   for (BulletinFile& topic : topics) {
     topic.Commit();
   }

@@ -26,7 +26,11 @@ class ReplacementFile {
  public:
   virtual ~ReplacementFile() = default;
   virtual void Write(std::string_view bytes) = 0;
-  // Makes the written bytes durable and renames them over the target.
+  // Makes the written bytes durable; nothing more can be written. A writer of
+  // several files seals them all before it commits any, so the renames that make
+  // them visible follow each other as closely as they can.
+  virtual void Seal() = 0;
+  // Seals the file if that has not been done, and renames it over the target.
   virtual void Commit() = 0;
 };
 

@@ -168,9 +168,9 @@ void PosixReplacementFile::WriteOut(std::string_view bytes) {
   }
 }
 
-void PosixReplacementFile::Commit() {
+void PosixReplacementFile::Seal() {
   if (committed_ || !fd_.valid()) {
-    throw RunFailure(kInternalError, "\"" + targetPath_ + "\" committed twice");
+    throw RunFailure(kInternalError, "\"" + targetPath_ + "\" sealed twice");
   }
   Flush();
   if (keepMode_ && ::fchmod(fd_.get(), mode_) != 0) {
@@ -182,6 +182,16 @@ void PosixReplacementFile::Commit() {
   // A network file system may report a failed write only at close.
   if (::close(fd_.Release()) != 0) {
     ThrowSystemFailure(errno, temporaryPath_, "close");
+  }
+  sealed_ = true;
+}
+
+void PosixReplacementFile::Commit() {
+  if (committed_) {
+    throw RunFailure(kInternalError, "\"" + targetPath_ + "\" committed twice");
+  }
+  if (!sealed_) {
+    Seal();
   }
   if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
     ThrowSystemFailure(errno, targetPath_, "replace");

@@ -30,6 +30,7 @@ class PosixReplacementFile : public ReplacementFile {
   // file it replaces (a new file keeps 0644 less the umask), renames it over the
   // target and syncs the directory. Commit once; any failure leaves the target as
   // it was (unless only the directory sync failed, after the rename).
+  void Seal() override;
   void Commit() override;
 
   const std::string& temporaryPath() const { return temporaryPath_; }
@@ -46,6 +47,7 @@ class PosixReplacementFile : public ReplacementFile {
   bool keepMode_;
   mode_t mode_;
   std::string buffer_;
+  bool sealed_ = false;
   bool committed_ = false;
 };
 

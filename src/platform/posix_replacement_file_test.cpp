@@ -50,6 +50,29 @@ class ReplacementTest : public ::testing::Test {
   PosixFileSystem files;
 };
 
+TEST_F(ReplacementTest, SealedFileStaysOutOfSightUntilItsCommit) {
+  const std::string target = dir.Write("podium.1", "old\r\n");
+  auto bulletin = files.BeginReplace(target);
+  bulletin->Write("new\r\n");
+  bulletin->Seal();
+  EXPECT_EQ(testing::ReadWholeFile(target), "old\r\n");
+  EXPECT_EQ(FailureOf([&] { bulletin->Write("more"); }), kInternalError);
+  bulletin->Commit();
+  EXPECT_EQ(testing::ReadWholeFile(target), "new\r\n");
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.1"});
+}
+
+TEST_F(ReplacementTest, SealedButUncommittedFileLeavesTheOldBulletinAndNoTemporary) {
+  const std::string target = dir.Write("podium.2", "old\r\n");
+  {
+    auto bulletin = files.BeginReplace(target);
+    bulletin->Write("new\r\n");
+    bulletin->Seal();
+  }
+  EXPECT_EQ(testing::ReadWholeFile(target), "old\r\n");
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.2"});
+}
+
 TEST_F(ReplacementTest, CommitPutsTheNewBytesInPlaceAndLeavesNothingElse) {
   const std::string target = dir.Write("podium.0", "old bulletin\r\n");
   auto bulletin = files.BeginReplace(target);

@@ -104,16 +104,21 @@ class MemoryReplacementFile : public ReplacementFile {
     }
   }
   void Write(std::string_view bytes) override {
+    if (sealed_) {
+      throw RunFailure(kInternalError, "write to " + path_ + " after its seal");
+    }
     if (fs_.written + bytes.size() > fs_.writeLimit) {
       throw RunFailure(kDiskFull, "disk full writing " + path_);
     }
     fs_.written += bytes.size();
     bytes_ += bytes;
   }
+  void Seal() override { sealed_ = true; }
   void Commit() override {
     if (committed_) {
-      return;
+      throw RunFailure(kInternalError, path_ + " committed twice");
     }
+    sealed_ = true;
     fs_.files[path_] = bytes_;
     fs_.commits.push_back(path_);
     committed_ = true;
@@ -124,6 +129,7 @@ class MemoryReplacementFile : public ReplacementFile {
   MemoryFileSystem& fs_;
   std::string path_;
   std::string bytes_;
+  bool sealed_ = false;
   bool committed_ = false;
 };
 
