@@ -14,6 +14,28 @@ namespace {
 
 using testing::TestPlatform;
 
+// Shows what is on the screen each time a wait begins (its first poll asks the
+// system) and ends the wait at once with a key.
+class SnapshotKeyboard : public Keyboard {
+ public:
+  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
+  int Poll() override { return kNoKey; }
+  int PollNow() override {
+    seen.push_back(screen_.Text());
+    return 'x';
+  }
+  int WaitKey() override { return kEndOfInput; }
+  podium::Environment Environment(TestPlatform& platform) {
+    return {platform.files, platform.screen, *this,           platform.clock,
+            platform.speaker, platform.memory, {}};
+  }
+
+  std::vector<std::string> seen;
+
+ private:
+  const Screen& screen_;
+};
+
 class EndingsTest : public ::testing::Test {
  protected:
   EndingsTest() : env(platform.environment()), run(env) {
@@ -57,20 +79,8 @@ TEST_F(EndingsTest, NormalEndingShowsNoticeFinishedLineThenClearsInGrey) {
 }
 
 TEST_F(EndingsTest, ClosingScreenLayoutBeforeTheFinalClear) {
-  // Stop at the closing wait by looking at the screen when the first poll comes.
-  struct PeekKeyboard : Keyboard {
-    Screen* screen;
-    std::vector<std::string> seen;
-    int Poll() override { return kNoKey; }
-    int PollNow() override {
-      seen.push_back(screen->Text());
-      return 'x';
-    }
-    int WaitKey() override { return kEndOfInput; }
-  } keyboard;
-  keyboard.screen = &platform.screen;
-  Environment peeking{platform.files, platform.screen, keyboard, platform.clock,
-                      platform.speaker, platform.memory, {}};
+  SnapshotKeyboard keyboard(platform.screen);
+  Environment peeking = keyboard.Environment(platform);
   RunContext peekRun(peeking);
   CommonEnding(peekRun, kFileNotFound);
   ASSERT_EQ(keyboard.seen.size(), 2u);
@@ -95,22 +105,12 @@ TEST_F(EndingsTest, FailureEndingReturnsItsCodeAndWaitsTwice) {
 TEST_F(EndingsTest, UnknownCodeKeepsTheScreenAndWritesOverIt) {
   platform.screen.Locate(4, 3);
   platform.screen.Print("Now Working The USERS File");
-  struct StopKeyboard : Keyboard {
-    Screen* screen;
-    std::string seen;
-    int Poll() override { return kNoKey; }
-    int PollNow() override {
-      seen = screen->Text();
-      return 'x';
-    }
-    int WaitKey() override { return kEndOfInput; }
-  } keyboard;
-  keyboard.screen = &platform.screen;
-  Environment peeking{platform.files, platform.screen, keyboard, platform.clock,
-                      platform.speaker, platform.memory, {}};
+  SnapshotKeyboard keyboard(platform.screen);
+  Environment peeking = keyboard.Environment(platform);
   RunContext peekRun(peeking);
   EXPECT_EQ(CommonEnding(peekRun, 99), 99);
-  EXPECT_EQ(keyboard.seen.substr(0, 32), "\n\n\n  Now Working The USERS File\n");
+  ASSERT_EQ(keyboard.seen.size(), 1u);
+  EXPECT_EQ(keyboard.seen[0].substr(0, 32), "\n\n\n  Now Working The USERS File\n");
 }
 
 TEST_F(EndingsTest, NodeUpShowsOperatorMessageWithBellAndNoWait) {
