@@ -1,0 +1,289 @@
+// The podium program run as a nightly batch runs it: standard output a file or
+// a pipe, standard input whatever the batch gives. The log must then hold each
+// screen as plain lines, with no control sequence to garble it, the exit status
+// must tell the batch how the run ended, and the BBS's own files must come out
+// exactly as they went in.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "run/console_screens.h"
+#include "run/title_banner.h"
+#include "support/bbs_directory.h"
+
+namespace podium {
+namespace {
+
+using testing::BbsDirectory;
+using testing::BbsOptions;
+using testing::FileStates;
+using testing::kBbsFiles;
+using testing::kBulletins;
+using testing::ShellQuoted;
+
+struct BatchRun {
+  int status = -1;
+  std::string log;  // standard output and standard error together
+  std::chrono::duration<double> took{};
+};
+
+// Runs `input | podium` in the BBS's directory with standard output a pipe.
+BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input) {
+  const std::string command = "cd " + ShellQuoted(bbs.path().string()) + " && " + input + " | " +
+                              ShellQuoted(PODIUM_BINARY) + " 2>&1";
+  BatchRun run;
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return run;
+  }
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    run.log.append(buffer, got);
+  }
+  const int status = ::pclose(pipe);
+  run.took = std::chrono::steady_clock::now() - start;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& log) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(log.substr(start, end - start));
+  }
+  if (start < log.size()) {
+    lines.push_back(log.substr(start));
+  }
+  return lines;
+}
+
+std::string Repeat(const std::string& glyph, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += glyph;
+  }
+  return text;
+}
+
+const std::string kTopRow = "╔" + Repeat("═", 77) + "╗";
+const std::string kBottomRow = "╚" + Repeat("═", 77) + "╝";
+
+// A side row of a frame holding `inside` from column 2 (ASCII only).
+std::string SideRow(const std::string& inside) {
+  return "║" + inside + std::string(77 - inside.size(), ' ') + "║";
+}
+
+// The line with each character that UTF-8 writes in several bytes turned into
+// one '#', so a byte stands for a column.
+std::string OneBytePerColumn(const std::string& line) {
+  std::string columns;
+  for (unsigned char c : line) {
+    if (c < 0x80) {
+      columns += static_cast<char>(c);
+    } else if (c >= 0xC0) {
+      columns += '#';
+    }
+  }
+  return columns;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What stays of a row when its figures change: each number (digits with their
+// commas and points) becomes one '0' and each run of blanks one blank. Compare
+// two shapes: `Shape(row) == Shape(model)`.
+std::string Shape(const std::string& row) {
+  std::string shape;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const char c = row[i];
+    const bool inNumber =
+        IsDigit(c) || ((c == ',' || c == '.') && i + 1 < row.size() && IsDigit(row[i + 1]));
+    const char kept = inNumber ? '0' : c;
+    if ((kept == '0' || kept == ' ') && !shape.empty() && shape.back() == kept) {
+      continue;
+    }
+    shape += kept;
+  }
+  return shape;
+}
+
+// A notice row: text from column 3.
+bool IsNoticeRow(const std::string& row) {
+  return row.size() > 2 && row.starts_with("  ") && row[2] != ' ';
+}
+
+// The name-and-city row of the users pass, in a frame: a 25-character name from
+// column 3, two blanks, a 24-character city, blanks to the side.
+bool IsNameAndCityRow(const std::string& row) {
+  const std::string columns = OneBytePerColumn(row);
+  return columns.size() == 79 && columns[2] != ' ' && columns.substr(27, 2) == "  " &&
+         columns[29] != ' ' && columns.substr(53, 25) == std::string(25, ' ');
+}
+
+// Any byte below a blank other than the line feed: escape sequences, carriage
+// returns, backspaces, bells.
+bool HasControlBytes(const std::string& log) {
+  for (unsigned char c : log) {
+    if (c < 0x20 && c != '\n') {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
+  BbsDirectory bbs;
+  const FileStates before = bbs.States(kBbsFiles);
+  const BatchRun run = RunInBatch(bbs, "yes");
+
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_FALSE(HasControlBytes(run.log));
+  // A key for every wait: the closing wait ends at once instead of after 10 s.
+  EXPECT_LT(run.took.count(), 5.0);
+
+  // The start screen (13 rows), the search screen (23 rows) as the bulletins
+  // left it, then the closing screen (19 rows).
+  const std::vector<std::string> lines = Lines(run.log);
+  ASSERT_EQ(lines.size(), 13u + 23u + 19u) << run.log;
+  EXPECT_EQ(lines[0], kTopRow);
+  EXPECT_EQ(lines[2], SideRow(" Press ESCape To Abort!                     Getting Record:  20"));
+  EXPECT_EQ(lines[10], SideRow(" Working The USERS.INF First, Please StandBy..."));
+  EXPECT_EQ(lines[12], kBottomRow);
+
+  const std::vector<std::string> search(lines.begin() + 13, lines.begin() + 36);
+  EXPECT_EQ(search[0], kTopRow);
+  EXPECT_EQ(Shape(search[3]),
+            Shape("║ Now Working The USERS File, Please StandBy -- : 0 K Remaining ║"));
+  // The last record ranked, and how many follow it; "Comparing" stands behind.
+  long record = 0;
+  long remaining = 0;
+  char comparing[12] = {};
+  ASSERT_EQ(std::sscanf(search[5].c_str(),
+                        "║ Searching Record:  %ld  Records Remaining:  %ld %11c", &record,
+                        &remaining, comparing),
+            3)
+      << search[5];
+  EXPECT_EQ(record + remaining, 20) << search[5];
+  EXPECT_STREQ(comparing, "Comparing :") << search[5];
+  EXPECT_EQ(search[8], SideRow(" " + std::string(kTitleBanner)));
+  EXPECT_EQ(search[12], SideRow(" " + std::string(kSupportLine)));
+  EXPECT_EQ(search[17], SideRow(" Searching, Please Wait . . . ESCape To Abort!"));
+  // The last record's 25-character name and 24-character city.
+  EXPECT_TRUE(IsNameAndCityRow(search[20])) << search[20];
+  // Places 1 to 10 are slots 0 to 9.
+  EXPECT_EQ(search[21], SideRow("Printing :  9"));
+  EXPECT_EQ(search[22], kBottomRow);
+
+  const std::vector<std::string> closing(lines.begin() + 36, lines.end());
+  for (int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 18}) {
+    EXPECT_EQ(closing[row - 1], "") << "row " << row;
+  }
+  // The seconds in "###,###.##": " Seconds" always at column 33.
+  EXPECT_EQ(Shape(closing[9]), Shape("  Total Time Elapsed: 0 Seconds"));
+  EXPECT_EQ(closing[9].size(), 40u) << closing[9];
+  for (int row : {12, 14, 15}) {
+    EXPECT_TRUE(IsNoticeRow(closing[row - 1])) << "notice row " << row;
+  }
+  EXPECT_EQ(closing[18], "  Finished! Thanks For The Support! - Press A Key Or Wait . . .");
+
+  ExpectUnchanged(before, bbs.States(kBbsFiles));
+  std::vector<std::string> expectedNames = kBbsFiles;
+  expectedNames.insert(expectedNames.end(), kBulletins.begin(), kBulletins.end());
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(bbs.FileNames(), expectedNames);
+}
+
+TEST(ProgramBatch, PartialRecordAtTheEndOfUsersIsCountedButNeverVisited) {
+  // Two records and half of one: a count of 2.5, so records 1 and 2 are read.
+  BbsOptions options;
+  options.users = 2;
+  options.usersExtraBytes = std::string(200, 'x');
+  BbsDirectory bbs(options);
+  const BatchRun run = RunInBatch(bbs, "yes");
+  EXPECT_EQ(run.status, 0) << run.log;
+  // Record 1 is the SysOp's, kept out, so record 2 shows the last progress line.
+  EXPECT_NE(run.log.find("║ Searching Record:  2  Records Remaining:  .5 "), std::string::npos)
+      << run.log;
+}
+
+TEST(ProgramBatch, EscapePendingBeforeTheUsersPassAbortsBeforeRecordOne) {
+  // With no USERS.INF record nothing polls the keyboard before the users pass.
+  BbsOptions options;
+  options.infoRecords = 0;
+  BbsDirectory bbs(options);
+  const FileStates before = bbs.States(kBbsFiles);
+  const BatchRun run = RunInBatch(bbs, "printf '\\033'");
+
+  EXPECT_EQ(run.status, 130) << run.log;
+  const std::vector<std::string> lines = Lines(run.log);
+  ASSERT_EQ(lines.size(), 13u + 23u + 3u) << run.log;
+  // The search screen as it stood at the abort: no record read, so no name on
+  // row 21 and no progress line.
+  const std::vector<std::string> search(lines.begin() + 13, lines.begin() + 36);
+  EXPECT_EQ(search[17], SideRow(" Searching, Please Wait . . . ESCape To Abort!"));
+  for (int row : {4, 6, 21}) {
+    EXPECT_EQ(search[row - 1], SideRow("")) << "row " << row;
+  }
+  EXPECT_EQ(lines[36], "");
+  EXPECT_EQ(lines[37], "Something Went Wrong? Why Did You Abort?");
+  EXPECT_EQ(lines[38], std::string(kSupportLine));
+
+  ExpectUnchanged(before, bbs.States(kBbsFiles));
+  EXPECT_TRUE(bbs.States(kBulletins).empty()) << "a bulletin was written";
+}
+
+struct FailedRun {
+  const char* name;
+  void (*change)(BbsOptions&);  // what the BBS has wrong
+  int status;
+  const char* shown;  // a line of the log
+};
+
+class ProgramBatchFailure : public ::testing::TestWithParam<FailedRun> {};
+
+TEST_P(ProgramBatchFailure, EndsWithItsStatusAndTouchesNoFile) {
+  const FailedRun& failed = GetParam();
+  BbsOptions options;
+  failed.change(options);
+  BbsDirectory bbs(options);
+  const std::vector<std::string> namesBefore = bbs.FileNames();
+  const FileStates before = bbs.States(kBbsFiles);
+  const BatchRun run = RunInBatch(bbs, "yes");
+
+  EXPECT_EQ(run.status, failed.status) << run.log;
+  EXPECT_FALSE(HasControlBytes(run.log));
+  const std::vector<std::string> lines = Lines(run.log);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), failed.shown), lines.end()) << run.log;
+  EXPECT_LT(run.took.count(), 5.0);
+  // Nothing created: no bulletin, and no empty USERS or podium.cfg either.
+  EXPECT_EQ(bbs.FileNames(), namesBefore);
+  ExpectUnchanged(before, bbs.States(kBbsFiles));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ProgramBatchFailure,
+    ::testing::Values(
+        FailedRun{"NoConfig", [](BbsOptions& o) { o.withConfig = false; }, 53,
+                  "53 File NOT Found"},
+        FailedRun{"NoUsersFile", [](BbsOptions& o) { o.withUsersFile = false; }, 53,
+                  "53 File NOT Found"},
+        FailedRun{"ThirteenTpas", [](BbsOptions& o) { o.tpas = 13; }, 65, "BETA NOTICE!"},
+        FailedRun{"NegativeTpas", [](BbsOptions& o) { o.tpas = -1; }, 65,
+                  "OR Contains LESS Than 0 TPAs!"},
+        FailedRun{"InfoRecordLengthZero", [](BbsOptions& o) { o.infoRecordLength = 0; }, 5,
+                  "05 Illegal Function Call"},
+        FailedRun{"InfoRecordTooShort", [](BbsOptions& o) { o.infoRecordLength = 40; }, 59,
+                  "59 Bad Record Length"}),
+    [](const ::testing::TestParamInfo<FailedRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace podium

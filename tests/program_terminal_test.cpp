@@ -1,0 +1,551 @@
+// The podium program in a real 80x25 terminal (tmux), as a SysOp sees it: the
+// screens cell by cell, the keys that end waits and passes, the endings and
+// their exit statuses, and what each ending leaves of the terminal and the files.
+//
+// A pass of a big BBS lasts well under a second here. To look at a pass, or to
+// press Escape in it, a test stops the podium process once the pass shows on the
+// screen, and lets it go on afterwards: the look and the key then land in that
+// pass however fast or slow the machine is.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run/console_screens.h"
+#include "run/title_banner.h"
+#include "support/bbs_directory.h"
+#include "support/tmux_session.h"
+
+namespace podium {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::BbsDirectory;
+using testing::BbsOptions;
+using testing::FileStates;
+using testing::kBbsFiles;
+using testing::kBulletins;
+using testing::ShellQuoted;
+using testing::TmuxSession;
+
+using Rows = std::vector<std::string>;
+
+std::string Repeat(const std::string& glyph, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += glyph;
+  }
+  return text;
+}
+
+const std::string kTopRow = "╔" + Repeat("═", 77) + "╗";
+const std::string kBottomRow = "╚" + Repeat("═", 77) + "╝";
+const std::string kSide = "║";
+const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key Or Wait . . .";
+
+// The row with each character that UTF-8 writes in several bytes turned into
+// one '#', so a byte stands for a column.
+std::string OneBytePerColumn(const std::string& row) {
+  std::string columns;
+  for (unsigned char c : row) {
+    if (c < 0x80) {
+      columns += static_cast<char>(c);
+    } else if (c >= 0xC0) {
+      columns += '#';
+    }
+  }
+  return columns;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What stays of a row when its figures change: each number (digits with their
+// commas and points) becomes one '0' and each run of blanks one blank. Compare
+// two shapes: `Shape(row) == Shape(model)`.
+std::string Shape(const std::string& row) {
+  std::string shape;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const char c = row[i];
+    const bool inNumber =
+        IsDigit(c) || ((c == ',' || c == '.') && i + 1 < row.size() && IsDigit(row[i + 1]));
+    const char kept = inNumber ? '0' : c;
+    if ((kept == '0' || kept == ' ') && !shape.empty() && shape.back() == kept) {
+      continue;
+    }
+    shape += kept;
+  }
+  return shape;
+}
+
+// A notice row: text from column 3.
+bool IsNoticeRow(const std::string& row) {
+  return row.size() > 2 && row.starts_with("  ") && row[2] != ' ';
+}
+
+// The name-and-city row of the users pass, in a frame: a 25-character name from
+// column 3, two blanks, a 24-character city, blanks to the side.
+bool IsNameAndCityRow(const std::string& row) {
+  const std::string columns = OneBytePerColumn(row);
+  return columns.size() == 79 && columns[2] != ' ' && columns.substr(27, 2) == "  " &&
+         columns[29] != ' ' && columns.substr(53, 25) == std::string(25, ' ');
+}
+
+// Rows `first` to `last` (1-based) hold nothing.
+void ExpectBlankRows(const Rows& screen, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    EXPECT_EQ(screen[row - 1], "") << "row " << row;
+  }
+}
+
+// Rows `first` to `last` are side rows of a frame: the side in columns 1 and 79,
+// column 80 empty.
+void ExpectSideRows(const Rows& screen, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const std::string& text = screen[row - 1];
+    EXPECT_TRUE(text.starts_with(kSide) && text.ends_with(kSide) &&
+                OneBytePerColumn(text).size() == 79)
+        << "row " << row << ": " << text;
+  }
+}
+
+// A frame from row 1 to row `bottom`, every row 79 columns wide.
+void ExpectFrame(const Rows& screen, int bottom) {
+  EXPECT_EQ(screen[0], kTopRow);
+  ExpectSideRows(screen, 2, bottom - 1);
+  EXPECT_EQ(screen[bottom - 1], kBottomRow);
+}
+
+// Row `row` of a frame holds `text` from column 3 and blanks up to the side
+// (ASCII `text` only).
+void ExpectInFrame(const Rows& screen, int row, const std::string& text) {
+  EXPECT_EQ(screen[row - 1], kSide + " " + text + std::string(76 - text.size(), ' ') + kSide)
+      << "row " << row;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A process that keeps a file open for writing, as a running BBS node keeps
+// USERS, until the object goes.
+class WriterHoldingOpen {
+ public:
+  explicit WriterHoldingOpen(const fs::path& file) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const char opened = ::open(file.c_str(), O_WRONLY | O_APPEND) >= 0 ? 1 : 0;
+      [[maybe_unused]] const ssize_t written = ::write(ready[1], &opened, 1);
+      for (;;) {
+        ::pause();
+      }
+    }
+    ::close(ready[1]);
+    char opened = 0;
+    opened_ = pid_ > 0 && ::read(ready[0], &opened, 1) == 1 && opened == 1;
+    ::close(ready[0]);
+  }
+  ~WriterHoldingOpen() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  WriterHoldingOpen(const WriterHoldingOpen&) = delete;
+  WriterHoldingOpen& operator=(const WriterHoldingOpen&) = delete;
+
+  bool opened() const { return opened_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool opened_ = false;
+};
+
+class ProgramTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/podium-program-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    work_ = pattern;
+  }
+  void TearDown() override {
+    if (stopped_) {
+      ::kill(pid_, SIGCONT);  // never leave a stopped podium behind a failed test
+    }
+    std::error_code ignored;
+    fs::remove_all(work_, ignored);
+  }
+
+  // Starts podium with these command-line words in the BBS's directory. Its pid
+  // goes to a file first; after it the terminal's modes go to another.
+  void StartPodium(const BbsDirectory& bbs, const std::string& words = "") {
+    const std::string podium = "echo $$ > " + ShellQuoted((work_ / "podium.pid").string()) +
+                               "; exec " + ShellQuoted(PODIUM_BINARY) + " " + words;
+    session_.Start("sh -c " + ShellQuoted(podium) + "; status=$?; stty -a > " +
+                       ShellQuoted((work_ / "stty.txt").string()) + "; exit $status",
+                   bbs.path().string());
+  }
+
+  // The podium process's id, once the shell has written it.
+  pid_t PodiumPid() {
+    const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kDefaultTimeout;
+    while (pid_ <= 0 && std::chrono::steady_clock::now() < deadline) {
+      std::istringstream(ReadFile(work_ / "podium.pid")) >> pid_;
+      std::this_thread::sleep_for(10ms);
+    }
+    return pid_;
+  }
+
+  // Stops podium once `text` shows: the run then stays in the step that shows it.
+  void StopPodiumAt(const std::string& text) {
+    const pid_t pid = PodiumPid();
+    ASSERT_GT(pid, 0) << "no pid from the shell";
+    ASSERT_TRUE(session_.WaitForText(text)) << session_.ScreenText();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    stopped_ = true;
+  }
+  void ContinuePodium() {
+    ASSERT_EQ(::kill(pid_, SIGCONT), 0);
+    stopped_ = false;
+  }
+
+  // The screen once tmux has taken in everything podium wrote: two looks a
+  // moment apart that agree.
+  Rows SettledScreen() {
+    Rows screen = session_.Screen();
+    for (int look = 0; look < 100; ++look) {
+      std::this_thread::sleep_for(30ms);
+      Rows again = session_.Screen();
+      if (again == screen) {
+        break;
+      }
+      screen = std::move(again);
+    }
+    return screen;
+  }
+
+  void ExpectTerminalRestored() {
+    std::string modes;
+    for (int look = 0; look < 100 && modes.empty(); ++look) {
+      modes = ReadFile(work_ / "stty.txt");
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+    EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+  }
+
+  TmuxSession session_;
+  fs::path work_;
+  pid_t pid_ = 0;
+  bool stopped_ = false;
+};
+
+TEST_F(ProgramTerminalTest, MissingConfigShowsFileNotFoundAloneThenTheClosingScreen) {
+  BbsOptions options;
+  options.withConfig = false;
+  BbsDirectory bbs(options);
+  StartPodium(bbs);
+
+  ASSERT_TRUE(session_.WaitForText("53 File NOT Found")) << session_.ScreenText();
+  Rows screen = SettledScreen();
+  EXPECT_EQ(screen[0], "53 File NOT Found");
+  ExpectBlankRows(screen, 2, 25);
+
+  session_.SendKeys({"Enter"});
+  ASSERT_TRUE(session_.WaitForText("Finished!")) << session_.ScreenText();
+  screen = SettledScreen();
+  EXPECT_EQ(screen[0], "53 File NOT Found");
+  for (int row : {12, 14, 15}) {
+    EXPECT_TRUE(IsNoticeRow(screen[row - 1])) << "notice row " << row;
+  }
+  EXPECT_EQ(screen[18], kFinished);
+  for (int row : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 16, 17, 18, 20, 21, 22, 23, 24, 25}) {
+    EXPECT_EQ(screen[row - 1], "") << "row " << row;
+  }
+  // The key that ended the first wait is gone: the second one waits for its own.
+  EXPECT_FALSE(session_.WaitForExit(300ms).has_value());
+
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 53);
+  ExpectBlankRows(SettledScreen(), 1, 25);
+  ExpectTerminalRestored();
+}
+
+TEST_F(ProgramTerminalTest, DebugShowsTheSettingsAndAsksAgainForAReplyOfTwoItems) {
+  BbsDirectory bbs;
+  StartPodium(bbs, "debug");
+
+  ASSERT_TRUE(session_.WaitForText("SLtoEXC        :  100\n?\n")) << session_.ScreenText();
+  Rows screen = SettledScreen();
+  const std::vector<std::string> config = CrLfLines(bbs.Read("podium.cfg"));
+  const std::vector<std::string> data = CrLfLines(bbs.Read("PCBOARD.DAT"));
+  ASSERT_GE(config.size(), 23u);
+  ASSERT_GE(data.size(), 94u);
+  const char* const kLabels[] = {
+      "Stats          : ", "BBS Name       : ", "SysOp          : ", "First AT       : ",
+      "Second AT      : ", "Third AT       : ", "Fourth AT      : ", "Fifth AT       : ",
+      "Exc 1          : ", "Exc 2          : ", "Exc 3          : ", "Exc 4          : ",
+      "Exc 5          : ", "Users          : ", "Head           : ", "Foot           : ",
+      "Caller         : ", "DownHead       : ", "ReadHead       : ", "Bull           : ",
+      "DAT            : ", "Info           : "};
+  for (std::size_t line = 0; line < 22; ++line) {
+    // The BBS name comes from line 94 of the BBS data file, not from podium.cfg.
+    const std::string& value = line == 1 ? data[93] : config[line];
+    EXPECT_EQ(screen[line], WithoutTrailingBlanks(kLabels[line] + value)) << "row " << line + 1;
+  }
+  EXPECT_EQ(screen[22], "SLtoEXC        :  100");
+  EXPECT_EQ(screen[23], "?");
+  EXPECT_EQ(screen[24], "");
+
+  session_.SendText("a,b");
+  session_.SendKeys({"Enter"});
+  ASSERT_TRUE(session_.WaitForText("Redo from start")) << session_.ScreenText();
+  screen = SettledScreen();
+  // The screen moves up a row to make room for the new prompt.
+  EXPECT_EQ(screen[22], "? a,b");
+  EXPECT_EQ(screen[23], "Redo from start");
+  EXPECT_EQ(screen[24], "?");
+
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  screen = SettledScreen();
+  EXPECT_EQ(screen[9], "  PCBoard Eats WildCat For Lunch!");
+  ExpectBlankRows(screen, 1, 9);
+  ExpectBlankRows(screen, 11, 25);
+  ExpectTerminalRestored();
+}
+
+TEST_F(ProgramTerminalTest, ThirteenTpasStopTheRunAtOnceWithTheBetaNotice) {
+  BbsOptions options;
+  options.tpas = 13;
+  BbsDirectory bbs(options);
+  StartPodium(bbs);
+
+  // No key is sent: this ending has no wait.
+  EXPECT_EQ(session_.WaitForExit(), 65);
+  const Rows screen = SettledScreen();
+  EXPECT_EQ(screen[1], "BETA NOTICE!");
+  EXPECT_EQ(screen[3], "I'm SORRY, Your USERS.INF File Contains MORE Than TWELVE TPAs!");
+  EXPECT_EQ(screen[4], "OR Contains LESS Than 0 TPAs!");
+  EXPECT_EQ(screen[6], kSupportLine);
+  EXPECT_EQ(screen[7], kSupportLineTwo);
+  EXPECT_EQ(screen[9], "I'm Afraid You'll Need A Special Version Of Podium.");
+  for (int row : {1, 3, 6, 9}) {
+    EXPECT_EQ(screen[row - 1], "") << "row " << row;
+  }
+  ExpectBlankRows(screen, 11, 25);
+  EXPECT_TRUE(bbs.States(kBulletins).empty()) << "a bulletin was written";
+}
+
+TEST_F(ProgramTerminalTest, UsersFileOpenForWritingBringsTheOperatorMessage) {
+  BbsDirectory bbs;
+  const std::vector<std::string> namesBefore = bbs.FileNames();
+  const FileStates before = bbs.States(kBbsFiles);
+  const WriterHoldingOpen node(bbs.path() / "USERS");
+  ASSERT_TRUE(node.opened());
+  StartPodium(bbs);
+
+  // No key is sent: this ending has no wait.
+  EXPECT_EQ(session_.WaitForExit(), 70);
+  const Rows screen = SettledScreen();
+  EXPECT_EQ(screen[9],
+            "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!");
+  ExpectBlankRows(screen, 1, 9);
+  ExpectBlankRows(screen, 11, 25);
+  ExpectUnchanged(before, bbs.States(kBbsFiles));
+  EXPECT_EQ(bbs.FileNames(), namesBefore);
+  ExpectTerminalRestored();
+}
+
+TEST_F(ProgramTerminalTest, NormalRunClosesWithElapsedTimeNoticeAndFinished) {
+  BbsDirectory bbs;
+  StartPodium(bbs);
+
+  ASSERT_TRUE(session_.WaitForText("Finished!")) << session_.ScreenText();
+  const Rows screen = SettledScreen();
+  // The seconds in "###,###.##": " Seconds" always at column 33.
+  EXPECT_EQ(Shape(screen[9]), Shape("  Total Time Elapsed: 0 Seconds"));
+  EXPECT_EQ(screen[9].size(), 40u) << screen[9];
+  for (int row : {12, 14, 15}) {
+    EXPECT_TRUE(IsNoticeRow(screen[row - 1])) << "notice row " << row;
+  }
+  EXPECT_EQ(screen[18], kFinished);
+  for (int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 18, 20, 21, 22, 23, 24, 25}) {
+    EXPECT_EQ(screen[row - 1], "") << "row " << row;
+  }
+
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  ExpectBlankRows(SettledScreen(), 1, 25);
+  EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
+  ExpectTerminalRestored();
+}
+
+// Runs on a BBS big enough for each pass to show several frames, whose
+// bulletins an earlier, complete run has written.
+class ProgramTerminalPassTest : public ProgramTerminalTest {
+ protected:
+  static void SetUpTestSuite() {
+    BbsOptions options;
+    options.users = 400'000;
+    big_ = new BbsDirectory(options);
+    const std::string earlierRun = "cd " + ShellQuoted(big_->path().string()) + " && yes | " +
+                                   ShellQuoted(PODIUM_BINARY) + " >/dev/null 2>&1";
+    earlierRunStatus_ = std::system(earlierRun.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete big_;
+    big_ = nullptr;
+  }
+
+  void SetUp() override {
+    ProgramTerminalTest::SetUp();
+    ASSERT_EQ(earlierRunStatus_, 0) << "the earlier run failed";
+    names_ = big_->FileNames();
+    bulletins_ = big_->States(kBulletins);
+    ASSERT_EQ(bulletins_.size(), kBulletins.size());
+  }
+
+  // The earlier bulletins are still there, byte for byte, and nothing was added.
+  void ExpectEarlierBulletinsKept() {
+    ExpectUnchanged(bulletins_, big_->States(kBulletins));
+    EXPECT_EQ(big_->FileNames(), names_);
+  }
+
+  // Presses Escape in the pass that shows `text`.
+  void EscapeAt(const std::string& text) {
+    StopPodiumAt(text);
+    session_.SendKeys({"Escape"});
+    ContinuePodium();
+  }
+
+  static BbsDirectory* big_;
+  static int earlierRunStatus_;
+  std::vector<std::string> names_;
+  FileStates bulletins_;
+};
+
+BbsDirectory* ProgramTerminalPassTest::big_ = nullptr;
+int ProgramTerminalPassTest::earlierRunStatus_ = -1;
+
+TEST_F(ProgramTerminalPassTest, InfoPassWritesInsideTheStartFrame) {
+  StartPodium(*big_);
+  StopPodiumAt("Getting Record:");
+  const Rows screen = SettledScreen();
+  ContinuePodium();
+
+  ExpectFrame(screen, 13);
+  ExpectBlankRows(screen, 14, 25);
+  // The figures change with every record.
+  EXPECT_TRUE(screen[1].starts_with("║ " + std::string(kTitleBanner) + "        Memory: "))
+      << screen[1];
+  EXPECT_EQ(Shape(screen[1]), Shape("║ " + std::string(kTitleBanner) + " Memory: 0 K ║"));
+  EXPECT_TRUE(
+      screen[2].starts_with("║ Press ESCape To Abort!                     Getting Record:  "))
+      << screen[2];
+  EXPECT_EQ(Shape(screen[2]), Shape("║ Press ESCape To Abort! Getting Record: 0 ║"));
+  EXPECT_TRUE(OneBytePerColumn(screen[4]).starts_with("# User      : ")) << screen[4];
+  EXPECT_EQ(Shape(screen[5]), Shape("║ Msgs Read : 0 ║"));
+  EXPECT_EQ(Shape(screen[6]), Shape("║ Msgs Left : 0 ║"));
+  ExpectInFrame(screen, 11, "Working The USERS.INF First, Please StandBy...");
+
+  session_.SendKeys({"Escape"});
+  EXPECT_EQ(session_.WaitForExit(), 130);
+}
+
+TEST_F(ProgramTerminalPassTest, UsersPassWritesInsideTheSearchFrame) {
+  StartPodium(*big_);
+  StopPodiumAt("Searching Record:");
+  const Rows screen = SettledScreen();
+  ContinuePodium();
+
+  ExpectFrame(screen, 23);
+  ExpectBlankRows(screen, 24, 25);
+  // The figures change with every record; "Comparing" stands over their tail.
+  EXPECT_EQ(Shape(screen[3]),
+            Shape("║ Now Working The USERS File, Please StandBy -- : 0 K Remaining ║"));
+  EXPECT_TRUE(Shape(screen[5]).starts_with(Shape("║ Searching Record: 0 Records Remaining: 0")))
+      << screen[5];
+  ExpectInFrame(screen, 9, std::string(kTitleBanner));
+  ExpectInFrame(screen, 13, std::string(kSupportLine));
+  ExpectInFrame(screen, 18, "Searching, Please Wait . . . ESCape To Abort!");
+  // A 25-character name and a 24-character city, two blanks between.
+  EXPECT_TRUE(IsNameAndCityRow(screen[20])) << screen[20];
+
+  session_.SendKeys({"Escape"});
+  EXPECT_EQ(session_.WaitForExit(), 130);
+}
+
+TEST_F(ProgramTerminalPassTest, EscapeInTheInfoPassAbortsAndKeepsTheEarlierBulletins) {
+  StartPodium(*big_);
+  EscapeAt("Getting Record:");
+
+  EXPECT_EQ(session_.WaitForExit(), 130);
+  const Rows screen = SettledScreen();
+  EXPECT_EQ(screen[2], "  Something Went Wrong? Why Did You Abort?");
+  EXPECT_EQ(screen[3], "  " + std::string(kSupportLine));
+  ExpectBlankRows(screen, 1, 2);
+  ExpectBlankRows(screen, 5, 25);
+  ExpectEarlierBulletinsKept();
+  ExpectTerminalRestored();
+}
+
+TEST_F(ProgramTerminalPassTest, EscapeInTheUsersPassAbortsAndKeepsTheEarlierBulletins) {
+  StartPodium(*big_);
+  EscapeAt("Searching Record:");
+
+  EXPECT_EQ(session_.WaitForExit(), 130);
+  const Rows screen = SettledScreen();
+  EXPECT_EQ(screen[1], "Something Went Wrong? Why Did You Abort?");
+  EXPECT_EQ(screen[2], kSupportLine);
+  ExpectBlankRows(screen, 1, 1);
+  ExpectBlankRows(screen, 4, 25);
+  ExpectEarlierBulletinsKept();
+  ExpectTerminalRestored();
+}
+
+TEST_F(ProgramTerminalPassTest, SigtermInAPassRestoresTheTerminalAndKeepsTheEarlierBulletins) {
+  StartPodium(*big_);
+  StopPodiumAt("Searching Record:");
+  ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+  ContinuePodium();
+
+  EXPECT_EQ(session_.WaitForExit(), 143);
+  ExpectTerminalRestored();
+  ExpectEarlierBulletinsKept();
+}
+
+}  // namespace
+}  // namespace podium
