@@ -2,20 +2,24 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
+
+#include "bbsdata/record_layout.h"
 
 namespace podium {
 
-// The fields of one 400-byte record of the PCBoard USERS file that ranking uses.
-// Texts are fixed-width and kept byte for byte, trailing blanks included.
+// The fields of one 400-byte record of the PCBoard USERS file that ranking uses,
+// as UsersFileReader decodes them. Texts are fixed-width and kept byte for byte,
+// trailing blanks included.
 struct UserRecord {
-  std::array<char, 25> name{};
-  std::array<char, 24> city{};
-  std::array<char, 6> lastDateOn{};  // yymmdd
-  std::array<char, 5> lastTimeOn{};  // hh:mm
+  std::array<char, layout::kNameWidth> name{};
+  std::array<char, layout::kCityWidth> city{};
+  std::array<char, layout::kLastDateOnWidth> lastDateOn{};  // yymmdd
+  std::array<char, layout::kLastTimeOnWidth> lastTimeOn{};  // hh:mm
   std::uint8_t securityLevel = 0;
-  std::uint16_t timesOn = 0;  // unsigned in the file format: 0 to 65,535
+  // The three counters are unsigned 16-bit in the file, 0 to 65,535: read signed,
+  // the busiest callers (more than 32,767 calls) would drop out of every table.
+  std::uint16_t timesOn = 0;
   std::uint16_t uploads = 0;
   std::uint16_t downloads = 0;
   double downloadBytes = 0;
@@ -28,9 +32,11 @@ struct UserRecord {
 
 // One user record of the PCBoard USERS.INF file, as far as ranking reads it.
 struct InfoUserRecord {
-  std::array<char, 25> name{};
-  double messagesRead = 0;  // single precision
-  double messagesLeft = 0;  // single precision
+  std::array<char, layout::kInfoNameWidth> name{};
+  // The signed 32-bit counts of the file rounded to single precision (widened
+  // to double): 16,777,217 reads as 16,777,216. The tables rank these values.
+  double messagesRead = 0;
+  double messagesLeft = 0;
 
   std::string_view nameText() const { return {name.data(), name.size()}; }
 };

@@ -16,9 +16,6 @@ namespace {
 // Fixed extent, so that every field's bounds check is decided at compile time.
 using Bytes = std::span<const std::uint8_t, layout::kUsersRecordLength>;
 
-// Each field is built as a value and the record made in one aggregate
-// initialisation: zero-filling a record first and then overwriting it cost a
-// third of the decoding.
 double LoadMbf(Bytes record, std::size_t offset) {
   little_endian::CheckField(record.size(), offset, layout::kMbfWidth);
   MbfDouble bytes;
@@ -26,6 +23,9 @@ double LoadMbf(Bytes record, std::size_t offset) {
   return MbfToDouble(bytes);
 }
 
+// Each field is built as a value and the record made in one aggregate
+// initialisation: zero-filling a record first and then overwriting it cost a
+// third of the decoding.
 UserRecord DecodeUserRecord(Bytes record) {
   using namespace layout;
   using little_endian::LoadText;
