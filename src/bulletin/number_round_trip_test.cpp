@@ -88,5 +88,73 @@ TEST(NumberRoundTrip, WholeNumbersInTheWidePictureReadBackWithoutCommas) {
   }
 }
 
+// Rank tables compare NumberTextValue instead of reading each candidate's text
+// back, and make the text itself with AssignNumberText only when it is read: both
+// must agree with the text route for values of every kind and size, the whole
+// numbers that skip the text included.
+TEST(NumberRoundTrip, TextValueAndAssignedTextAgreeWithTheTextRoute) {
+  std::mt19937_64 random(5);
+  std::string assigned;
+  const auto check = [&](double value, NumberKind kind) {
+    const std::string text = NumberToText(value, kind);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(NumberTextValue(value, kind)),
+              std::bit_cast<std::uint64_t>(TextToNumber(text)))
+        << value << " as \"" << text << '"';
+    AssignNumberText(assigned, value, kind);
+    ASSERT_EQ(assigned, text);
+  };
+  for (int i = 0; i < kSamples; ++i) {
+    const double bits = std::bit_cast<double>(random());
+    if (std::isfinite(bits)) {
+      check(bits, NumberKind::kDouble);
+      if (std::fabs(bits) < 3e38) {
+        check(bits, NumberKind::kSingle);
+      }
+    }
+    // Whole numbers of every size, on both sides of 10^7 and 10^16.
+    const double scale = std::pow(10.0, std::uniform_real_distribution<double>(0, 18)(random));
+    const double whole = std::floor(std::uniform_real_distribution<double>(-0.1, 1)(random) * scale);
+    check(whole, NumberKind::kDouble);
+    check(whole, NumberKind::kSingle);
+    if (std::fabs(whole) < 2e9) {
+      check(whole, NumberKind::kInteger);
+    }
+  }
+  for (const double edge : {0.0, -0.0, 9999999.0, 1e7, 9999999999999998.0, 1e16, 16777217.0,
+                            0.5, -2.5, 65535.0, -32768.0}) {
+    check(edge, NumberKind::kSingle);
+    check(edge, NumberKind::kDouble);
+    if (std::fabs(edge) < 2e9) {
+      check(edge, NumberKind::kInteger);
+    }
+  }
+}
+
+// Whole numbers take a direct digit path in pictures. A whole number must lay
+// out as the same number with a fraction that the picture rounds away, which
+// takes the general path.
+TEST(NumberRoundTrip, WholeNumbersLayOutAsWithAFractionRoundedAway) {
+  std::mt19937_64 random(6);
+  const struct {
+    const char* picture;
+    double fraction;
+  } pictures[] = {{"##", 0.25}, {"###,###", 0.25}, {"###,###,###,###", 0.25},
+                  {"###,###.##", 0.001}, {"#,#", 0.375}};
+  for (const auto& [picture, fraction] : pictures) {
+    for (int i = 0; i < kSamples / 10; ++i) {
+      const double scale = std::pow(10.0, std::uniform_real_distribution<double>(0, 14.5)(random));
+      const double whole =
+          std::max(1.0, std::floor(std::uniform_real_distribution<double>(0, 1)(random) * scale));
+      const double sign = i % 3 == 0 ? -1 : 1;
+      ASSERT_EQ(PictureFormat(picture, sign * whole, NumberKind::kDouble),
+                PictureFormat(picture, sign * (whole + fraction), NumberKind::kDouble))
+          << picture << " " << sign * whole;
+    }
+    EXPECT_EQ(PictureFormat(picture, 0, NumberKind::kDouble),
+              PictureFormat(picture, fraction, NumberKind::kDouble))
+        << picture;
+  }
+}
+
 }  // namespace
 }  // namespace podium

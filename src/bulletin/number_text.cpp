@@ -25,9 +25,38 @@ KindLayout LayoutOf(NumberKind kind) {
   return kind == NumberKind::kSingle ? KindLayout{7, 'E'} : KindLayout{16, 'D'};
 }
 
+// Below these magnitudes a whole number's text shows every one of its digits in
+// fixed form (an integer's text always does), so the text is its decimal digits
+// and reads back as the number itself.
+constexpr double kSingleShownWhole = 1e7;
+constexpr double kDoubleShownWhole = 1e16;
+constexpr int kMostWholeDigits = 16;
+
+// Whether the number text of this magnitude (already held as its kind holds it)
+// is just its decimal digits.
+bool ShownAsWholeDigits(double magnitude, NumberKind kind) {
+  if (kind == NumberKind::kInteger) {
+    return true;
+  }
+  const double limit = kind == NumberKind::kSingle ? kSingleShownWhole : kDoubleShownWhole;
+  return magnitude < limit && magnitude == std::floor(magnitude);
+}
+
 class TextBuffer {
  public:
   void Put(char c) { text_[length_++] = c; }
+  // The decimal digits of a whole number below 10^16, without leading zeros.
+  void PutWhole(std::uint64_t n) {
+    char reversed[kMostWholeDigits];
+    int count = 0;
+    do {
+      reversed[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    while (count > 0) {
+      Put(reversed[--count]);
+    }
+  }
   void PutDigits(const DigitString& s, int from, int to) {
     for (int i = from; i < to; ++i) {
       Put(s.digits[i]);
@@ -47,7 +76,8 @@ class TextBuffer {
     Put(static_cast<char>('0' + magnitude / 10 % 10));
     Put(static_cast<char>('0' + magnitude % 10));
   }
-  std::string Text() const { return std::string(text_, length_); }
+  std::string_view View() const { return {text_, static_cast<std::size_t>(length_)}; }
+  std::string Text() const { return std::string(View()); }
 
  private:
   char text_[kTextCapacity];
@@ -89,10 +119,8 @@ TextBuffer WriteNumberText(double value, NumberKind kind) {
   const double magnitude = std::fabs(v);
   TextBuffer out;
   out.Put(v < 0 ? '-' : ' ');
-  if (kind == NumberKind::kInteger) {
-    const DigitString s = WholeDigits(static_cast<std::uint64_t>(magnitude));
-    out.PutDigits(s, 0, s.count);
-    out.PutZeros(s.IsZero() ? 0 : s.exponent);
+  if (ShownAsWholeDigits(magnitude, kind)) {
+    out.PutWhole(static_cast<std::uint64_t>(magnitude));
     return out;
   }
   const KindLayout layout = LayoutOf(kind);
@@ -112,6 +140,18 @@ std::string PlainNumber(double value, NumberKind kind) {
   TextBuffer out = WriteNumberText(value, kind);
   out.Put(' ');
   return out.Text();
+}
+
+void AssignNumberText(std::string& text, double value, NumberKind kind) {
+  text.assign(WriteNumberText(value, kind).View());
+}
+
+double NumberTextValue(double value, NumberKind kind) {
+  const double v = ValueOfKind(value, kind);
+  if (ShownAsWholeDigits(std::fabs(v), kind)) {
+    return v + 0.0;  // the text of -0 is " 0", which reads as +0
+  }
+  return TextToNumber(WriteNumberText(v, kind).View());
 }
 
 }  // namespace podium

@@ -28,6 +28,16 @@ std::string NumberToText(double value, NumberKind kind);
 // NumberToText followed by one blank: how a number is shown on its own.
 std::string PlainNumber(double value, NumberKind kind);
 
+// NumberToText into `text`, reusing its storage: allocates nothing when `text`
+// has room for 23 characters (the longest number text). Throws as NumberToText.
+void AssignNumberText(std::string& text, double value, NumberKind kind);
+
+// What NumberToText(value, kind) reads back as: exactly
+// TextToNumber(NumberToText(value, kind)), made without a string. A whole number
+// whose text shows all its digits (any integer, a single below 10^7, a double
+// below 10^16) gives itself, -0 giving +0. Throws as NumberToText does.
+double NumberTextValue(double value, NumberKind kind);
+
 // Reads number text back (leading blanks, radix forms "&H"/"&O"/"&", type marks,
 // exponents "E"/"D"). Text without a number gives 0; a value too small for a
 // double gives 0 too. Throws RunFailure 6 for a value beyond the double range or

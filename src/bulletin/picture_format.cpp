@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "bulletin/digit_string.h"
 #include "bulletin/number_kind.h"
@@ -101,12 +103,65 @@ std::string ExponentLayout(DigitString s, bool negative, const Picture& p, Numbe
   return out;
 }
 
+// Whole magnitudes below this are exact in a double, so their digits are their
+// 16-digit form and need no rounding in any picture.
+constexpr double kExactWhole = 1e16;
+constexpr int kMostWholeDigits = 16;
+
+// The layout of steps "leading blanks or %, sign, integer part, decimals" for a
+// whole number, which is what the counts on the progress screens and in the
+// bulletins nearly always are: its digits go straight out, with commas, and its
+// decimals are zeros. Empty when the number needs the exponent layout, which
+// the general path makes.
+std::optional<std::string> WholeInPicture(const Picture& p, std::uint64_t whole, bool negative) {
+  char digits[kMostWholeDigits];
+  int n = 0;  // zero has no digit before the point
+  for (; whole != 0; whole /= 10) {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+  }
+  const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
+  if (width > p.integerPositions + kOverflowSlack) {
+    return std::nullopt;
+  }
+  std::string out;
+  bool zeroBeforePoint = false;
+  if (width <= p.integerPositions) {
+    const int blanks = p.integerPositions - width;
+    zeroBeforePoint = n == 0 && blanks >= 1;
+    out.assign(static_cast<std::size_t>(blanks - (zeroBeforePoint ? 1 : 0)), ' ');
+  } else {
+    out.push_back('%');
+  }
+  if (negative) {
+    out.push_back('-');
+  }
+  if (zeroBeforePoint) {
+    out.push_back('0');
+  }
+  for (int power = n - 1; power >= 0; --power) {
+    out.push_back(digits[power]);
+    if (p.hasComma && power > 0 && power % kCommaGroup == 0) {
+      out.push_back(',');
+    }
+  }
+  if (p.hasPoint) {
+    out.push_back('.');
+    out.append(static_cast<std::size_t>(p.decimalPositions), '0');
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
   const Picture p = ReadPicture(picture);
   const double v = ValueOfKind(value, kind);
   const bool negative = v < 0;
+  if (std::fabs(v) < kExactWhole && v == std::floor(v)) {
+    if (auto text = WholeInPicture(p, static_cast<std::uint64_t>(std::fabs(v)), negative)) {
+      return *std::move(text);
+    }
+  }
   const DigitString form = SixteenDigitForm(std::fabs(v));
   DigitString s = form;
   if (s.PointPosition() + p.decimalPositions >= 0) {
