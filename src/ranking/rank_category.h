@@ -45,7 +45,7 @@ bool DownloadLevelRule(double slToExc, int securityLevel);
 
 // Inserts the MessagesRead and then the MessagesLeft candidate of a record that
 // is not excluded, as single-precision number text; its name is already in
-// display form.
+// display form. Then calls showComparing once, with the tables' places().
 void RankInfoRecord(RankTables& tables, const InfoUserRecord& record,
                     const ComparingCallback& showComparing);
 
@@ -54,7 +54,7 @@ void RankInfoRecord(RankTables& tables, const InfoUserRecord& record,
 // user), UploadBytes, UploadCount, TimesOn (with the time and date of the last
 // call). Byte totals go in as double-precision number text, the counters as the
 // integer number text of their unsigned value. Its name is already in display
-// form.
+// form. Then calls showComparing once, with the tables' places().
 void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc,
                      const ComparingCallback& showComparing);
 

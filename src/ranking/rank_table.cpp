@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
-#include "bulletin/number_text.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -18,6 +18,11 @@ constexpr double kMostPlaces = 50;
 constexpr std::size_t kValueRoom = 24;
 constexpr std::size_t kNameRoom = 32;
 
+// The ladder's buffer holds this many ladders' worth of slots: a candidate that
+// rises to the top moves the window's start one slot down, and only when the
+// start reaches the buffer's beginning is the window moved back to its end.
+constexpr std::size_t kLadderSpan = 8;
+
 // Nearest whole number, halves going to the even neighbour (12.5 gives 12, 11.5
 // gives 12), as the slot counts of fractional top counts have always been made.
 int RoundHalfToEven(double value) {
@@ -27,12 +32,37 @@ int RoundHalfToEven(double value) {
   return static_cast<int>(up ? below + 1 : below);
 }
 
+// Copies `count` bytes, which may overlap, for the short texts of a candidate
+// (25-character names, 5- and 6-character times and dates): both ends are
+// loaded before either is stored, so this is a handful of moves and no call.
+template <std::size_t chunk>
+void CopyEnds(char* to, const char* from, std::size_t count) {
+  char head[chunk];
+  char tail[chunk];
+  std::memcpy(head, from, chunk);
+  std::memcpy(tail, from + count - chunk, chunk);
+  std::memcpy(to, head, chunk);
+  std::memcpy(to + count - chunk, tail, chunk);
+}
+
+void CopyShort(char* to, const char* from, std::size_t count) {
+  if (count >= 16 && count <= 32) {
+    CopyEnds<16>(to, from, count);
+  } else if (count >= 8 && count < 16) {
+    CopyEnds<8>(to, from, count);
+  } else if (count >= 4 && count < 8) {
+    CopyEnds<4>(to, from, count);
+  } else if (count > 0) {
+    std::memmove(to, from, count);
+  }
+}
+
 // Copies text over a slot's text. Equal lengths (every name, most values) and
-// empty over empty (the time and date of six tables) take the short way; memmove
-// since a caller may pass a text of this very table.
+// empty over empty (the time and date of six tables) take the short way; a
+// caller may pass a text of this very table, so overlap is allowed.
 void Overwrite(std::string& slotText, std::string_view text) {
   if (slotText.size() == text.size()) {
-    std::char_traits<char>::move(slotText.data(), text.data(), text.size());
+    CopyShort(slotText.data(), text.data(), text.size());
   } else {
     slotText.assign(text);
   }
@@ -53,74 +83,137 @@ double CheckedTopCount(double topCount) {
 // fractional N three whole numbers come from it: the last slot is N+2 rounded
 // half to even, the insertion slot is N rounded the same way, and a pass runs i
 // as long as i is not above N. So 10.5 behaves exactly as 10, while 11.5 has
-// slots 0 to 14, inserts at slot 12 and compares up to (11, 12).
+// slots 0 to 14, inserts at slot 12 and compares up to (11, 12). The last slot is
+// always two below the insertion slot.
 //
 // Since the compared slots are in order before each insertion, those passes end
 // in a stable insertion of the candidate: it rises above every entry that is
 // strictly smaller, or, when it stays at the insertion slot, changes places with
-// the slot below when that one is strictly greater. That is what InsertCandidate
-// does directly, with one comparison for a candidate that stays where it is.
+// the slot below when that one is compared and strictly greater. That is what
+// Place does directly, with one comparison for a candidate that stays where it is.
 RankTable::RankTable(double topCount)
     : insertionSlot_(RoundHalfToEven(CheckedTopCount(topCount))),
-      lastComparison_(static_cast<int>(std::floor(topCount))) {
-  const int slots = RoundHalfToEven(topCount + 2) + 1;
-  entries_.resize(static_cast<std::size_t>(slots));
-  order_.reserve(entries_.size());
-  for (int i = 0; i < slots; ++i) {
-    entries_[static_cast<std::size_t>(i)].valueText.reserve(kValueRoom);
-    entries_[static_cast<std::size_t>(i)].nameText.reserve(kNameRoom);
-    order_.push_back({0, i});
+      lastComparison_(static_cast<int>(std::floor(topCount))),
+      slotCount_(insertionSlot_ + 3) {
+  entries_.resize(static_cast<std::size_t>(slotCount_));
+  for (Entry& entry : entries_) {
+    entry.texts.valueText.reserve(kValueRoom);
+    entry.texts.nameText.reserve(kNameRoom);
   }
+  const std::size_t rungs = static_cast<std::size_t>(insertionSlot_) + 1;
+  ladder_.resize(rungs * kLadderSpan);
+  ladderStart_ = ladder_.size() - rungs;
+  for (int i = 0; i <= insertionSlot_; ++i) {
+    Ladder()[i] = {0, i};
+  }
+  below_ = {0, insertionSlot_ + 1};
 }
 
 void RankTable::InsertCandidate(std::string_view valueText, std::string_view nameText,
                                 std::string_view timeText, std::string_view dateText,
                                 const ComparingCallback& showComparing) {
-  InsertCandidate(TextToNumber(valueText), valueText, nameText, timeText, dateText, showComparing);
+  const double value = TextToNumber(valueText);
+  Entry& entry = Candidate();
+  Overwrite(entry.texts.valueText, valueText);
+  entry.textPending = false;
+  Overwrite(entry.texts.nameText, nameText);
+  Overwrite(entry.texts.timeText, timeText);
+  Overwrite(entry.texts.dateText, dateText);
+  Place(value);
+  showComparing(lastComparison_);
 }
 
-void RankTable::InsertCandidate(double value, std::string_view valueText, std::string_view nameText,
-                                std::string_view timeText, std::string_view dateText,
-                                const ComparingCallback& showComparing) {
-  const auto slot = order_.begin() + insertionSlot_;
-  RankSlot& entry = entries_[static_cast<std::size_t>(slot->entry)];
-  Overwrite(entry.valueText, valueText);
-  Overwrite(entry.nameText, nameText);
-  Overwrite(entry.timeText, timeText);
-  Overwrite(entry.dateText, dateText);
-  slot->value = value;
+void RankTable::InsertValue(double value, NumberKind kind, std::string_view nameText,
+                            std::string_view timeText, std::string_view dateText) {
+  const double read = NumberTextValue(value, kind);
+  Entry& entry = Candidate();
+  entry.value = value;
+  entry.kind = kind;
+  entry.textPending = true;
+  Overwrite(entry.texts.nameText, nameText);
+  Overwrite(entry.texts.timeText, timeText);
+  Overwrite(entry.texts.dateText, dateText);
+  Place(read);
+}
 
+void RankTable::Place(double value) {
+  Ordered* ladder = Ladder();
+  ladder[insertionSlot_].value = value;
   const int rise = RisePosition(value);
   if (rise < insertionSlot_) {
-    std::rotate(order_.begin() + rise, slot, slot + 1);
-  } else if (insertionSlot_ <= lastComparison_ && (slot + 1)->value > value) {
-    std::iter_swap(slot, slot + 1);
+    RiseTo(rise);
+  } else if (insertionSlot_ <= lastComparison_ && below_.value > value) {
+    std::swap(ladder[insertionSlot_], below_);
   }
-  showComparing(lastComparison_);
+}
+
+// Moves the candidate from the insertion slot up to `position`, every entry from
+// there down one slot, by moving whichever part of the ladder is shorter: the
+// entries above the position one step towards the buffer's start (the window
+// starting one slot earlier), or those below it one step towards its end.
+void RankTable::RiseTo(int position) {
+  const std::size_t above = static_cast<std::size_t>(position);
+  const std::size_t below = static_cast<std::size_t>(insertionSlot_ - position);
+  if (above <= below) {
+    const std::size_t rungs = static_cast<std::size_t>(insertionSlot_) + 1;
+    if (ladderStart_ == 0) {
+      std::copy(ladder_.begin(), ladder_.begin() + static_cast<std::ptrdiff_t>(rungs),
+                ladder_.end() - static_cast<std::ptrdiff_t>(rungs));
+      ladderStart_ = ladder_.size() - rungs;
+    }
+    Ordered* ladder = Ladder();
+    const Ordered candidate = ladder[insertionSlot_];
+    std::copy(ladder, ladder + above, ladder - 1);
+    ladder[position - 1] = candidate;
+    --ladderStart_;
+  } else {
+    Ordered* ladder = Ladder();
+    const Ordered candidate = ladder[insertionSlot_];
+    std::copy_backward(ladder + position, ladder + insertionSlot_, ladder + insertionSlot_ + 1);
+    ladder[position] = candidate;
+  }
 }
 
 // The slot the candidate rises to: just below the last entry above it that reads
 // as greater or equal.
 int RankTable::RisePosition(double value) const {
-  if (insertionSlot_ == 0 ||
-      !(value > order_[static_cast<std::size_t>(insertionSlot_ - 1)].value)) {
+  const Ordered* ladder = Ladder();
+  if (insertionSlot_ == 0 || !(value > ladder[insertionSlot_ - 1].value)) {
     return insertionSlot_;
   }
-  const auto above = std::partition_point(order_.begin(), order_.begin() + insertionSlot_ - 1,
-                                          [value](const Ordered& o) { return o.value >= value; });
-  return static_cast<int>(above - order_.begin());
+  if (value > ladder[0].value) {
+    return 0;
+  }
+  const Ordered* above = std::partition_point(
+      ladder, ladder + insertionSlot_ - 1, [value](const Ordered& o) { return o.value >= value; });
+  return static_cast<int>(above - ladder);
 }
 
 int RankTable::places() const { return lastComparison_; }
 
-int RankTable::slotCount() const { return static_cast<int>(order_.size()); }
+int RankTable::slotCount() const { return slotCount_; }
+
+RankTable::Entry& RankTable::EntryAt(int index) const {
+  if (index < 0 || index >= slotCount_) {
+    throw RunFailure(kInternalError, "rank table slot " + std::to_string(index) + " of " +
+                                         std::to_string(slotCount_));
+  }
+  int entry = index;  // the last slot, never written, keeps its own entry
+  if (index <= insertionSlot_) {
+    entry = Ladder()[index].entry;
+  } else if (index == insertionSlot_ + 1) {
+    entry = below_.entry;
+  }
+  return entries_[static_cast<std::size_t>(entry)];
+}
 
 const RankSlot& RankTable::slot(int index) const {
-  if (index < 0 || index >= slotCount()) {
-    throw RunFailure(kInternalError, "rank table slot " + std::to_string(index) + " of " +
-                                         std::to_string(slotCount()));
+  Entry& entry = EntryAt(index);
+  if (entry.textPending) {
+    AssignNumberText(entry.texts.valueText, entry.value, entry.kind);
+    entry.textPending = false;
   }
-  return entries_[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)].entry)];
+  return entry.texts;
 }
 
 }  // namespace podium

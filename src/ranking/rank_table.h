@@ -5,12 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "bulletin/number_text.h"
+
 namespace podium {
 
 // Told how far a re-sort compared, as the position number that the run shows as
-// "Comparing : n". A table calls it once per insertion, with the highest position
-// its re-sort compares: that text is the longest of the insertion and is written
-// last at the same place, so the screen ends as if every comparison were shown.
+// "Comparing : n". Its highest position is the whole part of the top count; that
+// text is the longest a re-sort writes and is written last at the same place, so
+// showing only it leaves the screen as if every comparison were shown. A table
+// calls it once per InsertCandidate; the record steps (rank_category.h) once per
+// record, since every table of a run has the same top count.
 using ComparingCallback = std::function<void(int position)>;
 
 // One entry of a rank table. An empty valueText means the slot holds no entry,
@@ -51,22 +55,32 @@ class RankTable {
                        std::string_view timeText, std::string_view dateText,
                        const ComparingCallback& showComparing);
 
-  // The same for a caller that already knows what valueText reads as: requires
-  // valueRead == TextToNumber(valueText). Saves reading the text back, which is
-  // most of the cost of a candidate that does not enter the places.
-  void InsertCandidate(double valueRead, std::string_view valueText, std::string_view nameText,
-                       std::string_view timeText, std::string_view dateText,
-                       const ComparingCallback& showComparing);
+  // The same for the candidate whose value text is NumberToText(value, kind),
+  // leaving the slots exactly as that call would. The text is made only when
+  // slot() reads it: a users file brings millions of candidates, nearly all of
+  // which are overwritten unread. Throws what NumberToText throws (6) before
+  // changing anything. Shows no comparing position: the caller shows it.
+  // Allocates nothing once the table has held texts as long as these.
+  void InsertValue(double value, NumberKind kind, std::string_view nameText,
+                   std::string_view timeText, std::string_view dateText);
 
   // Number of places: the whole part of the top count.
   int places() const;
   // Number of slots, 0 to slotCount()-1 (N+3 of them for a whole N).
   int slotCount() const;
   // The entry in slot `index`; throws RunFailure(kInternalError) outside 0 to
-  // slotCount()-1. The reference is valid until the next InsertCandidate.
+  // slotCount()-1. The reference is valid until the next insertion.
   const RankSlot& slot(int index) const;
 
  private:
+  // The texts of one entry; a value inserted as a number gets its text on the
+  // first read.
+  struct Entry {
+    RankSlot texts;
+    double value = 0;
+    NumberKind kind = NumberKind::kInteger;
+    bool textPending = false;
+  };
   // A slot in order: the value its text reads as and which entry holds the texts.
   // Moving a candidate up moves these small pairs, never the texts.
   struct Ordered {
@@ -74,14 +88,27 @@ class RankTable {
     int entry;
   };
 
+  // Slots 0 to the insertion slot, in order, in the middle of a larger buffer,
+  // so that a candidate rising to the top is a step of the window's start.
+  Ordered* Ladder() { return ladder_.data() + ladderStart_; }
+  const Ordered* Ladder() const { return ladder_.data() + ladderStart_; }
+  Entry& Candidate() { return entries_[static_cast<std::size_t>(Ladder()[insertionSlot_].entry)]; }
+  void Place(double value);
+  void RiseTo(int position);
   int RisePosition(double value) const;
+  Entry& EntryAt(int index) const;
 
   int insertionSlot_;
   // A re-sort compares slot i with i+1 for i = 0 to this, the whole part of the
   // top count, which is also the number of places.
   int lastComparison_;
-  std::vector<RankSlot> entries_;
-  std::vector<Ordered> order_;
+  int slotCount_;
+  mutable std::vector<Entry> entries_;  // a pending text is made by slot()
+  std::vector<Ordered> ladder_;
+  std::size_t ladderStart_ = 0;
+  // Slot insertionSlot_ + 1, compared with the insertion slot when the top count
+  // reaches it; every slot below it stays empty.
+  Ordered below_{};
 };
 
 }  // namespace podium

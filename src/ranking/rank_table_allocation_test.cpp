@@ -14,6 +14,7 @@
 
 namespace {
 long allocations = 0;
+std::size_t benchmark_sink = 0;  // keeps the slot reads from being optimised away
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -48,6 +49,30 @@ TEST(RankTableAllocationTest, WritingCandidatesReusesTheSlotBuffers) {
   }
   EXPECT_EQ(allocations - before, 0);
   EXPECT_EQ(table.slot(0).valueText, values[3998]);  // the largest, written last of its kind
+}
+
+// Candidates inserted by value get their text when a slot is read; that text goes
+// into the slot's own buffer too, the longest double text included.
+TEST(RankTableAllocationTest, TextsOfValuesAreMadeInTheSlotBuffers) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 4000; ++i) {
+    names.push_back("Caller " + std::to_string(i));
+    names.back().resize(25, ' ');
+  }
+  RankTable table(50);
+  const long before = allocations;
+  for (int i = 0; i < 4000; ++i) {
+    const double value = i % 3 == 0 ? i : i % 3 == 1 ? -i : (1.234567890123456 + i * 1e-12) * 1e20;
+    table.InsertValue(value, NumberKind::kDouble, names[static_cast<std::size_t>(i)], "12:34",
+                      "961130");
+    if (i % 7 == 0) {
+      for (int slot = 0; slot < table.slotCount(); ++slot) {
+        benchmark_sink += table.slot(slot).valueText.size();
+      }
+    }
+  }
+  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(table.slot(0).valueText, " 1.234567894121456D+20");  // the largest, 3998
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bulletin/number_kind.h"
 #include "bulletin/number_text.h"
+#include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "ranking/rank_table.h"
 #include "ranking/testing/literal_rank_table.h"
@@ -181,6 +183,87 @@ TEST(RankTableDifferentialTest, RisingAndFallingRunsLeaveTheSameSlotsAsTheBubble
   }
 }
 
+// Candidates given as a value and its kind, as the record steps give them: whole
+// numbers that skip the text, and singles, fractions and huge doubles whose text
+// shows fewer digits than the value has, so the table must compare what the text
+// reads back as.
+class ValueSource {
+ public:
+  explicit ValueSource(unsigned seed) : random_(seed) {}
+
+  std::pair<double, NumberKind> Next() {
+    switch (Pick(7)) {
+      case 0:
+        return {Pick(24) - 4.0, NumberKind::kInteger};
+      case 1:
+        return {1.6777e7 + Pick(2000), NumberKind::kSingle};  // equal once in text
+      case 2:
+        return {9999990.0 + Pick(20), NumberKind::kSingle};    // both sides of 10^7
+      case 3:
+        return {Real(-1e3, 1e17), NumberKind::kDouble};
+      case 4:
+        return {1e16 + (Pick(9) - 4) * 2.0, NumberKind::kDouble};
+      case 5:
+        return {Pick(1000) / 8.0 - 20, NumberKind::kSingle};
+      default:
+        return {Pick(2) == 0 ? -0.0 : std::floor(Real(0, 4e9)), NumberKind::kDouble};
+    }
+  }
+
+ private:
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+  double Real(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+
+  std::mt19937 random_;
+};
+
+// Inserted by value (and now and then by text), a table must hold what the
+// literal table holds when given the value's number text, whether its slots are read after every insertion
+// (each text made at once) or only now and then (texts left pending while their
+// entries move and are overwritten).
+TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
+  for (double topCount : kTopCounts) {
+    for (const int readEvery : {1, 37}) {
+      SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", read every " << readEvery);
+      RankTable real(topCount);
+      testing::LiteralRankTable literal(topCount);
+      ValueSource values(static_cast<unsigned>(topCount * 10) + static_cast<unsigned>(readEvery));
+      CandidateSource names(3);
+      for (int n = 0; n < 1500; ++n) {
+        const auto [value, kind] = values.Next();
+        names.Value(Order::kMixed);  // moves the names and times on
+        if (n % 5 == 4) {  // a text now and then, over entries that held pending values
+          real.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(),
+                               names.Date(), [](int) {});
+        } else {
+          real.InsertValue(value, kind, names.Name(), names.Time(), names.Date());
+        }
+        literal.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(),
+                                names.Date(), [](int) {});
+        if (n % readEvery == 0) {
+          ASSERT_TRUE(SameSlots(real, literal)) << "after insertion " << n << " of " << value;
+        }
+      }
+      ASSERT_TRUE(SameSlots(real, literal));
+    }
+  }
+}
+
+TEST(RankTableDifferentialTest, ValueTheKindCannotHoldFailsAndLeavesTheTableAsItWas) {
+  RankTable table(3);
+  table.InsertValue(12, NumberKind::kInteger, "Kept", "", "");
+  for (const auto& [value, kind] : {std::pair{1e39, NumberKind::kSingle},
+                                    std::pair{4294967296.0, NumberKind::kInteger},
+                                    std::pair{std::nan(""), NumberKind::kDouble}}) {
+    EXPECT_THROW(table.InsertValue(value, kind, "Bad", "", ""), RunFailure) << value;
+    EXPECT_EQ(table.slot(0).valueText, " 12");
+    EXPECT_EQ(table.slot(0).nameText, "Kept");
+    EXPECT_EQ(table.slot(3).nameText, "");
+  }
+}
+
 // Byte totals and message counts around the edges of exact text: whole numbers
 // below and above 10^16 and 2^53, fractions, negatives, zero of both signs.
 class RecordSource {
@@ -274,20 +357,26 @@ TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText
     RankTables real(10);
     testing::LiteralRankTables literal(10);
     RecordSource source(static_cast<unsigned>(slToExc * 2 + 5));
-    const ComparingCallback ignore = [](int) {};
+    // Each pass's "Comparing" line, as the literal steps leave it after every
+    // comparison and the record steps after each record.
+    ComparingLine realLine;
+    ComparingLine literalLine;
+    const ComparingCallback showReal = [&](int position) { realLine.Show(position); };
+    const ComparingCallback showLiteral = [&](int position) { literalLine.Show(position); };
     for (int n = 0; n < 3000; ++n) {
       if (n % 3 == 0) {
         const InfoUserRecord info = source.Info();
-        RankInfoRecord(real, info, ignore);
-        testing::LiteralRankInfoRecord(literal, info, ignore);
+        RankInfoRecord(real, info, showReal);
+        testing::LiteralRankInfoRecord(literal, info, showLiteral);
       }
       const UserRecord user = source.User();
-      RankUsersRecord(real, user, slToExc, ignore);
-      testing::LiteralRankUsersRecord(literal, user, slToExc, ignore);
+      RankUsersRecord(real, user, slToExc, showReal);
+      testing::LiteralRankUsersRecord(literal, user, slToExc, showLiteral);
       for (RankCategory category : kCategories) {
         ASSERT_TRUE(SameSlots(real[category], literal[category]))
             << "table " << static_cast<int>(category) << " after record " << n;
       }
+      ASSERT_EQ(realLine.text(), literalLine.text()) << "after record " << n;
     }
   }
 }

@@ -1,5 +1,3 @@
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "bulletin/number_text.h"
@@ -11,34 +9,12 @@ namespace {
 
 std::string_view Text(const auto& field) { return {field.data(), field.size()}; }
 
-// Below these magnitudes a whole number's text holds every one of its digits
-// (an integer's always does), so the text reads back as the number itself.
-double ExactWholeLimit(NumberKind kind) {
-  switch (kind) {
-    case NumberKind::kInteger:
-      return std::numeric_limits<double>::infinity();
-    case NumberKind::kSingle:
-      return 1e7;
-    case NumberKind::kDouble:
-      break;
-  }
-  return 1e16;
-}
-
-// What the table will read the candidate's text as. Counters and byte totals
-// are whole numbers, and a users file brings a million of them, nearly all of
-// which stay out of the places: knowing the value spares reading each text back.
-double ValueRead(double value, NumberKind kind, const std::string& text) {
-  if (value == std::floor(value) && std::fabs(value) < ExactWholeLimit(kind)) {
-    return value;
-  }
-  return TextToNumber(text);
-}
-
-void Insert(RankTable& table, double value, NumberKind kind, std::string_view name,
-            std::string_view time, std::string_view date, const ComparingCallback& showComparing) {
-  const std::string text = NumberToText(value, kind);
-  table.InsertCandidate(ValueRead(value, kind, text), text, name, time, date, showComparing);
+// Every table of a run has the same top count, so each insertion of a record
+// would show the same "Comparing" text at the same place, with nothing written
+// in between: showing it once, after the record's last insertion, leaves the
+// same screen.
+void ShowComparing(const RankTables& tables, const ComparingCallback& showComparing) {
+  showComparing(tables[RankCategory::kTimesOn].places());
 }
 
 }  // namespace
@@ -46,10 +22,11 @@ void Insert(RankTable& table, double value, NumberKind kind, std::string_view na
 void RankInfoRecord(RankTables& tables, const InfoUserRecord& record,
                     const ComparingCallback& showComparing) {
   const std::string_view name = record.nameText();
-  Insert(tables[RankCategory::kMessagesRead], record.messagesRead, NumberKind::kSingle, name, {},
-         {}, showComparing);
-  Insert(tables[RankCategory::kMessagesLeft], record.messagesLeft, NumberKind::kSingle, name, {},
-         {}, showComparing);
+  tables[RankCategory::kMessagesRead].InsertValue(record.messagesRead, NumberKind::kSingle, name,
+                                                  {}, {});
+  tables[RankCategory::kMessagesLeft].InsertValue(record.messagesLeft, NumberKind::kSingle, name,
+                                                  {}, {});
+  ShowComparing(tables, showComparing);
 }
 
 // The counters are unsigned in the file, so a user with more than 32,767 calls
@@ -58,17 +35,17 @@ void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToEx
                      const ComparingCallback& showComparing) {
   const std::string_view name = record.nameText();
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
-    Insert(tables[RankCategory::kDownloadBytes], record.downloadBytes, NumberKind::kDouble, name,
-           {}, {}, showComparing);
-    Insert(tables[RankCategory::kDownloadCount], record.downloads, NumberKind::kInteger, name, {},
-           {}, showComparing);
+    tables[RankCategory::kDownloadBytes].InsertValue(record.downloadBytes, NumberKind::kDouble,
+                                                     name, {}, {});
+    tables[RankCategory::kDownloadCount].InsertValue(record.downloads, NumberKind::kInteger, name,
+                                                     {}, {});
   }
-  Insert(tables[RankCategory::kUploadBytes], record.uploadBytes, NumberKind::kDouble, name, {}, {},
-         showComparing);
-  Insert(tables[RankCategory::kUploadCount], record.uploads, NumberKind::kInteger, name, {}, {},
-         showComparing);
-  Insert(tables[RankCategory::kTimesOn], record.timesOn, NumberKind::kInteger, name,
-         Text(record.lastTimeOn), Text(record.lastDateOn), showComparing);
+  tables[RankCategory::kUploadBytes].InsertValue(record.uploadBytes, NumberKind::kDouble, name, {},
+                                                 {});
+  tables[RankCategory::kUploadCount].InsertValue(record.uploads, NumberKind::kInteger, name, {}, {});
+  tables[RankCategory::kTimesOn].InsertValue(record.timesOn, NumberKind::kInteger, name,
+                                             Text(record.lastTimeOn), Text(record.lastDateOn));
+  ShowComparing(tables, showComparing);
 }
 
 }  // namespace podium

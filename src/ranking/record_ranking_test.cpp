@@ -39,21 +39,23 @@ UserRecord User(std::string_view name) {
 
 class RecordRankingTest : public ::testing::Test {
  protected:
-  // The categories in the order their tables took a candidate, told by which
-  // table has gained one each time a table reports its comparisons.
-  std::vector<RankCategory> InsertionOrder(const UserRecord& record, double slToExc) {
-    std::vector<RankCategory> order;
-    RankUsersRecord(tables, record, slToExc, [&](int) {
+  // The tables that hold the record's candidate in place 1, as seen when the
+  // record shows its comparing position: that must happen once, after the
+  // record's last insertion, with the tables' number of places.
+  std::vector<RankCategory> FilledWhenShown(const UserRecord& record, double slToExc) {
+    std::vector<RankCategory> filled;
+    int shown = 0;
+    RankUsersRecord(tables, record, slToExc, [&](int position) {
+      EXPECT_EQ(position, 10);
+      ++shown;
       for (RankCategory category : kAll) {
-        const bool filled = !tables[category].slot(0).valueText.empty();
-        if (filled && std::find(order.begin(), order.end(), category) == order.end()) {
-          order.push_back(category);
-          return;
+        if (!tables[category].slot(0).valueText.empty()) {
+          filled.push_back(category);
         }
       }
-      ADD_FAILURE() << "a comparison without a new entry";
     });
-    return order;
+    EXPECT_EQ(shown, 1);
+    return filled;
   }
 
   const RankSlot& First(RankCategory category) const { return tables[category].slot(0); }
@@ -61,11 +63,11 @@ class RecordRankingTest : public ::testing::Test {
   RankTables tables{10};
 };
 
-TEST_F(RecordRankingTest, UsersRecordFillsItsFiveTablesInOrder) {
+TEST_F(RecordRankingTest, UsersRecordFillsItsFiveTablesThenShowsComparingOnce) {
   const UserRecord record = User("Ann Lee");
-  EXPECT_EQ(InsertionOrder(record, 0),
-            (std::vector<RankCategory>{RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
-                                       RankCategory::kUploadBytes, RankCategory::kUploadCount,
+  EXPECT_EQ(FilledWhenShown(record, 0),
+            (std::vector<RankCategory>{RankCategory::kUploadBytes, RankCategory::kUploadCount,
+                                       RankCategory::kDownloadBytes, RankCategory::kDownloadCount,
                                        RankCategory::kTimesOn}));
   const struct {
     RankCategory category;
@@ -91,7 +93,7 @@ TEST_F(RecordRankingTest, UsersRecordFillsItsFiveTablesInOrder) {
 TEST_F(RecordRankingTest, SecurityLevelAtTheSettingKeepsTheUserOutOfBothDownloadTables) {
   UserRecord record = User("High Level");
   record.securityLevel = 100;
-  EXPECT_EQ(InsertionOrder(record, 100),
+  EXPECT_EQ(FilledWhenShown(record, 100),
             (std::vector<RankCategory>{RankCategory::kUploadBytes, RankCategory::kUploadCount,
                                        RankCategory::kTimesOn}));
   EXPECT_EQ(First(RankCategory::kDownloadBytes).valueText, "");
@@ -99,7 +101,7 @@ TEST_F(RecordRankingTest, SecurityLevelAtTheSettingKeepsTheUserOutOfBothDownload
 
   record = User("Just Below");
   record.securityLevel = 99;
-  EXPECT_EQ(InsertionOrder(record, 100).size(), 5u);
+  EXPECT_EQ(FilledWhenShown(record, 100).size(), 5u);
   EXPECT_EQ(First(RankCategory::kDownloadCount).nameText, record.nameText());
 }
 
@@ -125,9 +127,9 @@ TEST_F(RecordRankingTest, ZeroAndNegativeByteTotalsAreInsertedButTakeNoPlace) {
   record.uploadBytes = 0;
   record.downloadBytes = -512;
   record.uploads = 0;
-  int insertions = 0;
-  RankUsersRecord(tables, record, 0, [&](int) { ++insertions; });
-  EXPECT_EQ(insertions, 5);
+  int shown = 0;
+  RankUsersRecord(tables, record, 0, [&](int) { ++shown; });
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(First(RankCategory::kUploadCount).valueText, "");
   EXPECT_EQ(First(RankCategory::kUploadBytes).valueText, "");
   EXPECT_EQ(First(RankCategory::kDownloadBytes).valueText, "");
@@ -139,12 +141,13 @@ TEST_F(RecordRankingTest, InfoRecordFeedsBothMessageTablesAsSingleNumberText) {
   Fill(record.name, "Big Reader");
   record.messagesRead = 16777217;  // a count the file holds beyond single precision
   record.messagesLeft = 12;
-  int comparisons = 0;
+  int shown = 0;
   RankInfoRecord(tables, record, [&](int position) {
     EXPECT_EQ(position, 10);
-    ++comparisons;
+    EXPECT_FALSE(tables[RankCategory::kMessagesLeft].slot(0).valueText.empty());
+    ++shown;
   });
-  EXPECT_EQ(comparisons, 2);
+  EXPECT_EQ(shown, 1);
   const RankSlot& read = First(RankCategory::kMessagesRead);
   EXPECT_EQ(read.valueText, NumberToText(16777216, NumberKind::kSingle));
   EXPECT_EQ(read.valueText, " 1.677722E+07");
