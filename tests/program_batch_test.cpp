@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,9 +168,8 @@ TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
   long record = 0;
   long remaining = 0;
   char comparing[12] = {};
-  ASSERT_EQ(std::sscanf(search[5].c_str(),
-                        "║ Searching Record:  %ld  Records Remaining:  %ld %11c", &record,
-                        &remaining, comparing),
+  ASSERT_EQ(std::sscanf(search[5].c_str(), "║ Searching Record:  %ld  Records Remaining:  %ld %11c",
+                        &record, &remaining, comparing),
             3)
       << search[5];
   EXPECT_EQ(record + remaining, 20) << search[5];
@@ -248,6 +248,9 @@ struct FailedRun {
   const char* shown;  // a line of the log
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailedRun& failed, std::ostream* out) { *out << failed.name; }
+
 class ProgramBatchFailure : public ::testing::TestWithParam<FailedRun> {};
 
 TEST_P(ProgramBatchFailure, EndsWithItsStatusAndTouchesNoFile) {
@@ -272,8 +275,7 @@ TEST_P(ProgramBatchFailure, EndsWithItsStatusAndTouchesNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, ProgramBatchFailure,
     ::testing::Values(
-        FailedRun{"NoConfig", [](BbsOptions& o) { o.withConfig = false; }, 53,
-                  "53 File NOT Found"},
+        FailedRun{"NoConfig", [](BbsOptions& o) { o.withConfig = false; }, 53, "53 File NOT Found"},
         FailedRun{"NoUsersFile", [](BbsOptions& o) { o.withUsersFile = false; }, 53,
                   "53 File NOT Found"},
         FailedRun{"ThirteenTpas", [](BbsOptions& o) { o.tpas = 13; }, 65, "BETA NOTICE!"},

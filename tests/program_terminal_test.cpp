@@ -55,6 +55,10 @@ const std::string kTopRow = "╔" + Repeat("═", 77) + "╗";
 const std::string kBottomRow = "╚" + Repeat("═", 77) + "╝";
 const std::string kSide = "║";
 const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key Or Wait . . .";
+// Colours as tmux reports them: 3 (cyan) on 0 while the run works, 7 (light
+// grey) on 0 once the closing screen has cleared.
+const std::string kRunColours = "\x1b[36m\x1b[40m";
+const std::string kClosedColours = "\x1b[37m\x1b[40m";
 
 // The row with each character that UTF-8 writes in several bytes turned into
 // one '#', so a byte stands for a column.
@@ -380,8 +384,7 @@ TEST_F(ProgramTerminalTest, UsersFileOpenForWritingBringsTheOperatorMessage) {
   // No key is sent: this ending has no wait.
   EXPECT_EQ(session_.WaitForExit(), 70);
   const Rows screen = SettledScreen();
-  EXPECT_EQ(screen[9],
-            "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!");
+  EXPECT_EQ(screen[9], "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!");
   ExpectBlankRows(screen, 1, 9);
   ExpectBlankRows(screen, 11, 25);
   ExpectUnchanged(before, bbs.States(kBbsFiles));
@@ -405,10 +408,14 @@ TEST_F(ProgramTerminalTest, NormalRunClosesWithElapsedTimeNoticeAndFinished) {
   for (int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 18, 20, 21, 22, 23, 24, 25}) {
     EXPECT_EQ(screen[row - 1], "") << "row " << row;
   }
+  EXPECT_NE(session_.ScreenWithColours().find(kRunColours), std::string::npos);
 
   session_.SendKeys({"Enter"});
   EXPECT_EQ(session_.WaitForExit(), 0);
   ExpectBlankRows(SettledScreen(), 1, 25);
+  const std::string colours = session_.ScreenWithColours();
+  EXPECT_NE(colours.find(kClosedColours), std::string::npos) << colours;
+  EXPECT_EQ(colours.find(kRunColours), std::string::npos) << colours;
   EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
   ExpectTerminalRestored();
 }
@@ -432,6 +439,7 @@ class ProgramTerminalPassTest : public ProgramTerminalTest {
 
   void SetUp() override {
     ProgramTerminalTest::SetUp();
+    ASSERT_NE(big_, nullptr) << "no big BBS";
     ASSERT_EQ(earlierRunStatus_, 0) << "the earlier run failed";
     names_ = big_->FileNames();
     bulletins_ = big_->States(kBulletins);
@@ -518,6 +526,8 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheInfoPassAbortsAndKeepsTheEarlierBulle
   EXPECT_EQ(screen[3], "  " + std::string(kSupportLine));
   ExpectBlankRows(screen, 1, 2);
   ExpectBlankRows(screen, 5, 25);
+  // The abort leaves the run's colours.
+  EXPECT_NE(session_.ScreenWithColours().find(kRunColours), std::string::npos);
   ExpectEarlierBulletinsKept();
   ExpectTerminalRestored();
 }

@@ -13,9 +13,9 @@ namespace podium::testing {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kBbsFiles = {"podium.cfg", "PCBOARD.DAT",  "USERS",
-                                            "USERS.INF",  "READHEAD.TXT", "HEAD.TXT",
-                                            "DOWNHEAD.TXT", "CALLER.TXT", "FOOT.TXT"};
+const std::vector<std::string> kBbsFiles = {"podium.cfg",   "PCBOARD.DAT",  "USERS",
+                                            "USERS.INF",    "READHEAD.TXT", "HEAD.TXT",
+                                            "DOWNHEAD.TXT", "CALLER.TXT",   "FOOT.TXT"};
 const std::vector<std::string> kBulletins = {"PODIUM.BLT", "podium.0", "podium.1", "podium.2",
                                              "podium.3"};
 
@@ -24,9 +24,9 @@ namespace {
 const std::string kBbsgen = std::string(PODIUM_TOOLS_DIR) + "/bbsgen";
 
 std::string GeneratorCommand(const fs::path& dir, const BbsOptions& options) {
-  std::string command = ShellQuoted(kBbsgen) + " --dir " + ShellQuoted(dir.string()) +
-                        " --users " + std::to_string(options.users) + " --tpas " +
-                        std::to_string(options.tpas) + " --sysop " + ShellQuoted(options.sysop);
+  std::string command = ShellQuoted(kBbsgen) + " --dir " + ShellQuoted(dir.string()) + " --users " +
+                        std::to_string(options.users) + " --tpas " + std::to_string(options.tpas) +
+                        " --sysop " + ShellQuoted(options.sysop);
   if (options.infoRecords) {
     command += " --info " + std::to_string(*options.infoRecords);
   }

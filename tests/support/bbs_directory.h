@@ -12,14 +12,14 @@ namespace podium::testing {
 // What a scratch BBS holds. The defaults make a small, valid BBS whose run goes
 // to its normal end.
 struct BbsOptions {
-  long users = 20;                                // whole records of USERS
-  std::optional<long> infoRecords;                // records of USERS.INF; as many as users when unset
-  int tpas = 2;                                   // TPA count in the USERS.INF header
+  long users = 20;                  // whole records of USERS
+  std::optional<long> infoRecords;  // records of USERS.INF; as many as users when unset
+  int tpas = 2;                     // TPA count in the USERS.INF header
   std::optional<std::int32_t> infoRecordLength;  // USERS.INF record length; bbsgen's own when unset
-  std::string sysop = "SAM SYSOP";                // podium.cfg line 3, also kept out of the tables
-  std::string usersExtraBytes;                    // appended to USERS after its whole records
-  bool withConfig = true;                         // false: no podium.cfg
-  bool withUsersFile = true;                      // false: no USERS
+  std::string sysop = "SAM SYSOP";               // podium.cfg line 3, also kept out of the tables
+  std::string usersExtraBytes;                   // appended to USERS after its whole records
+  bool withConfig = true;                        // false: no podium.cfg
+  bool withUsersFile = true;                     // false: no USERS
 };
 
 // A file as it was at one moment: its bytes and its modification time.
