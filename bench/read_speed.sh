@@ -6,7 +6,8 @@
 # times REPEAT (default 7) runs each of `cat USERS USERS.INF > /dev/null` and of
 # one pass of both readers (every record decoded, every name put into display
 # form, through the real POSIX files: BM_BothPassesFromFile of bbsdata_bench),
-# interleaved so both see the same machine. Prints the medians and their ratio,
+# interleaved so both see the same machine. Prints the medians and the best
+# runs and their ratios (the best runs suffer least from other load),
 # then the peak resident memory of the reader for a small and for the full
 # file set, which must be the same: memory may not grow with the files.
 #
@@ -45,6 +46,7 @@ microseconds() {  # COMMAND...: wall time of one run, its output discarded
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+least() { sort -n | head -1; }
 
 cat "${files[@]}" > /dev/null
 cat "${files[@]}" > /dev/null
@@ -58,12 +60,15 @@ for _ in $(seq "$repeat"); do
 done
 cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
 reader_median=$(printf '%s\n' "${reader_times[@]}" | median)
+cat_best=$(printf '%s\n' "${cat_times[@]}" | least)
+reader_best=$(printf '%s\n' "${reader_times[@]}" | least)
 
 bytes=$(($(stat -c %s "${files[0]}") + $(stat -c %s "${files[1]}")))
-echo "files: $records + $records records, $bytes bytes; $repeat runs each, medians"
-echo "cat:     $cat_median us   (runs: ${cat_times[*]})"
-echo "readers: $reader_median us   (runs: ${reader_times[*]})"
-awk -v r="$reader_median" -v c="$cat_median" 'BEGIN { printf "ratio readers / cat: %.2f\n", r / c }'
+echo "files: $records + $records records, $bytes bytes; $repeat runs each"
+echo "cat:     median $cat_median us, best $cat_best us   (runs: ${cat_times[*]})"
+echo "readers: median $reader_median us, best $reader_best us   (runs: ${reader_times[*]})"
+awk -v r="$reader_median" -v c="$cat_median" -v rb="$reader_best" -v cb="$cat_best" \
+  'BEGIN { printf "ratio readers / cat: %.2f (medians), %.2f (best runs)\n", r / c, rb / cb }'
 
 if [ -x /usr/bin/time ]; then
   for set in small full; do
