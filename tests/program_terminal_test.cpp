@@ -220,12 +220,16 @@ class ProgramTerminalTest : public ::testing::Test {
                    bbs.path().string());
   }
 
-  // The podium process's id, once the shell has written it.
+  // The podium process's id, once the shell has written the whole line.
   pid_t PodiumPid() {
     const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kDefaultTimeout;
     while (pid_ <= 0 && std::chrono::steady_clock::now() < deadline) {
-      std::istringstream(ReadFile(work_ / "podium.pid")) >> pid_;
-      std::this_thread::sleep_for(10ms);
+      const std::string line = ReadFile(work_ / "podium.pid");
+      if (line.ends_with('\n')) {
+        std::istringstream(line) >> pid_;
+      } else {
+        std::this_thread::sleep_for(10ms);
+      }
     }
     return pid_;
   }
