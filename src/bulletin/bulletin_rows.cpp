@@ -18,7 +18,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 double SlotValue(const RankSlot& slot) { return TextToNumber(slot.valueText); }
 
 std::string PlaceText(int place) {
-  return "(" + PictureFormat(kPlacePicture, place, NumberKind::kSingle) + ")";
+  // Appended rather than "(" + text, which GCC 12 at -O3 takes for an
+  // overlapping copy and warns about.
+  std::string text = "(";
+  text.append(PictureFormat(kPlacePicture, place, NumberKind::kSingle)).push_back(')');
+  return text;
 }
 
 std::string WithoutTrailingBlanks(std::string_view text) {
