@@ -5,6 +5,8 @@
 // exactly as they went in.
 
 #include <gtest/gtest.h>
+
+#include "support/screen_rows.h"
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -27,6 +29,8 @@ using testing::FileStates;
 using testing::kBbsFiles;
 using testing::kBulletins;
 using testing::ShellQuoted;
+using testing::OneBytePerColumn;
+using testing::Shape;
 
 struct BatchRun {
   int status = -1;
@@ -67,54 +71,12 @@ std::vector<std::string> Lines(const std::string& log) {
   return lines;
 }
 
-std::string Repeat(const std::string& glyph, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) {
-    text += glyph;
-  }
-  return text;
-}
-
-const std::string kTopRow = "╔" + Repeat("═", 77) + "╗";
-const std::string kBottomRow = "╚" + Repeat("═", 77) + "╝";
+const std::string& kTopRow = testing::kFrameTopRow;
+const std::string& kBottomRow = testing::kFrameBottomRow;
 
 // A side row of a frame holding `inside` from column 2 (ASCII only).
 std::string SideRow(const std::string& inside) {
   return "║" + inside + std::string(77 - inside.size(), ' ') + "║";
-}
-
-// The line with each character that UTF-8 writes in several bytes turned into
-// one '#', so a byte stands for a column.
-std::string OneBytePerColumn(const std::string& line) {
-  std::string columns;
-  for (unsigned char c : line) {
-    if (c < 0x80) {
-      columns += static_cast<char>(c);
-    } else if (c >= 0xC0) {
-      columns += '#';
-    }
-  }
-  return columns;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// What stays of a row when its figures change: each number (digits with their
-// commas and points) becomes one '0' and each run of blanks one blank. Compare
-// two shapes: `Shape(row) == Shape(model)`.
-std::string Shape(const std::string& row) {
-  std::string shape;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const char c = row[i];
-    const bool inNumber =
-        IsDigit(c) || ((c == ',' || c == '.') && i + 1 < row.size() && IsDigit(row[i + 1]));
-    const char kept = inNumber ? '0' : c;
-    if ((kept == '0' || kept == ' ') && !shape.empty() && shape.back() == kept) {
-      continue;
-    }
-    shape += kept;
-  }
-  return shape;
 }
 
 // A notice row: text from column 3.

@@ -26,6 +26,7 @@
 #include "run/console_screens.h"
 #include "run/title_banner.h"
 #include "support/bbs_directory.h"
+#include "support/screen_rows.h"
 #include "support/tmux_session.h"
 
 namespace podium {
@@ -40,59 +41,19 @@ using testing::kBbsFiles;
 using testing::kBulletins;
 using testing::ShellQuoted;
 using testing::TmuxSession;
+using testing::OneBytePerColumn;
+using testing::Shape;
 
 using Rows = std::vector<std::string>;
 
-std::string Repeat(const std::string& glyph, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) {
-    text += glyph;
-  }
-  return text;
-}
-
-const std::string kTopRow = "╔" + Repeat("═", 77) + "╗";
-const std::string kBottomRow = "╚" + Repeat("═", 77) + "╝";
+const std::string& kTopRow = testing::kFrameTopRow;
+const std::string& kBottomRow = testing::kFrameBottomRow;
 const std::string kSide = "║";
 const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key Or Wait . . .";
 // Colours as tmux reports them: 3 (cyan) on 0 while the run works, 7 (light
 // grey) on 0 once the closing screen has cleared.
 const std::string kRunColours = "\x1b[36m\x1b[40m";
 const std::string kClosedColours = "\x1b[37m\x1b[40m";
-
-// The row with each character that UTF-8 writes in several bytes turned into
-// one '#', so a byte stands for a column.
-std::string OneBytePerColumn(const std::string& row) {
-  std::string columns;
-  for (unsigned char c : row) {
-    if (c < 0x80) {
-      columns += static_cast<char>(c);
-    } else if (c >= 0xC0) {
-      columns += '#';
-    }
-  }
-  return columns;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// What stays of a row when its figures change: each number (digits with their
-// commas and points) becomes one '0' and each run of blanks one blank. Compare
-// two shapes: `Shape(row) == Shape(model)`.
-std::string Shape(const std::string& row) {
-  std::string shape;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const char c = row[i];
-    const bool inNumber =
-        IsDigit(c) || ((c == ',' || c == '.') && i + 1 < row.size() && IsDigit(row[i + 1]));
-    const char kept = inNumber ? '0' : c;
-    if ((kept == '0' || kept == ' ') && !shape.empty() && shape.back() == kept) {
-      continue;
-    }
-    shape += kept;
-  }
-  return shape;
-}
 
 // A notice row: text from column 3.
 bool IsNoticeRow(const std::string& row) {

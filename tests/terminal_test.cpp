@@ -9,26 +9,20 @@
 #include <iterator>
 #include <string>
 
+#include "support/screen_rows.h"
 #include "support/tmux_session.h"
 
 namespace podium {
 namespace {
 
 using testing::TmuxSession;
+using testing::Repeat;
 
 const std::string kProbe = std::string(PODIUM_TOOLS_DIR) + "/screenprobe";
 
-std::string Repeat(const std::string& glyph, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) {
-    text += glyph;
-  }
-  return text;
-}
-
-const std::string kTopRow = "╔" + Repeat("═", 77) + "╗";
+const std::string& kTopRow = testing::kFrameTopRow;
 const std::string kSideRow = "║" + std::string(77, ' ') + "║";
-const std::string kBottomRow = "╚" + Repeat("═", 77) + "╝";
+const std::string& kBottomRow = testing::kFrameBottomRow;
 
 class TerminalTest : public ::testing::Test {
  protected:
