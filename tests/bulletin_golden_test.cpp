@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,17 +35,8 @@ const std::vector<std::string> kBulletins = {"PODIUM.BLT", "podium.0", "podium.1
                                              "podium.3"};
 constexpr const char* kMaskedHeading = "At hh:mm On mm-dd-yyyy\r\n";
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using podium::testing::ReadBytes;
+using podium::testing::WriteBytes;
 
 // A fresh directory under the system's temporary directory, removed afterwards.
 class ScratchDirectory {

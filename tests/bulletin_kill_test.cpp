@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -27,17 +29,8 @@ const std::vector<std::string> kBulletins = {"PODIUM.BLT", "podium.0", "podium.1
 const std::vector<std::string> kTextFiles = {"READHEAD.TXT", "HEAD.TXT", "DOWNHEAD.TXT",
                                              "CALLER.TXT", "FOOT.TXT"};
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using podium::testing::ReadBytes;
+using podium::testing::WriteBytes;
 
 // The combined bulletin without its third line, which holds the time of the run.
 std::string WithoutHeadingLine(const std::string& bulletin) {
