@@ -1,5 +1,6 @@
 #include "bulletin/digit_string.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -19,12 +20,71 @@ void TrimTrailingZeros(DigitString& s) {
 
 DigitString Zero() { return WholeDigits(0); }
 
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+// "00" to "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 }  // namespace
+
+int PutWholeDigits(char* out, std::uint64_t whole) {
+  // The count of digits from the count of bits: 1233 / 4096 is just above
+  // log10(2), so this is the count or one more, which the power of ten decides.
+  const int guess = (std::bit_width(whole | 1) * 1233) >> 12;
+  const int count = whole == 0 ? 1 : guess + 1 - (whole < kPowersOfTen[guess] ? 1 : 0);
+  char* end = out + count;
+  while (whole >= 100) {
+    const std::uint64_t pair = whole % 100;
+    whole /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (whole >= 10) {
+    end[-2] = kDigitPairs[2 * whole];
+    end[-1] = kDigitPairs[2 * whole + 1];
+  } else {
+    end[-1] = static_cast<char>('0' + whole);
+  }
+  return count;
+}
+
+void OverwriteText(std::string& to, std::string_view text) {
+  if (to.size() != text.size()) {
+    to.assign(text);
+    return;
+  }
+  char* out = to.data();
+  for (const char c : text) {
+    *out++ = c;
+  }
+}
 
 DigitString WholeDigits(std::uint64_t magnitude) {
   DigitString s;
-  const char* end = std::to_chars(s.digits.data(), s.digits.data() + s.digits.size(), magnitude).ptr;
-  s.count = static_cast<int>(end - s.digits.data());
+  s.count = PutWholeDigits(s.digits.data(), magnitude);
   TrimTrailingZeros(s);
   return s;
 }

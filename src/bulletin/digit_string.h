@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace podium {
 
@@ -22,6 +24,16 @@ struct DigitString {
 
 // The digits of a whole number.
 DigitString WholeDigits(std::uint64_t magnitude);
+
+// The decimal digits of `whole`, without leading zeros ("0" for zero), written
+// from `out`, which must have room for 20; gives their count. The fast path of
+// every whole number that the screens and bulletins show.
+int PutWholeDigits(char* out, std::uint64_t whole);
+
+// Copies `text` over `to`. A text of the length `to` already has (a figure
+// rewritten every record) is copied byte by byte in place: a library call costs
+// more than the few bytes.
+void OverwriteText(std::string& to, std::string_view text);
 
 // The 16-digit form of a finite magnitude (>= 0): its exact binary value rounded
 // to 16 significant digits. Whole magnitudes below 10^16 are exact in a double

@@ -38,6 +38,11 @@ double ToSingle(double value) {
 double ValueOfKind(double value, NumberKind kind) {
   switch (kind) {
     case NumberKind::kInteger: {
+      // Counters come whole: they need no rounding, which is a library call.
+      if (std::fabs(value) <= kIntegerHigh &&
+          static_cast<double>(static_cast<std::int64_t>(value)) == value) {
+        return value;
+      }
       const double whole = std::nearbyint(value);
       if (!(whole >= kIntegerLow && whole <= kIntegerHigh)) {
         Overflow(value);

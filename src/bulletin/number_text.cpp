@@ -30,7 +30,6 @@ KindLayout LayoutOf(NumberKind kind) {
 // and reads back as the number itself.
 constexpr double kSingleShownWhole = 1e7;
 constexpr double kDoubleShownWhole = 1e16;
-constexpr int kMostWholeDigits = 16;
 
 // Whether the number text of this magnitude (already held as its kind holds it)
 // is just its decimal digits.
@@ -39,24 +38,16 @@ bool ShownAsWholeDigits(double magnitude, NumberKind kind) {
     return true;
   }
   const double limit = kind == NumberKind::kSingle ? kSingleShownWhole : kDoubleShownWhole;
-  return magnitude < limit && magnitude == std::floor(magnitude);
+  // Below the limits a double converts to a 64-bit integer exactly when whole.
+  return magnitude < limit &&
+         static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude;
 }
 
 class TextBuffer {
  public:
   void Put(char c) { text_[length_++] = c; }
-  // The decimal digits of a whole number below 10^16, without leading zeros.
-  void PutWhole(std::uint64_t n) {
-    char reversed[kMostWholeDigits];
-    int count = 0;
-    do {
-      reversed[count++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n != 0);
-    while (count > 0) {
-      Put(reversed[--count]);
-    }
-  }
+  // The decimal digits of a whole number, without leading zeros.
+  void PutWhole(std::uint64_t n) { length_ += PutWholeDigits(text_ + length_, n); }
   void PutDigits(const DigitString& s, int from, int to) {
     for (int i = from; i < to; ++i) {
       Put(s.digits[i]);
@@ -143,7 +134,7 @@ std::string PlainNumber(double value, NumberKind kind) {
 }
 
 void AssignNumberText(std::string& text, double value, NumberKind kind) {
-  text.assign(WriteNumberText(value, kind).View());
+  OverwriteText(text, WriteNumberText(value, kind).View());
 }
 
 double NumberTextValue(double value, NumberKind kind) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 
 #include "bulletin/digit_string.h"
 #include "bulletin/number_kind.h"
@@ -106,62 +105,58 @@ std::string ExponentLayout(DigitString s, bool negative, const Picture& p, Numbe
 // Whole magnitudes below this are exact in a double, so their digits are their
 // 16-digit form and need no rounding in any picture.
 constexpr double kExactWhole = 1e16;
-constexpr int kMostWholeDigits = 16;
+// Room for the fast path's text: "%", sign, 16 digits with 5 commas, or the
+// blanks of a wider picture.
+constexpr int kWholeRoom = 64;
 
 // The layout of steps "leading blanks or %, sign, integer part, decimals" for a
 // whole number, which is what the counts on the progress screens and in the
 // bulletins nearly always are: its digits go straight out, with commas, and its
-// decimals are zeros. Empty when the number needs the exponent layout, which
-// the general path makes.
-std::optional<std::string> WholeInPicture(const Picture& p, std::uint64_t whole, bool negative) {
-  char digits[kMostWholeDigits];
-  int n = 0;  // zero has no digit before the point
-  for (; whole != 0; whole /= 10) {
-    digits[n++] = static_cast<char>('0' + whole % 10);
-  }
+// decimals are zeros. False, with `result` untouched, when the number needs the
+// exponent layout, which the general path makes, or the picture is wider than
+// any we print.
+bool WholeInPicture(std::string& result, const Picture& p, std::uint64_t whole, bool negative) {
+  char digits[DigitString::kCapacity];
+  const int n = whole == 0 ? 0 : PutWholeDigits(digits, whole);  // zero has no digit before the point
+  const char* first = digits;
   const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
-  if (width > p.integerPositions + kOverflowSlack) {
-    return std::nullopt;
+  if (width > p.integerPositions + kOverflowSlack ||
+      p.integerPositions + p.decimalPositions + 2 > kWholeRoom) {
+    return false;
   }
-  std::string out;
+  char text[kWholeRoom + 2 * DigitString::kCapacity];
+  char* out = text;
   bool zeroBeforePoint = false;
   if (width <= p.integerPositions) {
     const int blanks = p.integerPositions - width;
     zeroBeforePoint = n == 0 && blanks >= 1;
-    out.assign(static_cast<std::size_t>(blanks - (zeroBeforePoint ? 1 : 0)), ' ');
+    out = std::fill_n(out, blanks - (zeroBeforePoint ? 1 : 0), ' ');
   } else {
-    out.push_back('%');
+    *out++ = '%';
   }
   if (negative) {
-    out.push_back('-');
+    *out++ = '-';
   }
   if (zeroBeforePoint) {
-    out.push_back('0');
+    *out++ = '0';
   }
   for (int power = n - 1; power >= 0; --power) {
-    out.push_back(digits[power]);
+    *out++ = *first++;
     if (p.hasComma && power > 0 && power % kCommaGroup == 0) {
-      out.push_back(',');
+      *out++ = ',';
     }
   }
   if (p.hasPoint) {
-    out.push_back('.');
-    out.append(static_cast<std::size_t>(p.decimalPositions), '0');
+    *out++ = '.';
+    out = std::fill_n(out, p.decimalPositions, '0');
   }
-  return out;
+  OverwriteText(result, std::string_view(text, static_cast<std::size_t>(out - text)));
+  return true;
 }
 
-}  // namespace
-
-std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
-  const Picture p = ReadPicture(picture);
-  const double v = ValueOfKind(value, kind);
+// Steps 2 to 6 for any value.
+std::string GeneralLayout(const Picture& p, double v, NumberKind kind) {
   const bool negative = v < 0;
-  if (std::fabs(v) < kExactWhole && v == std::floor(v)) {
-    if (auto text = WholeInPicture(p, static_cast<std::uint64_t>(std::fabs(v)), negative)) {
-      return *std::move(text);
-    }
-  }
   const DigitString form = SixteenDigitForm(std::fabs(v));
   DigitString s = form;
   if (s.PointPosition() + p.decimalPositions >= 0) {
@@ -191,6 +186,28 @@ std::string PictureFormat(std::string_view picture, double value, NumberKind kin
   PutInteger(out, s, n, p.hasComma);
   PutDecimals(out, s, p);
   return out;
+}
+
+}  // namespace
+
+std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
+  std::string text;
+  AssignPictureFormat(text, picture, value, kind);
+  return text;
+}
+
+void AssignPictureFormat(std::string& text, std::string_view picture, double value,
+                         NumberKind kind) {
+  const Picture p = ReadPicture(picture);
+  const double v = ValueOfKind(value, kind);
+  const bool negative = v < 0;
+  const double magnitude = std::fabs(v);
+  if (magnitude < kExactWhole &&
+      static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude &&
+      WholeInPicture(text, p, static_cast<std::uint64_t>(magnitude), negative)) {
+    return;
+  }
+  text = GeneralLayout(p, v, kind);
 }
 
 }  // namespace podium

@@ -15,4 +15,9 @@ namespace podium {
 // same overflow; a single is laid out from all its digits, not its 7-digit text.
 std::string PictureFormat(std::string_view picture, double value, NumberKind kind);
 
+// PictureFormat into `text`, reusing its storage: for the progress screens,
+// which lay out two figures per record.
+void AssignPictureFormat(std::string& text, std::string_view picture, double value,
+                         NumberKind kind);
+
 }  // namespace podium
