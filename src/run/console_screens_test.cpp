@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/testing/doubles.h"
 #include "run/title_banner.h"
 
@@ -111,6 +115,136 @@ TEST_F(ConsoleScreensTest, ElapsedLineClearsAndUsesItsPicture) {
   screens.ElapsedTime(12.345678);
   EXPECT_EQ(Row(10), "  Total Time Elapsed:      12.35 Seconds" + std::string(40, ' '));
   EXPECT_EQ(Trimmed(1), "");
+}
+
+// Counts the writes the screen reports.
+class ChangeCounter : public ScreenObserver {
+ public:
+  void Changed(const Screen&) override { ++changes; }
+  void BeforeClear(const Screen&) override {}
+  void Present(const Screen&) override {}
+  int changes = 0;
+};
+
+TEST_F(ConsoleScreensTest, LineTheScreenAlreadyShowsIsNotWrittenAgain) {
+  ChangeCounter counter;
+  screen.SetObserver(&counter);
+  screens.SearchScreen();
+  screens.ShowComparing(Pass::kUsersPass, 50);
+  screens.UsersProgress("USERS", 7, 100);
+  counter.changes = 0;
+  screens.ShowComparing(Pass::kUsersPass, 50);
+  EXPECT_EQ(counter.changes, 0);
+  screens.UsersProgress("USERS", 8, 100);
+  EXPECT_EQ(counter.changes, 2);  // only the two figures
+  EXPECT_EQ(Row(6).substr(2, 46), "Searching Record:  8  Records Remaining:  92  ");
+  EXPECT_EQ(screen.cursorRow(), 14);  // below the support line, as a full write leaves it
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  screen.SetObserver(nullptr);
+}
+
+// The remaining figure ends just before "Comparing" and then grows by one cell
+// over its first letter: the comparing text must then be written again.
+TEST_F(ConsoleScreensTest, FigureGrowingOverTheComparingTextMakesItWrittenAgain) {
+  screens.SearchScreen();
+  screens.UsersProgress("USERS", 1, 12340001);  // " 1.234E+07 " ends in column 54
+  screens.ShowComparing(Pass::kUsersPass, 50);
+  EXPECT_EQ(Row(6).substr(43, 26), " 1.234E+07 Comparing :  50");
+  screens.UsersProgress("USERS", 1, 12345001);  // " 1.2345E+07 " covers column 55
+  EXPECT_EQ(Row(6).substr(43, 26), " 1.2345E+07 omparing :  50");
+  screens.ShowComparing(Pass::kUsersPass, 50);
+  EXPECT_EQ(Row(6).substr(43, 26), " 1.2345E+07Comparing :  50");
+}
+
+// Skipping what the screen already shows must leave every cell, colour and the
+// cursor exactly as writing every line in full does. The reference is a second
+// ConsoleScreens whose cursor is moved before each call, so that it always takes
+// the screen for foreign-written and writes everything. Both get the same calls,
+// with long paths and names that make lines wrap over one another, and the same
+// foreign writes and colour changes in between.
+TEST(ConsoleScreensSkipTest, SkippingLeavesTheScreenOfWritingEverythingInFull) {
+  std::mt19937 random(1996);
+  const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  Screen fast;
+  Screen full;
+  testing::FixedMemoryGauge fastMemory;
+  testing::FixedMemoryGauge fullMemory;
+  ConsoleScreens fastScreens(fast, fastMemory);
+  ConsoleScreens fullScreens(full, fullMemory);
+  // Paths of every length up to three rows, so lines end in every column and
+  // wrap over the lines below; each kept alive for the whole run, as settings are.
+  std::vector<std::string> paths;
+  for (int length = 0; length <= 240; ++length) {
+    paths.push_back(std::string(static_cast<std::size_t>(length), static_cast<char>('A' + length % 26)));
+  }
+  UserRecord record;
+  record.name.fill(' ');
+  record.city.fill(' ');
+  std::string name(25, ' ');
+  long number = 1;
+  for (int step = 0; step < 20000; ++step) {
+    const int action = pick(15);
+    const auto both = [&](auto call) {
+      full.Locate(25, 80);  // the reference always writes in full
+      call(fastScreens, fast);
+      call(fullScreens, full);
+    };
+    if (action == 0) {
+      const int row = 1 + pick(25);
+      const int column = 1 + pick(80);
+      const std::string text(static_cast<std::size_t>(pick(30)), static_cast<char>('a' + pick(26)));
+      for (Screen* s : {&fast, &full}) {
+        s->Locate(row, column);
+        s->Print(text);
+      }
+    } else if (action == 1) {
+      const int foreground = pick(16);
+      fast.Color(foreground, 0);
+      full.Color(foreground, 0);
+    } else if (action == 2 && pick(20) == 0) {
+      both([](ConsoleScreens& c, Screen&) { c.SearchScreen(); });
+    } else if (action == 3) {
+      fastMemory.freeBytes = fullMemory.freeBytes = static_cast<std::uint64_t>(pick(3)) * 1024 * 999;
+    } else if (action <= 5) {
+      number += pick(3) == 0 ? 90000 : 1;
+      both([&](ConsoleScreens& c, Screen&) { c.InfoHeading(number); });
+    } else if (action == 6) {
+      name[static_cast<std::size_t>(pick(25))] = static_cast<char>('A' + pick(3));
+      const double read = pick(2) == 0 ? pick(100) : pick(20000000);
+      const double left = pick(3) == 0 ? -pick(5) : pick(1000);
+      both([&](ConsoleScreens& c, Screen&) { c.InfoUser(name, read, left); });
+    } else if (action == 7) {
+      record.name[static_cast<std::size_t>(pick(25))] = static_cast<char>('A' + pick(3));
+      both([&](ConsoleScreens& c, Screen&) { c.NameAndCity(record); });
+    } else if (action <= 10) {
+      const std::string& path = paths[static_cast<std::size_t>(pick(4) == 0 ? pick(241) : 5)];
+      const double counts[] = {10, 999, 2000000, 2500000.5, 123456789};
+      const double count = counts[pick(5)];
+      number = pick(4) == 0 ? 1 + pick(static_cast<int>(count)) : number + 1;
+      both([&](ConsoleScreens& c, Screen&) { c.UsersProgress(path, number, count); });
+    } else if (action <= 12) {
+      const Pass pass = pick(2) == 0 ? Pass::kInfoPass : Pass::kUsersPass;
+      const int position = pick(4) == 0 ? 7 : 50;
+      both([&](ConsoleScreens& c, Screen&) { c.ShowComparing(pass, position); });
+    } else if (action == 13) {
+      const int slot = pick(50);
+      both([&](ConsoleScreens& c, Screen&) { c.ShowPrinting(slot); });
+    } else {
+      const std::string& path = paths[static_cast<std::size_t>(pick(241))];
+      both([&](ConsoleScreens& c, Screen&) { c.WorkingLine(path); });
+    }
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        const Screen::Cell a = fast.At(row, column);
+        const Screen::Cell b = full.At(row, column);
+        ASSERT_TRUE(a.character == b.character && a.colour == b.colour)
+            << "step " << step << " (action " << action << "), row " << row << " column " << column
+            << "\n" << fast.Text() << "\n---\n" << full.Text();
+      }
+    }
+    ASSERT_EQ(fast.cursorRow(), full.cursorRow()) << "step " << step;
+    ASSERT_EQ(fast.cursorColumn(), full.cursorColumn()) << "step " << step;
+  }
 }
 
 }  // namespace
