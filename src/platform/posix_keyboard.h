@@ -13,13 +13,15 @@ namespace podium {
 // keys (a pipe, a file, /dev/null). At the end of input no key is ever pending.
 //
 // Poll is called once per record, so it asks the system at most once a
-// millisecond and otherwise answers from the keys read before. Bytes that follow
+// millisecond (and reads the clock only every few polls to know when) and
+// otherwise answers from the keys read before. Bytes that follow
 // an Escape within kSequenceGap belong to the same key. Every call first checks
 // for an end signal (see SignalGuard) and then throws EndOfRun(128 + signal).
 class PosixKeyboard : public Keyboard {
  public:
   static constexpr std::chrono::milliseconds kSequenceGap{50};
   static constexpr std::chrono::microseconds kPollInterval{1000};
+  static constexpr int kPollsPerClockReading = 32;
 
   explicit PosixKeyboard(int fd);
   int Poll() override;
@@ -42,6 +44,7 @@ class PosixKeyboard : public Keyboard {
   KeyQueue keys_;
   bool ended_ = false;
   std::chrono::steady_clock::time_point lastRead_{};
+  int pollsSinceClock_ = 0;
 };
 
 }  // namespace podium

@@ -68,7 +68,12 @@ TEST(PosixKeyboard, PollAsksTheSystemAgainAfterItsInterval) {
   EXPECT_EQ(keyboard.Poll(), kNoKey);
   input.Type("k");
   std::this_thread::sleep_for(PosixKeyboard::kPollInterval * 2);
-  EXPECT_EQ(keyboard.Poll(), 'k');
+  // The key is seen within the polls between two looks at the clock.
+  int key = kNoKey;
+  for (int poll = 0; poll < PosixKeyboard::kPollsPerClockReading && key == kNoKey; ++poll) {
+    key = keyboard.Poll();
+  }
+  EXPECT_EQ(key, 'k');
 }
 
 TEST(PosixKeyboard, LoneEscapeIsEscapeOnceNothingFollowsItInTime) {
