@@ -25,22 +25,10 @@ KindLayout LayoutOf(NumberKind kind) {
   return kind == NumberKind::kSingle ? KindLayout{7, 'E'} : KindLayout{16, 'D'};
 }
 
-// Below these magnitudes a whole number's text shows every one of its digits in
-// fixed form (an integer's text always does), so the text is its decimal digits
-// and reads back as the number itself.
-constexpr double kSingleShownWhole = 1e7;
-constexpr double kDoubleShownWhole = 1e16;
-
-// Whether the number text of this magnitude (already held as its kind holds it)
-// is just its decimal digits.
+// Whether the number text of this magnitude, already held as its kind holds it,
+// is just its decimal digits (an integer's always is).
 bool ShownAsWholeDigits(double magnitude, NumberKind kind) {
-  if (kind == NumberKind::kInteger) {
-    return true;
-  }
-  const double limit = kind == NumberKind::kSingle ? kSingleShownWhole : kDoubleShownWhole;
-  // Below the limits a double converts to a 64-bit integer exactly when whole.
-  return magnitude < limit &&
-         static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude;
+  return kind == NumberKind::kInteger || IsShownWhole(magnitude, kind);
 }
 
 class TextBuffer {
@@ -137,7 +125,14 @@ void AssignNumberText(std::string& text, double value, NumberKind kind) {
   OverwriteText(text, WriteNumberText(value, kind).View());
 }
 
-double NumberTextValue(double value, NumberKind kind) {
+int NumberTextLength(double value, NumberKind kind) {
+  if (IsShownWhole(value, kind)) {
+    return 1 + WholeDigitCount(std::fabs(value));
+  }
+  return static_cast<int>(WriteNumberText(value, kind).View().size());
+}
+
+double TextValueOfOther(double value, NumberKind kind) {
   const double v = ValueOfKind(value, kind);
   if (ShownAsWholeDigits(std::fabs(v), kind)) {
     return v + 0.0;  // the text of -0 is " 0", which reads as +0

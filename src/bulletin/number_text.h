@@ -32,11 +32,41 @@ std::string PlainNumber(double value, NumberKind kind);
 // has room for 23 characters (the longest number text). Throws as NumberToText.
 void AssignNumberText(std::string& text, double value, NumberKind kind);
 
+// NumberToText(value, kind).size(), without making the text when it is a whole
+// number's digits. Throws as NumberToText does.
+int NumberTextLength(double value, NumberKind kind);
+
+// Below this magnitude a whole number of `kind` is held exactly and its number
+// text is just its digits: every integer (one below -2^31 is no integer), a
+// single below 10^7, a double below 10^16.
+constexpr double ShownWholeLimit(NumberKind kind) {
+  return kind == NumberKind::kInteger ? 2147483648.0 : kind == NumberKind::kSingle ? 1e7 : 1e16;
+}
+
+// Whether a magnitude (>= 0) is a whole number. From 2^52 on every double is;
+// below it, adding and taking away 2^52 rounds to the nearest whole number, which
+// two additions do faster than converting to an integer and back.
+inline bool IsWholeMagnitude(double magnitude) {
+  constexpr double kTwoToThe52 = 4503599627370496.0;
+  return magnitude >= kTwoToThe52 || (magnitude + kTwoToThe52) - kTwoToThe52 == magnitude;
+}
+
+// Whether `value` is a whole number below ShownWholeLimit(kind) in magnitude.
+inline bool IsShownWhole(double value, NumberKind kind) {
+  const double magnitude = value < 0 ? -value : value;
+  return magnitude < ShownWholeLimit(kind) && IsWholeMagnitude(magnitude);
+}
+
+// NumberTextValue for what is not IsShownWhole.
+double TextValueOfOther(double value, NumberKind kind);
+
 // What NumberToText(value, kind) reads back as: exactly
 // TextToNumber(NumberToText(value, kind)), made without a string. A whole number
-// whose text shows all its digits (any integer, a single below 10^7, a double
-// below 10^16) gives itself, -0 giving +0. Throws as NumberToText does.
-double NumberTextValue(double value, NumberKind kind);
+// whose text shows all its digits gives itself, -0 giving +0: the rank tables
+// ask this of millions of counters. Throws as NumberToText does.
+inline double NumberTextValue(double value, NumberKind kind) {
+  return IsShownWhole(value, kind) ? value + 0.0 : TextValueOfOther(value, kind);
+}
 
 // Reads number text back (leading blanks, radix forms "&H"/"&O"/"&", type marks,
 // exponents "E"/"D"). Text without a number gives 0; a value too small for a

@@ -7,6 +7,7 @@
 
 #include "bulletin/digit_string.h"
 #include "bulletin/number_kind.h"
+#include "bulletin/number_text.h"
 
 namespace podium {
 
@@ -16,27 +17,7 @@ namespace {
 constexpr int kOverflowSlack = 4;
 constexpr int kCommaGroup = 3;
 
-struct Picture {
-  int integerPositions = 0;  // "#" and "," before the point
-  int decimalPositions = 0;  // "#" after the point
-  bool hasPoint = false;
-  bool hasComma = false;
-};
-
-Picture ReadPicture(std::string_view text) {
-  Picture p;
-  for (const char c : text) {
-    if (c == '.') {
-      p.hasPoint = true;
-    } else if (c == '#') {
-      ++(p.hasPoint ? p.decimalPositions : p.integerPositions);
-    } else if (c == ',' && !p.hasPoint) {
-      p.hasComma = true;
-      ++p.integerPositions;
-    }
-  }
-  return p;
-}
+using Picture = PictureShape;
 
 // The digit of `s` standing for ten to the power `power`, zeros outside it.
 char DigitAt(const DigitString& s, int power) {
@@ -190,24 +171,51 @@ std::string GeneralLayout(const Picture& p, double v, NumberKind kind) {
 
 }  // namespace
 
-std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
-  std::string text;
-  AssignPictureFormat(text, picture, value, kind);
-  return text;
+PictureShape ReadPicture(std::string_view text) {
+  PictureShape p;
+  for (const char c : text) {
+    if (c == '.') {
+      p.hasPoint = true;
+    } else if (c == '#') {
+      ++(p.hasPoint ? p.decimalPositions : p.integerPositions);
+    } else if (c == ',' && !p.hasPoint) {
+      p.hasComma = true;
+      ++p.integerPositions;
+    }
+  }
+  return p;
 }
 
-void AssignPictureFormat(std::string& text, std::string_view picture, double value,
-                         NumberKind kind) {
+std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
   const Picture p = ReadPicture(picture);
   const double v = ValueOfKind(value, kind);
-  const bool negative = v < 0;
   const double magnitude = std::fabs(v);
+  std::string text;
   if (magnitude < kExactWhole &&
       static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude &&
-      WholeInPicture(text, p, static_cast<std::uint64_t>(magnitude), negative)) {
-    return;
+      WholeInPicture(text, p, static_cast<std::uint64_t>(magnitude), v < 0)) {
+    return text;
   }
-  text = GeneralLayout(p, v, kind);
+  return GeneralLayout(p, v, kind);
+}
+
+int PictureWidth(const PictureShape& p, double value, NumberKind kind) {
+  const double v = ValueOfKind(value, kind);
+  const double magnitude = std::fabs(v);
+  if (magnitude < kExactWhole && IsWholeMagnitude(magnitude)) {
+    const int n = magnitude == 0 ? 0 : WholeDigitCount(magnitude);
+    const int width = IntegerWidth(n, p.hasComma) + (v < 0 ? 1 : 0);
+    const int decimals = p.hasPoint ? p.decimalPositions + 1 : 0;
+    // As WholeInPicture lays it out: blanks fill the integer positions, or "%"
+    // goes before a number a little too wide.
+    if (width <= p.integerPositions) {
+      return p.integerPositions + decimals;
+    }
+    if (width <= p.integerPositions + kOverflowSlack) {
+      return 1 + width + decimals;
+    }
+  }
+  return static_cast<int>(GeneralLayout(p, v, kind).size());
 }
 
 }  // namespace podium
