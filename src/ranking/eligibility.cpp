@@ -7,30 +7,37 @@ namespace {
 // Only the letters a to z change: names in other code pages keep their bytes.
 char CapitalLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameIgnoringLetterCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
+// Whether `name` without its trailing blanks is `excluded`, letters a to z taken
+// as capitals. Asked for every record against five settings, so it decides from
+// the first letter where it can, without trimming the name first: the trimmed
+// name is `excluded` exactly when the name starts with it, is blank after it,
+// and its last letter is no blank (else the trimmed name is shorter).
+bool IsExcludedName(std::string_view name, std::string_view excluded) {
+  const std::size_t length = excluded.size();
+  if (length > name.size() || (length > 0 && CapitalLetter(name[0]) != CapitalLetter(excluded[0]))) {
     return false;
   }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (CapitalLetter(a[i]) != CapitalLetter(b[i])) {
+  if (length > 0 && name[length - 1] == ' ') {
+    return false;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (CapitalLetter(name[i]) != CapitalLetter(excluded[i])) {
+      return false;
+    }
+  }
+  for (std::size_t i = length; i < name.size(); ++i) {
+    if (name[i] != ' ') {  // blanks only: a NUL or any other byte stays part of the name
       return false;
     }
   }
   return true;
 }
 
-// Blanks only (character 32): a NUL or any other byte stays part of the name.
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 }  // namespace
 
 bool ExcludedNameTest(const Settings& settings, std::string_view name) {
-  const std::string_view trimmed = WithoutTrailingBlanks(name);
   for (const std::string& excluded : settings.excluded) {
-    if (SameIgnoringLetterCase(trimmed, excluded)) {
+    if (IsExcludedName(name, excluded)) {
       return true;
     }
   }

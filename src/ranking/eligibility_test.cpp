@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "ranking/rank_category.h"
@@ -60,6 +61,38 @@ TEST(ExcludedNameTest, EmptySettingExcludesBlankNamesButNotNulNames) {
 
   const Settings noneEmpty = WithExcluded({"a", "b", "e", "c", "d"});
   EXPECT_FALSE(ExcludedNameTest(noneEmpty, Name("")));
+}
+
+// The test decides from a name's first letter without trimming it first; it must
+// answer as trimming the trailing blanks and comparing as capitals does, for
+// names and settings made of a few letters, blanks and NULs in any order.
+TEST(ExcludedNameTest, AnswersAsTrimmingAndComparingDoes) {
+  std::mt19937 random(25);
+  const char alphabet[] = {'a', 'A', 'b', ' ', ' ', '\0'};
+  const auto text = [&](int longest) {
+    std::string t(std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(longest))(random), ' ');
+    for (char& c : t) {
+      c = alphabet[std::uniform_int_distribution<int>(0, 5)(random)];
+    }
+    return t;
+  };
+  const auto capitals = [](std::string t) {
+    for (char& c : t) {
+      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return t;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const Settings settings = WithExcluded({text(4), text(4), text(4), text(4), text(4)});
+    const std::string name = text(6);
+    std::string trimmed = capitals(name);
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    bool expected = false;
+    for (const std::string& excluded : settings.excluded) {
+      expected = expected || trimmed == capitals(excluded);
+    }
+    ASSERT_EQ(ExcludedNameTest(settings, name), expected) << "[" << name << "]";
+  }
 }
 
 TEST(DownloadLevelRuleTest, BarsLevelsAtOrAboveAPositiveSetting) {

@@ -25,11 +25,21 @@ class RankTables {
  public:
   // topCount as RankTable takes it; throws RunFailure(kInternalError) otherwise.
   explicit RankTables(double topCount);
-  // Throws RunFailure(kInternalError) for a value that is not a category.
-  RankTable& operator[](RankCategory category);
-  const RankTable& operator[](RankCategory category) const;
+  // Throws RunFailure(kInternalError) for a value that is not a category. Inline:
+  // every candidate of a run comes through here.
+  RankTable& operator[](RankCategory category) { return tables_[Index(category)]; }
+  const RankTable& operator[](RankCategory category) const { return tables_[Index(category)]; }
 
  private:
+  static std::size_t Index(RankCategory category) {
+    const auto index = static_cast<unsigned>(category);
+    if (index >= static_cast<unsigned>(kRankCategoryCount)) {
+      NoSuchCategory(category);
+    }
+    return index;
+  }
+  [[noreturn]] static void NoSuchCategory(RankCategory category);
+
   std::vector<RankTable> tables_;
 };
 

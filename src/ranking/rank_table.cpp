@@ -175,17 +175,24 @@ void RankTable::RiseTo(int position) {
 }
 
 // The slot the candidate rises to: just below the last entry above it that reads
-// as greater or equal.
+// as greater or equal. A candidate that rises at all mostly goes near the top
+// (rising values, a new record count, runs of equal values at the top), so the
+// search gallops down from the top before it halves.
 int RankTable::RisePosition(double value) const {
   const Ordered* ladder = Ladder();
-  if (insertionSlot_ == 0 || !(value > ladder[insertionSlot_ - 1].value)) {
+  const int last = insertionSlot_ - 1;
+  if (insertionSlot_ == 0 || !(value > ladder[last].value)) {
     return insertionSlot_;
   }
-  if (value > ladder[0].value) {
-    return 0;
+  // The last entry reads as less, so the gallop ends there at the latest.
+  int known = 0;  // every entry above `known` reads as greater or equal
+  int probe = 0;
+  for (int step = 1; ladder[probe].value >= value; step *= 2) {
+    known = probe + 1;
+    probe = std::min(probe + step, last);
   }
   const Ordered* above = std::partition_point(
-      ladder, ladder + insertionSlot_ - 1, [value](const Ordered& o) { return o.value >= value; });
+      ladder + known, ladder + probe, [value](const Ordered& o) { return o.value >= value; });
   return static_cast<int>(above - ladder);
 }
 

@@ -12,22 +12,8 @@ RankTables::RankTables(double topCount) {
   }
 }
 
-namespace {
-
-std::size_t TableIndex(RankCategory category) {
-  const auto index = static_cast<int>(category);
-  if (index < 0 || index >= kRankCategoryCount) {
-    throw RunFailure(kInternalError, "no rank category " + std::to_string(index));
-  }
-  return static_cast<std::size_t>(index);
-}
-
-}  // namespace
-
-RankTable& RankTables::operator[](RankCategory category) { return tables_[TableIndex(category)]; }
-
-const RankTable& RankTables::operator[](RankCategory category) const {
-  return tables_[TableIndex(category)];
+void RankTables::NoSuchCategory(RankCategory category) {
+  throw RunFailure(kInternalError, "no rank category " + std::to_string(static_cast<int>(category)));
 }
 
 }  // namespace podium
