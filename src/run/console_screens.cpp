@@ -21,219 +21,133 @@ constexpr int kFrameInside = 77;
 constexpr int kRunForeground = 3;
 constexpr int kRunBackground = 0;
 
-constexpr int kColumns = Screen::kColumns;
-constexpr int kCells = Screen::kRows * Screen::kColumns;
-// Lines that reach the last row are written in full: a line end there moves the
-// whole grid up.
-constexpr int kLastRowStart = kCells - kColumns;
+constexpr std::string_view kMessagesPicture = "###,###";
 
-// The gauge is asked once in this many lines that show the figure; it refreshes
+// Progress calls between two flushes: a few hundred records, some microseconds,
+// far below the time between two frames a terminal is sent.
+constexpr int kCallsPerFlush = 4096;
+// The gauge is asked once in this many calls that show the figure; it refreshes
 // itself only a few times a second anyway, and asking reads the clock.
-constexpr int kLinesPerMemoryCheck = 64;
+constexpr int kCallsPerMemoryCheck = 64;
 
-int CellIndex(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-int RowOf(int index) { return index / kColumns + 1; }
-int ColumnOf(int index) { return index % kColumns + 1; }
+// Two lengths as one layout; every length here is far below 2^32.
+std::int64_t Layout(std::size_t first, int second) {
+  return static_cast<std::int64_t>(first) << 32 | static_cast<std::uint32_t>(second);
+}
 
 }  // namespace
 
 ConsoleScreens::ConsoleScreens(Screen& screen, MemoryGauge& memory)
-    : screen_(screen),
-      memory_(memory),
-      everyLine_{&infoRecord_,  &infoMemory_,  &infoName_,    &infoRead_,
-                 &infoLeft_,    &infoComparing_, &usersName_, &usersWorking_,
-                 &usersCounts_, &usersBanner_, &usersSupport_, &usersComparing_} {}
+    : screen_(screen), memory_(memory), messagesShape_(ReadPicture(kMessagesPicture)) {}
 
-std::uint8_t ConsoleScreens::Colour() const {
-  return static_cast<std::uint8_t>(screen_.foreground() | (screen_.background() << 4));
-}
-
-void ConsoleScreens::NoteCursor() {
-  cursorRow_ = screen_.cursorRow();
-  cursorColumn_ = screen_.cursorColumn();
-}
-
-void ConsoleScreens::NoticeForeignWrites() {
-  if (screen_.cursorRow() != cursorRow_ || screen_.cursorColumn() != cursorColumn_) {
-    ForgetAll();
+bool ConsoleScreens::Admit(Line line, std::int64_t layout) {
+  LineState& state = State(line);
+  const bool now = !state.written;
+  if (now || (state.waiting && state.layout != layout)) {
+    Flush();
   }
+  state.layout = layout;
+  state.lastCall = ++calls_;
+  return now;
 }
 
-void ConsoleScreens::ForgetAll() {
-  for (ShownLine* line : everyLine_) {
-    line->valid = false;
-  }
-}
-
-void ConsoleScreens::Damage(int from, int to, const ShownLine* keep) {
-  if (from >= to) {
+void ConsoleScreens::Settle(Line line, bool now) {
+  LineState& state = State(line);
+  if (now) {
+    Write(line);
+    state.written = true;
     return;
   }
-  const int lastRow = std::min(RowOf(to - 1), Screen::kRows);
-  for (int row = RowOf(from); row <= lastRow; ++row) {
-    for (ShownLine* line : byRow_[static_cast<std::size_t>(row - 1)]) {
-      if (line == keep || !line->valid || line->start >= to || from >= line->end) {
-        continue;
-      }
-      const int damageFrom = std::max(from, line->start);
-      const int damageTo = std::min(to, line->end);
-      if (line->damageFrom == line->damageTo) {
-        line->damageFrom = damageFrom;
-        line->damageTo = damageTo;
-      } else {
-        line->damageFrom = std::min(line->damageFrom, damageFrom);
-        line->damageTo = std::max(line->damageTo, damageTo);
-      }
-    }
+  state.waiting = true;
+  if (++callsSinceFlush_ >= kCallsPerFlush) {
+    Flush();
   }
 }
 
-// Lists the line under the rows of its new cells and finds out whether another
-// line's cells lie among them. Most lines keep their place and length from record
-// to record, so this rarely has anything to do.
-void ConsoleScreens::List(ShownLine& line, int start, int end) {
-  if (line.listedStart == start && line.listedEnd == end) {
-    return;
-  }
-  if (line.listedEnd > line.listedStart) {
-    for (int row = RowOf(line.listedStart); row <= RowOf(line.listedEnd - 1); ++row) {
-      auto& listed = byRow_[static_cast<std::size_t>(row - 1)];
-      listed.erase(std::find(listed.begin(), listed.end(), &line));
+void ConsoleScreens::Flush() {
+  std::array<Line, kLineCount> waiting{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < kLineCount; ++i) {
+    if (lines_[i].waiting) {
+      waiting[count++] = static_cast<Line>(i);
     }
   }
-  line.listedStart = start;
-  line.listedEnd = end;
-  line.shared = false;
-  if (end <= start) {
-    return;
+  std::sort(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count),
+            [this](Line a, Line b) { return State(a).lastCall < State(b).lastCall; });
+  for (std::size_t i = 0; i < count; ++i) {
+    Write(waiting[i]);
+    State(waiting[i]).waiting = false;
   }
-  for (int row = RowOf(start); row <= RowOf(end - 1); ++row) {
-    auto& listed = byRow_[static_cast<std::size_t>(row - 1)];
-    for (ShownLine* other : listed) {
-      if (other->listedStart < end && start < other->listedEnd) {
-        // Once shared, a line stays so until it is listed anew: that only
-        // costs it a look at its rows when it writes.
-        other->shared = true;
-        line.shared = true;
-      }
-    }
-    listed.push_back(&line);
-  }
+  callsSinceFlush_ = 0;
 }
 
-void ConsoleScreens::Cls() {
-  screen_.Cls();
-  ForgetAll();
-  NoteCursor();
+void ConsoleScreens::Write(Line line) {
+  switch (line) {
+    case Line::kInfoRecord:
+      PrintAt(3, 3, {"Press ESCape To Abort!                     Getting Record: ",
+                     PlainNumber(static_cast<double>(infoRecord_), NumberKind::kSingle)});
+      return;
+    case Line::kInfoMemory:
+      PrintAt(2, 3, {kTitleBanner, "        Memory: ",
+                     PlainNumber(static_cast<double>(infoKiB_), NumberKind::kDouble), "K"});
+      return;
+    case Line::kInfoName:
+      PrintAt(5, 3, {"User      : ", infoName_});
+      return;
+    case Line::kInfoRead:
+      PrintAt(6, 3, {"Msgs Read : ", PictureFormat(kMessagesPicture, infoRead_, NumberKind::kSingle)});
+      return;
+    case Line::kInfoLeft:
+      PrintAt(7, 3, {"Msgs Left : ", PictureFormat(kMessagesPicture, infoLeft_, NumberKind::kSingle)});
+      return;
+    case Line::kInfoComparing:
+      PrintAt(5, 50, {"Comparing : ", PlainNumber(infoPosition_, NumberKind::kInteger)});
+      return;
+    case Line::kUsersName:
+      PrintAt(21, 3, {usersRecord_.nameText(), "  ", usersRecord_.cityText()});
+      return;
+    case Line::kUsersWorking:
+      PrintAt(4, 3, {"Now Working The ", usersPath_, " File, Please StandBy -- :",
+                     PlainNumber(static_cast<double>(usersKiB_), NumberKind::kDouble),
+                     "K Remaining "});
+      return;
+    case Line::kUsersCounts:
+      PrintAt(6, 3,
+              {"Searching Record: ", PlainNumber(static_cast<double>(usersNumber_), NumberKind::kSingle),
+               " Records Remaining: ", PlainNumber(usersRemaining_, NumberKind::kSingle)},
+              false);
+      return;
+    case Line::kUsersBanner:
+      PrintAt(9, 3, {kTitleBanner});
+      return;
+    case Line::kUsersSupport:
+      PrintAt(13, 3, {kSupportLine});
+      return;
+    case Line::kUsersComparing:
+      PrintAt(6, 55, {"Comparing : ", PlainNumber(usersPosition_, NumberKind::kInteger)});
+      return;
+  }
 }
 
 void ConsoleScreens::PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
                              bool lineEnd) {
-  NoticeForeignWrites();
   screen_.Locate(row, column);
-  const int start = CellIndex(screen_.cursorRow(), screen_.cursorColumn());
-  int length = 0;
-  for (std::string_view piece : pieces) {
-    length += static_cast<int>(piece.size());
-  }
   screen_.Print(pieces);
   if (lineEnd) {
     screen_.LineEnd();
   }
-  if (start + length > kLastRowStart) {
-    ForgetAll();  // the grid may have moved up
-  } else {
-    Damage(start, start + length);
-  }
-  NoteCursor();
 }
 
-bool ConsoleScreens::OnlyFreshDiffer(const ShownLine& line, std::initializer_list<Piece> pieces,
-                                     std::uint8_t colour) {
-  if (!line.valid || line.colour != colour || line.count != pieces.size()) {
-    return false;
-  }
-  std::size_t k = 0;
-  for (const Piece& piece : pieces) {
-    if (line.lengths[k] != static_cast<int>(piece.text.size()) ||
-        (piece.known == Known::kFixed && line.fixedTexts[k] != piece.text.data()) ||
-        (piece.known == Known::kCompared && line.comparedTexts[k] != piece.text)) {
-      return false;
-    }
-    ++k;
-  }
-  return true;
-}
-
-void ConsoleScreens::Remember(ShownLine& line, int start, int end,
-                              std::initializer_list<Piece> pieces, std::uint8_t colour) {
-  List(line, start, end);
-  line.valid = true;
-  line.start = start;
-  line.end = end;
-  line.damageFrom = line.damageTo = 0;
-  line.colour = colour;
-  line.count = pieces.size();
-  line.cursorRow = screen_.cursorRow();
-  line.cursorColumn = screen_.cursorColumn();
-  std::size_t k = 0;
-  for (const Piece& piece : pieces) {
-    line.lengths[k] = static_cast<int>(piece.text.size());
-    line.fixedTexts[k] = piece.known == Known::kFixed ? piece.text.data() : nullptr;
-    if (piece.known == Known::kCompared) {
-      line.comparedTexts[k].assign(piece.text);
-    }
-    ++k;
-  }
-}
-
-void ConsoleScreens::ProgressLine(ShownLine& line, int row, int column,
-                                  std::initializer_list<Piece> pieces, bool lineEnd) {
-  NoticeForeignWrites();
-  const std::uint8_t colour = Colour();
-  if (OnlyFreshDiffer(line, pieces, colour)) {
-    // Same layout: every piece lies where it lay. Fresh pieces are written, and
-    // so is every piece over the damage, which repairs it.
-    const bool damaged = line.damageFrom != line.damageTo;
-    int at = line.start;
-    for (const Piece& piece : pieces) {
-      const int to = at + static_cast<int>(piece.text.size());
-      if (piece.known == Known::kFresh ||
-          (damaged && at < line.damageTo && line.damageFrom < to)) {
-        screen_.Locate(RowOf(at), ColumnOf(at));
-        screen_.Print(piece.text);
-        if (line.shared) {
-          Damage(at, to, &line);
-        }
-      }
-      at = to;
-    }
-    line.damageFrom = line.damageTo = 0;
-    screen_.Locate(line.cursorRow, line.cursorColumn);
-    NoteCursor();
-    return;
-  }
-  line_.clear();
-  for (const Piece& piece : pieces) {
-    line_.append(piece.text);
-  }
-  const int start = CellIndex(row, column);
-  const int end = start + static_cast<int>(line_.size());
-  PrintAt(row, column, {line_}, lineEnd);
-  // Remembered unless it reaches the last row (a line end there moves the grid
-  // up), or stops in column 80 without a line end, which leaves the cursor
-  // waiting to wrap where no Locate can put it.
-  if (end <= kLastRowStart && !(!lineEnd && end > start && end % kColumns == 0) &&
-      pieces.size() <= kMostPieces) {
-    Remember(line, start, end, pieces, colour);
-  } else {
-    line.valid = false;
+void ConsoleScreens::Cls() {
+  Flush();
+  screen_.Cls();
+  for (LineState& state : lines_) {
+    state.written = false;
   }
 }
 
 void ConsoleScreens::ScreenBox(int sideRows) {
-  NoticeForeignWrites();
-  const int start = CellIndex(screen_.cursorRow(), screen_.cursorColumn());
+  Flush();
   line_.assign(1, kTopLeft).append(kFrameInside, kBar).push_back(kTopRight);
   screen_.Print(line_);
   screen_.LineEnd();
@@ -245,58 +159,54 @@ void ConsoleScreens::ScreenBox(int sideRows) {
   line_.assign(1, kBottomLeft).append(kFrameInside, kBar).push_back(kBottomRight);
   screen_.Print(line_);
   screen_.LineEnd();
-  const int end = start + (sideRows + 2) * kColumns;
-  if (end > kLastRowStart) {
-    ForgetAll();  // the grid may have moved up
-  } else {
-    Damage(start, end);
-  }
-  NoteCursor();
 }
 
 void ConsoleScreens::StartFrame() {
+  Flush();
   screen_.Color(kRunForeground, kRunBackground);
   Cls();
   ScreenBox(11);
 }
 
 void ConsoleScreens::WorkingLine(std::string_view infoPath) {
+  Flush();
   PrintAt(11, 3, {"Working The ", infoPath, " First, Please StandBy..."});
 }
 
-std::string_view ConsoleScreens::FreeMemoryText() {
-  if (linesUntilMemoryCheck_ > 0) {
-    --linesUntilMemoryCheck_;
-    return freeKiBText_;
+std::uint64_t ConsoleScreens::FreeKiB() {
+  if (callsUntilMemoryCheck_ > 0) {
+    --callsUntilMemoryCheck_;
+  } else {
+    callsUntilMemoryCheck_ = kCallsPerMemoryCheck - 1;
+    freeKiB_ = memory_.FreeBytes() / 1024;
   }
-  linesUntilMemoryCheck_ = kLinesPerMemoryCheck - 1;
-  const std::uint64_t kib = memory_.FreeBytes() / 1024;
-  if (kib != freeKiB_) {
-    freeKiB_ = kib;
-    freeKiBText_ = PlainNumber(static_cast<double>(kib), NumberKind::kDouble);
-  }
-  return freeKiBText_;
+  return freeKiB_;
 }
 
 void ConsoleScreens::InfoHeading(long recordNumber) {
-  AssignNumberText(recordText_, static_cast<double>(recordNumber), NumberKind::kSingle);
-  recordText_.push_back(' ');
-  ProgressLine(infoRecord_, 3, 3,
-               {{"Press ESCape To Abort!                     Getting Record: ", Known::kFixed},
-                {recordText_}});
-  ProgressLine(infoMemory_, 2, 3,
-               {{kTitleBanner, Known::kFixed},
-                {"        Memory: ", Known::kFixed},
-                {FreeMemoryText(), Known::kCompared},
-                {"K", Known::kFixed}});
+  const double number = static_cast<double>(recordNumber);
+  bool now = Admit(Line::kInfoRecord, NumberTextLength(number, NumberKind::kSingle));
+  infoRecord_ = recordNumber;
+  Settle(Line::kInfoRecord, now);
+
+  const std::uint64_t kib = FreeKiB();
+  now = Admit(Line::kInfoMemory, NumberTextLength(static_cast<double>(kib), NumberKind::kDouble));
+  infoKiB_ = kib;
+  Settle(Line::kInfoMemory, now);
 }
 
 void ConsoleScreens::InfoUser(std::string_view name, double messagesRead, double messagesLeft) {
-  ProgressLine(infoName_, 5, 3, {{"User      : ", Known::kFixed}, {name}});
-  AssignPictureFormat(readText_, "###,###", messagesRead, NumberKind::kSingle);
-  ProgressLine(infoRead_, 6, 3, {{"Msgs Read : ", Known::kFixed}, {readText_}});
-  AssignPictureFormat(leftText_, "###,###", messagesLeft, NumberKind::kSingle);
-  ProgressLine(infoLeft_, 7, 3, {{"Msgs Left : ", Known::kFixed}, {leftText_}});
+  bool now = Admit(Line::kInfoName, static_cast<std::int64_t>(name.size()));
+  infoName_.assign(name);
+  Settle(Line::kInfoName, now);
+
+  now = Admit(Line::kInfoRead, PictureWidth(messagesShape_, messagesRead, NumberKind::kSingle));
+  infoRead_ = messagesRead;
+  Settle(Line::kInfoRead, now);
+
+  now = Admit(Line::kInfoLeft, PictureWidth(messagesShape_, messagesLeft, NumberKind::kSingle));
+  infoLeft_ = messagesLeft;
+  Settle(Line::kInfoLeft, now);
 }
 
 void ConsoleScreens::SearchScreen() {
@@ -306,48 +216,49 @@ void ConsoleScreens::SearchScreen() {
 }
 
 void ConsoleScreens::NameAndCity(const UserRecord& record) {
-  ProgressLine(usersName_, 21, 3, {{record.nameText()}, {"  ", Known::kFixed}, {record.cityText()}});
+  const bool now = Admit(Line::kUsersName, 0);
+  usersRecord_.name = record.name;
+  usersRecord_.city = record.city;
+  Settle(Line::kUsersName, now);
 }
 
 void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {
-  ProgressLine(usersWorking_, 4, 3,
-               {{"Now Working The ", Known::kFixed},
-                {usersPath, Known::kFixed},
-                {" File, Please StandBy -- :", Known::kFixed},
-                {FreeMemoryText(), Known::kCompared},
-                {"K Remaining ", Known::kFixed}});
+  const std::uint64_t kib = FreeKiB();
+  bool now = Admit(Line::kUsersWorking,
+                   Layout(usersPath.size(), NumberTextLength(static_cast<double>(kib), NumberKind::kDouble)));
+  usersPath_ = usersPath;
+  usersKiB_ = kib;
+  Settle(Line::kUsersWorking, now);
+
   // Both figures are single precision, as the count is: a count with a fraction
   // (a partial record at the end of the file) shows it in the remaining figure.
   const double number = static_cast<double>(recordNumber);
-  AssignNumberText(recordText_, number, NumberKind::kSingle);
-  recordText_.push_back(' ');
-  AssignNumberText(remainingText_, ToSingle(recordCount - number), NumberKind::kSingle);
-  remainingText_.push_back(' ');
-  ProgressLine(usersCounts_, 6, 3,
-               {{"Searching Record: ", Known::kFixed},
-                {recordText_},
-                {" Records Remaining: ", Known::kFixed},
-                {remainingText_}},
-               false);
-  ProgressLine(usersBanner_, 9, 3, {{kTitleBanner, Known::kFixed}});
-  ProgressLine(usersSupport_, 13, 3, {{kSupportLine, Known::kFixed}});
+  const double remaining = ToSingle(recordCount - number);
+  now = Admit(Line::kUsersCounts, Layout(static_cast<std::size_t>(NumberTextLength(number, NumberKind::kSingle)),
+                                         NumberTextLength(remaining, NumberKind::kSingle)));
+  usersNumber_ = recordNumber;
+  usersRemaining_ = remaining;
+  Settle(Line::kUsersCounts, now);
+
+  Settle(Line::kUsersBanner, Admit(Line::kUsersBanner, 0));
+  Settle(Line::kUsersSupport, Admit(Line::kUsersSupport, 0));
 }
 
-// Every record shows the same position, the tables' number of places, so its
-// text is made once.
 void ConsoleScreens::ShowComparing(Pass pass, int position) {
-  if (position != comparingPosition_ || comparingText_.empty()) {
-    comparingPosition_ = position;
-    comparingText_ = "Comparing : " + PlainNumber(position, NumberKind::kInteger);
-  }
+  const std::int64_t layout = NumberTextLength(position, NumberKind::kInteger);
   if (pass == Pass::kInfoPass) {
-    ProgressLine(infoComparing_, 5, 50, {{comparingText_, Known::kCompared}});
+    const bool now = Admit(Line::kInfoComparing, layout);
+    infoPosition_ = position;
+    Settle(Line::kInfoComparing, now);
   } else {
-    ProgressLine(usersComparing_, 6, 55, {{comparingText_, Known::kCompared}});
+    const bool now = Admit(Line::kUsersComparing, layout);
+    usersPosition_ = position;
+    Settle(Line::kUsersComparing, now);
   }
 }
 
 void ConsoleScreens::ShowPrinting(int slot) {
+  Flush();
   PrintAt(22, 2, {"Printing : ", PlainNumber(slot, NumberKind::kSingle)});
 }
 
@@ -369,7 +280,6 @@ void ConsoleScreens::AbortScreen(Pass pass) {
     screen_.LineEnd();
     screen_.Print(kSupportLine);
     screen_.LineEnd();
-    NoteCursor();
   }
 }
 
