@@ -114,15 +114,16 @@ TEST(NumberRoundTrip, TextValueAndAssignedTextAgreeWithTheTextRoute) {
     }
     // Whole numbers of every size, on both sides of 10^7 and 10^16.
     const double scale = std::pow(10.0, std::uniform_real_distribution<double>(0, 18)(random));
-    const double whole = std::floor(std::uniform_real_distribution<double>(-0.1, 1)(random) * scale);
+    const double whole =
+        std::floor(std::uniform_real_distribution<double>(-0.1, 1)(random) * scale);
     check(whole, NumberKind::kDouble);
     check(whole, NumberKind::kSingle);
     if (std::fabs(whole) < 2e9) {
       check(whole, NumberKind::kInteger);
     }
   }
-  for (const double edge : {0.0, -0.0, 9999999.0, 1e7, 9999999999999998.0, 1e16, 16777217.0,
-                            0.5, -2.5, 65535.0, -32768.0}) {
+  for (const double edge : {0.0, -0.0, 9999999.0, 1e7, 9999999999999998.0, 1e16, 16777217.0, 0.5,
+                            -2.5, 65535.0, -32768.0}) {
     check(edge, NumberKind::kSingle);
     check(edge, NumberKind::kDouble);
     if (std::fabs(edge) < 2e9) {
@@ -139,8 +140,11 @@ TEST(NumberRoundTrip, WholeNumbersLayOutAsWithAFractionRoundedAway) {
   const struct {
     const char* picture;
     double fraction;
-  } pictures[] = {{"##", 0.25}, {"###,###", 0.25}, {"###,###,###,###", 0.25},
-                  {"###,###.##", 0.001}, {"#,#", 0.375}};
+  } pictures[] = {{"##", 0.25},
+                  {"###,###", 0.25},
+                  {"###,###,###,###", 0.25},
+                  {"###,###.##", 0.001},
+                  {"#,#", 0.375}};
   for (const auto& [picture, fraction] : pictures) {
     for (int i = 0; i < kSamples / 10; ++i) {
       const double scale = std::pow(10.0, std::uniform_real_distribution<double>(0, 14.5)(random));

@@ -98,7 +98,8 @@ constexpr int kWholeRoom = 64;
 // any we print.
 bool WholeInPicture(std::string& result, const Picture& p, std::uint64_t whole, bool negative) {
   char digits[DigitString::kCapacity];
-  const int n = whole == 0 ? 0 : PutWholeDigits(digits, whole);  // zero has no digit before the point
+  const int n =
+      whole == 0 ? 0 : PutWholeDigits(digits, whole);  // zero has no digit before the point
   const char* first = digits;
   const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
   if (width > p.integerPositions + kOverflowSlack ||

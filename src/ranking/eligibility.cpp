@@ -14,7 +14,8 @@ char CapitalLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c -
 // and its last letter is no blank (else the trimmed name is shorter).
 bool IsExcludedName(std::string_view name, std::string_view excluded) {
   const std::size_t length = excluded.size();
-  if (length > name.size() || (length > 0 && CapitalLetter(name[0]) != CapitalLetter(excluded[0]))) {
+  if (length > name.size() ||
+      (length > 0 && CapitalLetter(name[0]) != CapitalLetter(excluded[0]))) {
     return false;
   }
   if (length > 0 && name[length - 1] == ' ') {

@@ -70,7 +70,9 @@ TEST(ExcludedNameTest, AnswersAsTrimmingAndComparingDoes) {
   std::mt19937 random(25);
   const char alphabet[] = {'a', 'A', 'b', ' ', ' ', '\0'};
   const auto text = [&](int longest) {
-    std::string t(std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(longest))(random), ' ');
+    std::string t(
+        std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(longest))(random),
+        ' ');
     for (char& c : t) {
       c = alphabet[std::uniform_int_distribution<int>(0, 5)(random)];
     }

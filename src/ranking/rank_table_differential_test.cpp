@@ -198,7 +198,7 @@ class ValueSource {
       case 1:
         return {1.6777e7 + Pick(2000), NumberKind::kSingle};  // equal once in text
       case 2:
-        return {9999990.0 + Pick(20), NumberKind::kSingle};    // both sides of 10^7
+        return {9999990.0 + Pick(20), NumberKind::kSingle};  // both sides of 10^7
       case 3:
         return {Real(-1e3, 1e17), NumberKind::kDouble};
       case 4:
@@ -220,13 +220,14 @@ class ValueSource {
 };
 
 // Inserted by value (and now and then by text), a table must hold what the
-// literal table holds when given the value's number text, whether its slots are read after every insertion
-// (each text made at once) or only now and then (texts left pending while their
-// entries move and are overwritten).
+// literal table holds when given the value's number text, whether its slots are read after every
+// insertion (each text made at once) or only now and then (texts left pending while their entries
+// move and are overwritten).
 TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
   for (double topCount : kTopCounts) {
     for (const int readEvery : {1, 37}) {
-      SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", read every " << readEvery);
+      SCOPED_TRACE(::testing::Message()
+                   << "top count " << topCount << ", read every " << readEvery);
       RankTable real(topCount);
       testing::LiteralRankTable literal(topCount);
       ValueSource values(static_cast<unsigned>(topCount * 10) + static_cast<unsigned>(readEvery));
@@ -234,14 +235,14 @@ TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
       for (int n = 0; n < 1500; ++n) {
         const auto [value, kind] = values.Next();
         names.Value(Order::kMixed);  // moves the names and times on
-        if (n % 5 == 4) {  // a text now and then, over entries that held pending values
-          real.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(),
-                               names.Date(), [](int) {});
+        if (n % 5 == 4) {            // a text now and then, over entries that held pending values
+          real.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(), names.Date(),
+                               [](int) {});
         } else {
           real.InsertValue(value, kind, names.Name(), names.Time(), names.Date());
         }
-        literal.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(),
-                                names.Date(), [](int) {});
+        literal.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(), names.Date(),
+                                [](int) {});
         if (n % readEvery == 0) {
           ASSERT_TRUE(SameSlots(real, literal)) << "after insertion " << n << " of " << value;
         }
@@ -254,9 +255,9 @@ TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
 TEST(RankTableDifferentialTest, ValueTheKindCannotHoldFailsAndLeavesTheTableAsItWas) {
   RankTable table(3);
   table.InsertValue(12, NumberKind::kInteger, "Kept", "", "");
-  for (const auto& [value, kind] : {std::pair{1e39, NumberKind::kSingle},
-                                    std::pair{4294967296.0, NumberKind::kInteger},
-                                    std::pair{std::nan(""), NumberKind::kDouble}}) {
+  for (const auto& [value, kind] :
+       {std::pair{1e39, NumberKind::kSingle}, std::pair{4294967296.0, NumberKind::kInteger},
+        std::pair{std::nan(""), NumberKind::kDouble}}) {
     EXPECT_THROW(table.InsertValue(value, kind, "Bad", "", ""), RunFailure) << value;
     EXPECT_EQ(table.slot(0).valueText, " 12");
     EXPECT_EQ(table.slot(0).nameText, "Kept");

@@ -13,7 +13,8 @@ RankTables::RankTables(double topCount) {
 }
 
 void RankTables::NoSuchCategory(RankCategory category) {
-  throw RunFailure(kInternalError, "no rank category " + std::to_string(static_cast<int>(category)));
+  throw RunFailure(kInternalError,
+                   "no rank category " + std::to_string(static_cast<int>(category)));
 }
 
 }  // namespace podium

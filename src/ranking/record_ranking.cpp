@@ -42,7 +42,8 @@ void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToEx
   }
   tables[RankCategory::kUploadBytes].InsertValue(record.uploadBytes, NumberKind::kDouble, name, {},
                                                  {});
-  tables[RankCategory::kUploadCount].InsertValue(record.uploads, NumberKind::kInteger, name, {}, {});
+  tables[RankCategory::kUploadCount].InsertValue(record.uploads, NumberKind::kInteger, name, {},
+                                                 {});
   tables[RankCategory::kTimesOn].InsertValue(record.timesOn, NumberKind::kInteger, name,
                                              Text(record.lastTimeOn), Text(record.lastDateOn));
   ShowComparing(tables, showComparing);

@@ -84,21 +84,25 @@ void ConsoleScreens::Flush() {
 void ConsoleScreens::Write(Line line) {
   switch (line) {
     case Line::kInfoRecord:
-      PrintAt(3, 3, {"Press ESCape To Abort!                     Getting Record: ",
-                     PlainNumber(static_cast<double>(infoRecord_), NumberKind::kSingle)});
+      PrintAt(3, 3,
+              {"Press ESCape To Abort!                     Getting Record: ",
+               PlainNumber(static_cast<double>(infoRecord_), NumberKind::kSingle)});
       return;
     case Line::kInfoMemory:
-      PrintAt(2, 3, {kTitleBanner, "        Memory: ",
-                     PlainNumber(static_cast<double>(infoKiB_), NumberKind::kDouble), "K"});
+      PrintAt(2, 3,
+              {kTitleBanner, "        Memory: ",
+               PlainNumber(static_cast<double>(infoKiB_), NumberKind::kDouble), "K"});
       return;
     case Line::kInfoName:
       PrintAt(5, 3, {"User      : ", infoName_});
       return;
     case Line::kInfoRead:
-      PrintAt(6, 3, {"Msgs Read : ", PictureFormat(kMessagesPicture, infoRead_, NumberKind::kSingle)});
+      PrintAt(6, 3,
+              {"Msgs Read : ", PictureFormat(kMessagesPicture, infoRead_, NumberKind::kSingle)});
       return;
     case Line::kInfoLeft:
-      PrintAt(7, 3, {"Msgs Left : ", PictureFormat(kMessagesPicture, infoLeft_, NumberKind::kSingle)});
+      PrintAt(7, 3,
+              {"Msgs Left : ", PictureFormat(kMessagesPicture, infoLeft_, NumberKind::kSingle)});
       return;
     case Line::kInfoComparing:
       PrintAt(5, 50, {"Comparing : ", PlainNumber(infoPosition_, NumberKind::kInteger)});
@@ -107,13 +111,14 @@ void ConsoleScreens::Write(Line line) {
       PrintAt(21, 3, {usersRecord_.nameText(), "  ", usersRecord_.cityText()});
       return;
     case Line::kUsersWorking:
-      PrintAt(4, 3, {"Now Working The ", usersPath_, " File, Please StandBy -- :",
-                     PlainNumber(static_cast<double>(usersKiB_), NumberKind::kDouble),
-                     "K Remaining "});
+      PrintAt(4, 3,
+              {"Now Working The ", usersPath_, " File, Please StandBy -- :",
+               PlainNumber(static_cast<double>(usersKiB_), NumberKind::kDouble), "K Remaining "});
       return;
     case Line::kUsersCounts:
       PrintAt(6, 3,
-              {"Searching Record: ", PlainNumber(static_cast<double>(usersNumber_), NumberKind::kSingle),
+              {"Searching Record: ",
+               PlainNumber(static_cast<double>(usersNumber_), NumberKind::kSingle),
                " Records Remaining: ", PlainNumber(usersRemaining_, NumberKind::kSingle)},
               false);
       return;
@@ -222,10 +227,12 @@ void ConsoleScreens::NameAndCity(const UserRecord& record) {
   Settle(Line::kUsersName, now);
 }
 
-void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {
+void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber,
+                                   double recordCount) {
   const std::uint64_t kib = FreeKiB();
-  bool now = Admit(Line::kUsersWorking,
-                   Layout(usersPath.size(), NumberTextLength(static_cast<double>(kib), NumberKind::kDouble)));
+  bool now = Admit(
+      Line::kUsersWorking,
+      Layout(usersPath.size(), NumberTextLength(static_cast<double>(kib), NumberKind::kDouble)));
   usersPath_ = usersPath;
   usersKiB_ = kib;
   Settle(Line::kUsersWorking, now);
@@ -234,8 +241,9 @@ void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber
   // (a partial record at the end of the file) shows it in the remaining figure.
   const double number = static_cast<double>(recordNumber);
   const double remaining = ToSingle(recordCount - number);
-  now = Admit(Line::kUsersCounts, Layout(static_cast<std::size_t>(NumberTextLength(number, NumberKind::kSingle)),
-                                         NumberTextLength(remaining, NumberKind::kSingle)));
+  now = Admit(Line::kUsersCounts,
+              Layout(static_cast<std::size_t>(NumberTextLength(number, NumberKind::kSingle)),
+                     NumberTextLength(remaining, NumberKind::kSingle)));
   usersNumber_ = recordNumber;
   usersRemaining_ = remaining;
   Settle(Line::kUsersCounts, now);
@@ -264,8 +272,9 @@ void ConsoleScreens::ShowPrinting(int slot) {
 
 void ConsoleScreens::ElapsedTime(double seconds) {
   Cls();
-  PrintAt(10, 3, {"Total Time Elapsed: ", PictureFormat("###,###.##", seconds, NumberKind::kSingle),
-                  " Seconds                "});
+  PrintAt(10, 3,
+          {"Total Time Elapsed: ", PictureFormat("###,###.##", seconds, NumberKind::kSingle),
+           " Seconds                "});
 }
 
 void ConsoleScreens::AbortScreen(Pass pass) {

@@ -83,7 +83,8 @@ TEST_F(ConsoleScreensTest, LongUsersPathWrapsToColumnOneOfRowFive) {
   const std::string path(60, 'P');
   memory.freeBytes = 100 * 1024;
   screens.UsersProgress(path, 1, 10);
-  const std::string line = "Now Working The " + path + " File, Please StandBy -- : 100 K Remaining ";
+  const std::string line =
+      "Now Working The " + path + " File, Please StandBy -- : 100 K Remaining ";
   EXPECT_EQ(Row(4).substr(2), line.substr(0, 78));
   EXPECT_EQ(Row(5).substr(0, line.size() - 78), line.substr(78));
   EXPECT_EQ(Row(9).substr(2, kTitleBanner.size()), kTitleBanner);
@@ -196,7 +197,9 @@ TEST_F(ConsoleScreensTest, FigureGrowingOverTheComparingTextIsCoveredUntilItCome
 // the screens are compared whenever the batched one is flushed.
 TEST(ConsoleScreensBatchTest, FlushedBatchesLeaveTheScreenOfWritingEveryCall) {
   std::mt19937 random(1996);
-  const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  const auto pick = [&](int count) {
+    return std::uniform_int_distribution<int>(0, count - 1)(random);
+  };
   Screen batched;
   Screen full;
   testing::FixedMemoryGauge batchedMemory;
@@ -207,7 +210,8 @@ TEST(ConsoleScreensBatchTest, FlushedBatchesLeaveTheScreenOfWritingEveryCall) {
   // wrap over the lines below; each kept alive for the whole run, as settings are.
   std::vector<std::string> paths;
   for (int length = 0; length <= 240; ++length) {
-    paths.push_back(std::string(static_cast<std::size_t>(length), static_cast<char>('A' + length % 26)));
+    paths.push_back(
+        std::string(static_cast<std::size_t>(length), static_cast<char>('A' + length % 26)));
   }
   UserRecord record;
   record.name.fill(' ');
@@ -238,13 +242,15 @@ TEST(ConsoleScreensBatchTest, FlushedBatchesLeaveTheScreenOfWritingEveryCall) {
     } else if (action == 2 && pick(20) == 0) {
       both([](ConsoleScreens& c) { c.SearchScreen(); });
     } else if (action == 3) {
-      batchedMemory.freeBytes = fullMemory.freeBytes = static_cast<std::uint64_t>(pick(3)) * 1024 * 999;
+      batchedMemory.freeBytes = fullMemory.freeBytes =
+          static_cast<std::uint64_t>(pick(3)) * 1024 * 999;
     } else if (action <= 5) {
       number = pick(8) == 0 ? 1 + pick(20000000) : number + 1;
       both([&](ConsoleScreens& c) { c.InfoHeading(number); });
     } else if (action == 6) {
       name[static_cast<std::size_t>(pick(25))] = static_cast<char>('A' + pick(3));
-      const std::string shown = pick(10) == 0 ? name.substr(0, static_cast<std::size_t>(pick(26))) : name;
+      const std::string shown =
+          pick(10) == 0 ? name.substr(0, static_cast<std::size_t>(pick(26))) : name;
       const double read = pick(2) == 0 ? pick(100) : pick(20000000);
       const double left = pick(3) == 0 ? -pick(5) : pick(1000) + 0.5 * pick(2);
       both([&](ConsoleScreens& c) { c.InfoUser(shown, read, left); });
@@ -278,7 +284,9 @@ TEST(ConsoleScreensBatchTest, FlushedBatchesLeaveTheScreenOfWritingEveryCall) {
         const Screen::Cell b = full.At(row, column);
         ASSERT_TRUE(a.character == b.character && a.colour == b.colour)
             << "step " << step << " (action " << action << "), row " << row << " column " << column
-            << "\n" << batched.Text() << "\n---\n" << full.Text();
+            << "\n"
+            << batched.Text() << "\n---\n"
+            << full.Text();
       }
     }
     ASSERT_EQ(batched.cursorRow(), full.cursorRow()) << "step " << step;
