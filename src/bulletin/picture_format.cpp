@@ -201,7 +201,8 @@ std::string PictureFormat(std::string_view picture, double value, NumberKind kin
 }
 
 int PictureWidth(const PictureShape& p, double value, NumberKind kind) {
-  const double v = ValueOfKind(value, kind);
+  // A whole number below the kind's limit is held as it is.
+  const double v = IsShownWhole(value, kind) ? value : ValueOfKind(value, kind);
   const double magnitude = std::fabs(v);
   if (magnitude < kExactWhole && IsWholeMagnitude(magnitude)) {
     const int n = magnitude == 0 ? 0 : WholeDigitCount(magnitude);

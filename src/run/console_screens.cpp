@@ -181,11 +181,23 @@ void ConsoleScreens::WorkingLine(std::string_view infoPath) {
 std::uint64_t ConsoleScreens::FreeKiB() {
   if (callsUntilMemoryCheck_ > 0) {
     --callsUntilMemoryCheck_;
-  } else {
-    callsUntilMemoryCheck_ = kCallsPerMemoryCheck - 1;
-    freeKiB_ = memory_.FreeBytes() / 1024;
+    return freeKiB_;
+  }
+  callsUntilMemoryCheck_ = kCallsPerMemoryCheck - 1;
+  const std::uint64_t kib = memory_.FreeBytes() / 1024;
+  if (kib != freeKiB_) {
+    freeKiB_ = kib;
+    freeKiBLength_ = NumberTextLength(static_cast<double>(kib), NumberKind::kDouble);
   }
   return freeKiB_;
+}
+
+int ConsoleScreens::ComparingLength(int position) {
+  if (position != comparingPosition_) {
+    comparingPosition_ = position;
+    comparingLength_ = NumberTextLength(position, NumberKind::kInteger);
+  }
+  return comparingLength_;
 }
 
 void ConsoleScreens::InfoHeading(long recordNumber) {
@@ -195,7 +207,7 @@ void ConsoleScreens::InfoHeading(long recordNumber) {
   Settle(Line::kInfoRecord, now);
 
   const std::uint64_t kib = FreeKiB();
-  now = Admit(Line::kInfoMemory, NumberTextLength(static_cast<double>(kib), NumberKind::kDouble));
+  now = Admit(Line::kInfoMemory, freeKiBLength_);
   infoKiB_ = kib;
   Settle(Line::kInfoMemory, now);
 }
@@ -230,9 +242,7 @@ void ConsoleScreens::NameAndCity(const UserRecord& record) {
 void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber,
                                    double recordCount) {
   const std::uint64_t kib = FreeKiB();
-  bool now = Admit(
-      Line::kUsersWorking,
-      Layout(usersPath.size(), NumberTextLength(static_cast<double>(kib), NumberKind::kDouble)));
+  bool now = Admit(Line::kUsersWorking, Layout(usersPath.size(), freeKiBLength_));
   usersPath_ = usersPath;
   usersKiB_ = kib;
   Settle(Line::kUsersWorking, now);
@@ -253,7 +263,7 @@ void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber
 }
 
 void ConsoleScreens::ShowComparing(Pass pass, int position) {
-  const std::int64_t layout = NumberTextLength(position, NumberKind::kInteger);
+  const std::int64_t layout = ComparingLength(position);
   if (pass == Pass::kInfoPass) {
     const bool now = Admit(Line::kInfoComparing, layout);
     infoPosition_ = position;

@@ -93,7 +93,10 @@ class ConsoleScreens {
   void Settle(Line line, bool now);
   void Write(Line line);
   // The free-memory figure in KiB; the gauge is asked only every few calls.
+  // freeKiBLength_ is the length of its text.
   std::uint64_t FreeKiB();
+  // The length of the text of a comparing position, made once per position.
+  int ComparingLength(int position);
   void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
                bool lineEnd = true);
   void Cls();
@@ -108,6 +111,9 @@ class ConsoleScreens {
   int callsSinceFlush_ = 0;
   int callsUntilMemoryCheck_ = 0;
   std::uint64_t freeKiB_ = 0;
+  int freeKiBLength_ = 2;
+  int comparingPosition_ = -1;
+  int comparingLength_ = 0;
 
   // The latest call's figures of each progress line.
   long infoRecord_ = 0;
