@@ -175,14 +175,25 @@ void RankTable::RiseTo(int position) {
 }
 
 // The slot the candidate rises to: just below the last entry above it that reads
-// as greater or equal. A candidate that rises at all mostly goes near the top
-// (rising values, a new record count, runs of equal values at the top), so the
-// search gallops down from the top before it halves.
-int RankTable::RisePosition(double value) const {
+// as greater or equal. Candidates that rise come mostly in runs: rising values
+// go to the top, and a run of equal values each one slot below the one before.
+// So the slot after the last rise and the top are tried first; then the search
+// gallops down from the top before it halves.
+int RankTable::RisePosition(double value) {
   const Ordered* ladder = Ladder();
   const int last = insertionSlot_ - 1;
   if (insertionSlot_ == 0 || !(value > ladder[last].value)) {
     return insertionSlot_;
+  }
+  const auto fitsAt = [&](int position) {
+    return ladder[position].value < value && (position == 0 || ladder[position - 1].value >= value);
+  };
+  const int next = std::min(lastRise_ + 1, last);
+  if (fitsAt(next)) {
+    return lastRise_ = next;
+  }
+  if (fitsAt(0)) {
+    return lastRise_ = 0;
   }
   // The last entry reads as less, so the gallop ends there at the latest.
   int known = 0;  // every entry above `known` reads as greater or equal
@@ -193,7 +204,7 @@ int RankTable::RisePosition(double value) const {
   }
   const Ordered* above = std::partition_point(
       ladder + known, ladder + probe, [value](const Ordered& o) { return o.value >= value; });
-  return static_cast<int>(above - ladder);
+  return lastRise_ = static_cast<int>(above - ladder);
 }
 
 int RankTable::places() const { return lastComparison_; }

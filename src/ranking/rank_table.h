@@ -95,7 +95,7 @@ class RankTable {
   Entry& Candidate() { return entries_[static_cast<std::size_t>(Ladder()[insertionSlot_].entry)]; }
   void Place(double value);
   void RiseTo(int position);
-  int RisePosition(double value) const;
+  int RisePosition(double value);
   Entry& EntryAt(int index) const;
 
   int insertionSlot_;
@@ -109,6 +109,8 @@ class RankTable {
   // Slot insertionSlot_ + 1, compared with the insertion slot when the top count
   // reaches it; every slot below it stays empty.
   Ordered below_{};
+  // Where the last candidate that rose went: where to look first for the next.
+  int lastRise_ = 0;
 };
 
 }  // namespace podium
