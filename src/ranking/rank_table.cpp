@@ -163,13 +163,19 @@ void RankTable::RiseTo(int position) {
     }
     Ordered* ladder = Ladder();
     const Ordered candidate = ladder[insertionSlot_];
-    std::copy(ladder, ladder + above, ladder - 1);
+    // A few slots as a rule (rising values move none, a run of equal ones some):
+    // element by element beats a library call.
+    for (std::size_t i = 0; i < above; ++i) {
+      ladder[i - 1] = ladder[i];
+    }
     ladder[position - 1] = candidate;
     --ladderStart_;
   } else {
     Ordered* ladder = Ladder();
     const Ordered candidate = ladder[insertionSlot_];
-    std::copy_backward(ladder + position, ladder + insertionSlot_, ladder + insertionSlot_ + 1);
+    for (int i = insertionSlot_; i > position; --i) {
+      ladder[i] = ladder[i - 1];
+    }
     ladder[position] = candidate;
   }
 }
