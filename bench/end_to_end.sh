@@ -41,8 +41,13 @@ for ((run = 1; run <= bench_repetitions; run++)); do
   bench_time_podium "$ascending"
   ascending_times+=("$bench_seconds")
   rss+=("$bench_rss_kib")
-  echo "run $run: a ${cat_times[-1]} s, b ${plain_times[-1]} s, c ${tmux_times[-1]} s," \
-    "d ${ascending_times[-1]} s"
+  # The ratios of one repetition come from runs minutes apart at most, so they
+  # show how much a busy machine moves the medians.
+  awk -v n="$run" -v a="${cat_times[-1]}" -v b="${plain_times[-1]}" -v c="${tmux_times[-1]}" \
+    -v d="${ascending_times[-1]}" 'BEGIN {
+      printf "run %d: a %.4f s, b %.4f s, c %.4f s, d %.4f s   (b/a %.2f, c/b %.2f, d/b %.2f)\n",
+        n, a, b, c, d, b / a, c / b, d / b
+    }'
 done
 
 a=$(bench_median "${cat_times[@]}")
