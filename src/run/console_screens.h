@@ -33,10 +33,11 @@ constexpr std::string_view kSupportLineTwo =
 // a batch, every cell then ends as writing every call in turn would leave it,
 // tails of longer texts and lines written over one another included; a call that
 // changes a line's layout flushes the batch first. Lines are flushed every few
-// thousand calls, before anything else these screens write or clear, and a line's
-// first call after a clear is written at once, so the screen is exact whenever
-// it can be seen: in every drawn frame, before every wait, clear and key read,
-// and at the end of every pass.
+// thousand calls (some microseconds, so a terminal frame shows every line as one
+// of its latest calls left it), before anything else these screens write or
+// clear, and at the end of every pass; a line's first call after a clear is
+// written at once. So the screen is exact before every clear and every wait, and
+// whenever a pass ends.
 class ConsoleScreens {
  public:
   ConsoleScreens(Screen& screen, MemoryGauge& memory);
