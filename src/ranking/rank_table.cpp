@@ -68,6 +68,38 @@ void Overwrite(std::string& slotText, std::string_view text) {
   }
 }
 
+// Moves `count` ladder slots one slot towards the buffer's start, or one towards
+// its end. A rising candidate passes a few slots as a rule (rising values none,
+// a run of equal ones a handful), so they go two at a time through registers:
+// a library call for so few bytes costs more than the moving.
+template <typename Slot>
+void MoveTowardsStart(Slot* first, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const Slot a = first[i];
+    const Slot b = first[i + 1];
+    first[i - 1] = a;
+    first[i] = b;
+  }
+  if (i < count) {
+    first[i - 1] = first[i];
+  }
+}
+
+template <typename Slot>
+void MoveTowardsEnd(Slot* first, std::size_t count) {
+  std::size_t i = count;
+  for (; i >= 2; i -= 2) {
+    const Slot a = first[i - 1];
+    const Slot b = first[i - 2];
+    first[i] = a;
+    first[i - 1] = b;
+  }
+  if (i == 1) {
+    first[1] = first[0];
+  }
+}
+
 double CheckedTopCount(double topCount) {
   if (!(topCount > 0 && topCount <= kMostPlaces)) {
     throw RunFailure(kInternalError, "rank table for a top count of " + std::to_string(topCount));
@@ -163,19 +195,13 @@ void RankTable::RiseTo(int position) {
     }
     Ordered* ladder = Ladder();
     const Ordered candidate = ladder[insertionSlot_];
-    // A few slots as a rule (rising values move none, a run of equal ones some):
-    // element by element beats a library call.
-    for (std::size_t i = 0; i < above; ++i) {
-      ladder[i - 1] = ladder[i];
-    }
+    MoveTowardsStart(ladder, above);
     ladder[position - 1] = candidate;
     --ladderStart_;
   } else {
     Ordered* ladder = Ladder();
     const Ordered candidate = ladder[insertionSlot_];
-    for (int i = insertionSlot_; i > position; --i) {
-      ladder[i] = ladder[i - 1];
-    }
+    MoveTowardsEnd(ladder + position, static_cast<std::size_t>(insertionSlot_ - position));
     ladder[position] = candidate;
   }
 }
