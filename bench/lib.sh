@@ -25,6 +25,8 @@ bench_repetitions=${PODIUM_BENCH_REPETITIONS:-5}
 bench_cleanup() {
   if [ -n "$bench_tmux_socket" ]; then
     tmux -L "$bench_tmux_socket" kill-server 2>/dev/null || true
+    # A server that ended with its last session may leave its socket behind.
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$bench_tmux_socket"
   fi
   if [ -n "$bench_scratch" ]; then
     rm -rf "$bench_scratch"
