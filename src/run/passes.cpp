@@ -7,24 +7,6 @@
 
 namespace podium {
 
-namespace {
-
-// The progress lines of a pass reach the screen in batches; whatever ends the
-// pass (its last record, a failure, Escape, a signal) must find the screen as
-// the last record left it.
-class FlushAtPassEnd {
- public:
-  explicit FlushAtPassEnd(ConsoleScreens& screens) : screens_(screens) {}
-  ~FlushAtPassEnd() { screens_.Flush(); }
-  FlushAtPassEnd(const FlushAtPassEnd&) = delete;
-  FlushAtPassEnd& operator=(const FlushAtPassEnd&) = delete;
-
- private:
-  ConsoleScreens& screens_;
-};
-
-}  // namespace
-
 void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
   const double recordCount = records.infoRecordCount();
@@ -33,12 +15,10 @@ void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
     run.screens.ShowComparing(Pass::kInfoPass, position);
   };
   bool firstPoll = true;
-  const FlushAtPassEnd flush(run.screens);
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     InfoUserRecord user = records.ReadInfoUser(number);
     const bool excluded = ExcludedNameTest(run.settings, user.nameText());
     if (diagnosticRun) {
-      run.screens.Flush();  // the dump writes on the screen itself
       DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
     }
     ProperCaseName(user.name);
@@ -60,7 +40,6 @@ void UsersPass(RunContext& run, RankTables& tables) {
   const ComparingCallback showComparing = [&run](int position) {
     run.screens.ShowComparing(Pass::kUsersPass, position);
   };
-  const FlushAtPassEnd flush(run.screens);
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     EscapeCheck(run, Pass::kUsersPass, number == 1);
     UserRecord record = reader.Read(number);
