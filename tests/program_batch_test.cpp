@@ -31,6 +31,8 @@ using testing::kBulletins;
 using testing::ShellQuoted;
 using testing::OneBytePerColumn;
 using testing::Shape;
+using testing::IsNoticeRow;
+using testing::IsNameAndCityRow;
 
 struct BatchRun {
   int status = -1;
@@ -77,19 +79,6 @@ const std::string& kBottomRow = testing::kFrameBottomRow;
 // A side row of a frame holding `inside` from column 2 (ASCII only).
 std::string SideRow(const std::string& inside) {
   return "║" + inside + std::string(77 - inside.size(), ' ') + "║";
-}
-
-// A notice row: text from column 3.
-bool IsNoticeRow(const std::string& row) {
-  return row.size() > 2 && row.starts_with("  ") && row[2] != ' ';
-}
-
-// The name-and-city row of the users pass, in a frame: a 25-character name from
-// column 3, two blanks, a 24-character city, blanks to the side.
-bool IsNameAndCityRow(const std::string& row) {
-  const std::string columns = OneBytePerColumn(row);
-  return columns.size() == 79 && columns[2] != ' ' && columns.substr(27, 2) == "  " &&
-         columns[29] != ' ' && columns.substr(53, 25) == std::string(25, ' ');
 }
 
 // Any byte below a blank other than the line feed: escape sequences, carriage

@@ -43,6 +43,8 @@ using testing::ShellQuoted;
 using testing::TmuxSession;
 using testing::OneBytePerColumn;
 using testing::Shape;
+using testing::IsNoticeRow;
+using testing::IsNameAndCityRow;
 
 using Rows = std::vector<std::string>;
 
@@ -54,19 +56,6 @@ const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key
 // grey) on 0 once the closing screen has cleared.
 const std::string kRunColours = "\x1b[36m\x1b[40m";
 const std::string kClosedColours = "\x1b[37m\x1b[40m";
-
-// A notice row: text from column 3.
-bool IsNoticeRow(const std::string& row) {
-  return row.size() > 2 && row.starts_with("  ") && row[2] != ' ';
-}
-
-// The name-and-city row of the users pass, in a frame: a 25-character name from
-// column 3, two blanks, a 24-character city, blanks to the side.
-bool IsNameAndCityRow(const std::string& row) {
-  const std::string columns = OneBytePerColumn(row);
-  return columns.size() == 79 && columns[2] != ' ' && columns.substr(27, 2) == "  " &&
-         columns[29] != ' ' && columns.substr(53, 25) == std::string(25, ' ');
-}
 
 // Rows `first` to `last` (1-based) hold nothing.
 void ExpectBlankRows(const Rows& screen, int first, int last) {

@@ -44,4 +44,14 @@ std::string Shape(const std::string& row) {
   return shape;
 }
 
+bool IsNoticeRow(const std::string& row) {
+  return row.size() > 2 && row.starts_with("  ") && row[2] != ' ';
+}
+
+bool IsNameAndCityRow(const std::string& row) {
+  const std::string columns = OneBytePerColumn(row);
+  return columns.size() == 79 && columns[2] != ' ' && columns.substr(27, 2) == "  " &&
+         columns[29] != ' ' && columns.substr(53, 25) == std::string(25, ' ');
+}
+
 }  // namespace podium::testing

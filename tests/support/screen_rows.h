@@ -23,4 +23,11 @@ std::string OneBytePerColumn(const std::string& row);
 // two shapes: `Shape(row) == Shape(model)`.
 std::string Shape(const std::string& row);
 
+// A notice row: text from column 3.
+bool IsNoticeRow(const std::string& row);
+
+// The name-and-city row of the users pass, in a frame: a 25-character name from
+// column 3, two blanks, a 24-character city, blanks to the side.
+bool IsNameAndCityRow(const std::string& row);
+
 }  // namespace podium::testing
