@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -195,6 +196,24 @@ class ProgramTerminalTest : public ::testing::Test {
   void ContinuePodium() {
     ASSERT_EQ(::kill(pid_, SIGCONT), 0);
     stopped_ = false;
+  }
+
+  // Stops podium once `text` shows and returns the settled screen, while podium
+  // stays stopped. A stop can catch the renderer halfway through sending a frame
+  // (more so in a slow sanitizer build), so when `whole` finds the screen torn,
+  // podium runs on a moment and is stopped again.
+  Rows StoppedScreenAt(const std::string& text, const std::function<bool(const Rows&)>& whole) {
+    Rows screen;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      StopPodiumAt(text);
+      screen = SettledScreen();
+      if (whole(screen)) {
+        break;
+      }
+      ContinuePodium();
+      std::this_thread::sleep_for(20ms);
+    }
+    return screen;
   }
 
   // The screen once tmux has taken in everything podium wrote: two looks a
@@ -424,8 +443,11 @@ int ProgramTerminalPassTest::earlierRunStatus_ = -1;
 
 TEST_F(ProgramTerminalPassTest, InfoPassWritesInsideTheStartFrame) {
   StartPodium(*big_);
-  StopPodiumAt("Getting Record:");
-  const Rows screen = SettledScreen();
+  const Rows screen = StoppedScreenAt("Getting Record:", [](const Rows& rows) {
+    return Shape(rows[2]) == Shape("║ Press ESCape To Abort! Getting Record: 0 ║") &&
+           Shape(rows[5]) == Shape("║ Msgs Read : 0 ║") &&
+           Shape(rows[6]) == Shape("║ Msgs Left : 0 ║");
+  });
   ContinuePodium();
 
   ExpectFrame(screen, 13);
@@ -449,8 +471,10 @@ TEST_F(ProgramTerminalPassTest, InfoPassWritesInsideTheStartFrame) {
 
 TEST_F(ProgramTerminalPassTest, UsersPassWritesInsideTheSearchFrame) {
   StartPodium(*big_);
-  StopPodiumAt("Searching Record:");
-  const Rows screen = SettledScreen();
+  const Rows screen = StoppedScreenAt("Searching Record:", [](const Rows& rows) {
+    return IsNameAndCityRow(rows[20]) &&
+           Shape(rows[5]).starts_with(Shape("║ Searching Record: 0 Records Remaining: 0"));
+  });
   ContinuePodium();
 
   ExpectFrame(screen, 23);
