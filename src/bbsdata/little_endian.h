@@ -42,24 +42,24 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
   return static_cast<std::int32_t>(value);
 }
 
-// A fixed-width text field, bytes as stored. Copied in whole 8-byte words and
-// then single bytes, never in overlapping pieces: ProperCaseName reads the name
-// back in 8-byte words at once, and a word that straddles two earlier stores
-// stalls the processor on every record.
+// A fixed-width text field, bytes as stored. Copied in whole 16-byte pieces,
+// then 8-byte words, then single bytes, never in overlapping pieces:
+// ProperCaseName reads a name back in those same pieces at once, and a load that
+// straddles two earlier stores stalls the processor on every record.
 template <std::size_t kWidth>
 std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size_t offset) {
   CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
-  if constexpr (kWidth < 8) {
-    std::memcpy(text.data(), bytes.data() + offset, kWidth);
-  } else {
-    std::size_t i = 0;
-    for (; i + 8 <= kWidth; i += 8) {
-      std::memcpy(text.data() + i, bytes.data() + offset + i, 8);
-    }
-    for (; i < kWidth; ++i) {
-      text[i] = static_cast<char>(bytes[offset + i]);
-    }
+  const std::uint8_t* from = bytes.data() + offset;
+  std::size_t i = 0;
+  for (; i + 16 <= kWidth; i += 16) {
+    std::memcpy(text.data() + i, from + i, 16);
+  }
+  for (; i + 8 <= kWidth; i += 8) {
+    std::memcpy(text.data() + i, from + i, 8);
+  }
+  for (; i < kWidth; ++i) {
+    text[i] = static_cast<char>(from[i]);
   }
   return text;
 }
