@@ -9,7 +9,9 @@ namespace podium {
 ReadWindow::ReadWindow(std::unique_ptr<ReadFile> file, std::size_t capacity)
     : file_(std::move(file)),
       length_(file_->Length()),
-      buffer_(std::max<std::size_t>(capacity, 1)) {}
+      storage_(static_cast<std::uint8_t*>(::operator new[](std::max<std::size_t>(capacity, 1),
+                                                           std::align_val_t{kAlignment}))),
+      buffer_(storage_.get(), std::max<std::size_t>(capacity, 1)) {}
 
 std::span<const std::uint8_t> ReadWindow::Refill(std::uint64_t offset, std::size_t count) {
   if (count > buffer_.size()) {

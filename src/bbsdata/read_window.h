@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
+#include <new>
 
 #include "platform/files.h"
 
@@ -17,6 +17,9 @@ namespace podium {
 class ReadWindow {
  public:
   static constexpr std::size_t kDefaultCapacity = 64 * 1024;
+  // The buffer starts on a page boundary: the kernel copies file pages into a
+  // buffer that is not aligned to a cache line several times slower.
+  static constexpr std::size_t kAlignment = 4096;
 
   explicit ReadWindow(std::unique_ptr<ReadFile> file, std::size_t capacity = kDefaultCapacity);
 
@@ -40,7 +43,13 @@ class ReadWindow {
 
   std::unique_ptr<ReadFile> file_;
   std::uint64_t length_;
-  std::vector<std::uint8_t> buffer_;
+  struct AlignedDelete {
+    void operator()(std::uint8_t* bytes) const {
+      ::operator delete[](bytes, std::align_val_t{kAlignment});
+    }
+  };
+  std::unique_ptr<std::uint8_t[], AlignedDelete> storage_;
+  std::span<std::uint8_t> buffer_;
   std::uint64_t start_ = 0;  // file offset of buffer_[0]
   bool loaded_ = false;
 };
