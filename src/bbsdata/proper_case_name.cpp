@@ -41,11 +41,12 @@ constexpr std::size_t kLastByte = 24;
 
 constexpr std::uint64_t Each(std::uint8_t byte) { return 0x0101010101010101ull * byte; }
 
-// Bytes from `low` to `high` inclusive, both below 0x80: the comparisons are of
-// signed bytes, so bytes from 0x80 up (code page 437 letters) never match.
+// Bytes from `low` to `high` inclusive, both below 0x80: shifted so that `low`
+// lands on -128, the range is what one signed comparison finds below
+// -128 + its width. Bytes from 0x80 up (code page 437 letters) never match.
 __m128i InRange(__m128i bytes, char low, char high) {
-  return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(low - 1))),
-                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(high + 1))));
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + (high - low + 1))));
 }
 
 // The vector with letters A to Z made small, then those of the `capitals` bytes
