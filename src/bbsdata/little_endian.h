@@ -51,6 +51,10 @@ std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size
   CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
   const std::uint8_t* from = bytes.data() + offset;
+  if constexpr (kWidth < 8) {
+    std::memcpy(text.data(), from, kWidth);
+    return text;
+  }
   std::size_t i = 0;
   for (; i + 16 <= kWidth; i += 16) {
     std::memcpy(text.data() + i, from + i, 16);
