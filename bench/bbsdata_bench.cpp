@@ -11,40 +11,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "bbsdata/info_file_reader.h"
-#include "bbsdata/proper_case_name.h"
-#include "bbsdata/users_file_reader.h"
+#include "pass_reading.h"
 #include "platform/posix_file_system.h"
 #include "platform/testing/doubles.h"
 
 namespace {
 
 using namespace podium;
-
-// A sum over what the passes look at, so no read can be optimised away.
-std::uint64_t UsersPass(FileSystem& files, const std::string& path) {
-  std::uint64_t sum = 0;
-  UsersFileReader reader(files, path);
-  for (long n = 1; n <= reader.recordCount(); ++n) {
-    UserRecord record = reader.Read(n);
-    ProperCaseName(record.name);
-    sum += static_cast<unsigned char>(record.name[1]) + record.timesOn + record.deleteFlag +
-           static_cast<std::uint64_t>(record.downloadBytes > record.uploadBytes);
-  }
-  return sum;
-}
-
-std::uint64_t InfoPass(FileSystem& files, const std::string& path) {
-  std::uint64_t sum = 0;
-  InfoRecords records = OpenInfoRecords(files, path, ReadInfoHeader(files, path, [] {}));
-  for (long r = 1; r <= records.infoRecordCount(); ++r) {
-    InfoUserRecord user = records.ReadInfoUser(r);
-    ProperCaseName(user.name);
-    sum += static_cast<unsigned char>(user.name[1]) +
-           static_cast<std::uint64_t>(user.messagesRead > user.messagesLeft);
-  }
-  return sum;
-}
+using podium::bench::InfoPass;
+using podium::bench::UsersPass;
 
 std::string BenchDir(benchmark::State& state) {
   const char* dir = std::getenv("PODIUM_BENCH_DIR");

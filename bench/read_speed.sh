@@ -5,7 +5,7 @@
 # 1,000,000) with bbsgen in a scratch directory, warms the page cache, then
 # times REPEAT (default 7) runs each of `cat USERS USERS.INF > /dev/null` and of
 # one pass of both readers (every record decoded, every name put into display
-# form, through the real POSIX files: BM_BothPassesFromFile of bbsdata_bench),
+# form, through the real POSIX files: the read_passes program),
 # interleaved so both see the same machine. Prints the medians and the best
 # runs and their ratios (the best runs suffer least from other load),
 # then the peak resident memory of the reader for a small and for the full
@@ -22,9 +22,9 @@ repeat=${REPEAT:-7}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 fi
-cmake --build "$build" -j8 --target bbsgen bbsdata_bench > /dev/null
+cmake --build "$build" -j8 --target bbsgen read_passes > /dev/null
 bbsgen="$build/tools/bbsgen"
-reader="$build/bench/bbsdata_bench"
+reader="$build/bench/read_passes"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -33,8 +33,7 @@ trap 'rm -rf "$scratch"' EXIT
 files=("$scratch/full/USERS" "$scratch/full/USERS.INF")
 
 one_pass() {  # DIR: both readers over the files in DIR, once
-  PODIUM_BENCH_DIR="$1" "$reader" --benchmark_filter='^BM_BothPassesFromFile$' \
-    --benchmark_min_time=0 > /dev/null 2>&1
+  "$reader" "$1" > /dev/null
 }
 
 microseconds() {  # COMMAND...: wall time of one run, its output discarded
@@ -72,8 +71,7 @@ awk -v r="$reader_median" -v c="$cat_median" -v rb="$reader_best" -v cb="$cat_be
 
 if [ -x /usr/bin/time ]; then
   for set in small full; do
-    rss=$(PODIUM_BENCH_DIR="$scratch/$set" /usr/bin/time -v "$reader" \
-            --benchmark_filter='^BM_BothPassesFromFile$' --benchmark_min_time=0 2>&1 >/dev/null |
+    rss=$(/usr/bin/time -v "$reader" "$scratch/$set" 2>&1 >/dev/null |
           awk -F': ' '/Maximum resident set size/ { print $2 }')
     echo "peak resident memory, $set file set: $rss KiB"
   done

@@ -1,0 +1,41 @@
+#pragma once
+
+// Both passes' reading as the run does it, for the benchmarks: every record
+// decoded and its name put into display form, nothing ranked.
+
+#include <cstdint>
+#include <string>
+
+#include "bbsdata/info_file_reader.h"
+#include "bbsdata/proper_case_name.h"
+#include "bbsdata/users_file_reader.h"
+#include "platform/files.h"
+
+namespace podium::bench {
+
+// A sum over what the passes look at, so no read can be optimised away.
+inline std::uint64_t UsersPass(FileSystem& files, const std::string& path) {
+  std::uint64_t sum = 0;
+  UsersFileReader reader(files, path);
+  for (long n = 1; n <= reader.recordCount(); ++n) {
+    UserRecord record = reader.Read(n);
+    ProperCaseName(record.name);
+    sum += static_cast<unsigned char>(record.name[1]) + record.timesOn + record.deleteFlag +
+           static_cast<std::uint64_t>(record.downloadBytes > record.uploadBytes);
+  }
+  return sum;
+}
+
+inline std::uint64_t InfoPass(FileSystem& files, const std::string& path) {
+  std::uint64_t sum = 0;
+  InfoRecords records = OpenInfoRecords(files, path, ReadInfoHeader(files, path, [] {}));
+  for (long r = 1; r <= records.infoRecordCount(); ++r) {
+    InfoUserRecord user = records.ReadInfoUser(r);
+    ProperCaseName(user.name);
+    sum += static_cast<unsigned char>(user.name[1]) +
+           static_cast<std::uint64_t>(user.messagesRead > user.messagesLeft);
+  }
+  return sum;
+}
+
+}  // namespace podium::bench
