@@ -29,9 +29,10 @@ void AnyWidthName(std::span<char> name) {
 #ifdef PODIUM_NAME_VECTORS
 
 // The 25-byte names of the BBS files, a million and more a night in both passes,
-// go through as a 16-byte vector, an 8-byte vector and the last byte: the byte
+// go through as a 16-byte vector and a vector of the last nine bytes: the byte
 // loop cost more than reading the record. The pieces are those in which the
-// readers store a name (little_endian::LoadText), so that each load here is
+// readers store a name (little_endian::LoadText: 16 bytes, 8, then 1), so that
+// each load here is
 // served straight from the store before it; a load spanning two stores would
 // wait for both to reach the cache, on every record.
 constexpr std::size_t kStoredNameWidth = 25;
@@ -59,28 +60,29 @@ __m128i ProperCaseVector(__m128i bytes, __m128i indexes, __m128i capital) {
 
 void StoredWidthName(char* name) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
-  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(name + kSecondStart));
-  const char last = name[kLastByte];
+  // Bytes 16 to 23, then byte 24 in lane 8.
+  const __m128i second = _mm_insert_epi16(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(name + kSecondStart)),
+      static_cast<unsigned char>(name[kLastByte]), 4);
 
   // The index of the byte after the first blank: 25 (no byte) after a blank in
   // the last byte, 26 when there is no blank. Index 0, the first character, is
-  // a capital anyway, so the second vector's unused upper half is numbered 0.
+  // a capital anyway, so the second vector's unused lanes are numbered 0.
   const __m128i blank = _mm_set1_epi8(' ');
   const unsigned blanks =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, blank))) |
-      (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, blank))) & 0xFF) << 16 |
-      static_cast<unsigned>(last == ' ') << kLastByte;
+      (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, blank))) & 0x1FF) << 16;
   const int after = blanks != 0 ? std::countr_zero(blanks) + 1 : 26;
   const __m128i capital = _mm_set1_epi8(static_cast<char>(after));
 
   const __m128i firstIndexes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i secondIndexes = _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i secondIndexes =
+      _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 0, 0, 0, 0, 0, 0, 0);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(name),
                    ProperCaseVector(first, firstIndexes, capital));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(name + kSecondStart),
-                   ProperCaseVector(second, secondIndexes, capital));
-  const char small = SmallLetter(last);
-  name[kLastByte] = after == static_cast<int>(kLastByte) ? Capital(small) : small;
+  const __m128i rest = ProperCaseVector(second, secondIndexes, capital);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(name + kSecondStart), rest);
+  name[kLastByte] = static_cast<char>(_mm_extract_epi16(rest, 4));
 }
 
 #endif
