@@ -2,95 +2,40 @@
 // a pipe, standard input whatever the batch gives. The log must then hold each
 // screen as plain lines, with no control sequence to garble it, the exit status
 // must tell the batch how the run ended, and the BBS's own files must come out
-// exactly as they went in.
+// exactly as they went in. Every failing ending is in program_faults_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include "support/screen_rows.h"
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "run/console_screens.h"
 #include "run/title_banner.h"
+#include "support/batch_run.h"
 #include "support/bbs_directory.h"
+#include "support/screen_rows.h"
 
 namespace podium {
 namespace {
 
+using testing::BatchRun;
 using testing::BbsDirectory;
 using testing::BbsOptions;
 using testing::FileStates;
+using testing::HasControlBytes;
+using testing::IsNameAndCityRow;
+using testing::IsNoticeRow;
 using testing::kBbsFiles;
 using testing::kBulletins;
-using testing::ShellQuoted;
-using testing::OneBytePerColumn;
+using testing::Lines;
+using testing::RunInBatch;
 using testing::Shape;
-using testing::IsNoticeRow;
-using testing::IsNameAndCityRow;
-
-struct BatchRun {
-  int status = -1;
-  std::string log;  // standard output and standard error together
-  std::chrono::duration<double> took{};
-};
-
-// Runs `input | podium` in the BBS's directory with standard output a pipe.
-BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input) {
-  const std::string command = "cd " + ShellQuoted(bbs.path().string()) + " && " + input + " | " +
-                              ShellQuoted(PODIUM_BINARY) + " 2>&1";
-  BatchRun run;
-  const auto start = std::chrono::steady_clock::now();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return run;
-  }
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.log.append(buffer, got);
-  }
-  const int status = ::pclose(pipe);
-  run.took = std::chrono::steady_clock::now() - start;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::vector<std::string> Lines(const std::string& log) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(log.substr(start, end - start));
-  }
-  if (start < log.size()) {
-    lines.push_back(log.substr(start));
-  }
-  return lines;
-}
+using testing::SideRow;
 
 const std::string& kTopRow = testing::kFrameTopRow;
 const std::string& kBottomRow = testing::kFrameBottomRow;
-
-// A side row of a frame holding `inside` from column 2 (ASCII only).
-std::string SideRow(const std::string& inside) {
-  return "║" + inside + std::string(77 - inside.size(), ' ') + "║";
-}
-
-// Any byte below a blank other than the line feed: escape sequences, carriage
-// returns, backspaces, bells.
-bool HasControlBytes(const std::string& log) {
-  for (unsigned char c : log) {
-    if (c < 0x20 && c != '\n') {
-      return true;
-    }
-  }
-  return false;
-}
 
 TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
   BbsDirectory bbs;
@@ -191,52 +136,6 @@ TEST(ProgramBatch, EscapePendingBeforeTheUsersPassAbortsBeforeRecordOne) {
   ExpectUnchanged(before, bbs.States(kBbsFiles));
   EXPECT_TRUE(bbs.States(kBulletins).empty()) << "a bulletin was written";
 }
-
-struct FailedRun {
-  const char* name;
-  void (*change)(BbsOptions&);  // what the BBS has wrong
-  int status;
-  const char* shown;  // a line of the log
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FailedRun& failed, std::ostream* out) { *out << failed.name; }
-
-class ProgramBatchFailure : public ::testing::TestWithParam<FailedRun> {};
-
-TEST_P(ProgramBatchFailure, EndsWithItsStatusAndTouchesNoFile) {
-  const FailedRun& failed = GetParam();
-  BbsOptions options;
-  failed.change(options);
-  BbsDirectory bbs(options);
-  const std::vector<std::string> namesBefore = bbs.FileNames();
-  const FileStates before = bbs.States(kBbsFiles);
-  const BatchRun run = RunInBatch(bbs, "yes");
-
-  EXPECT_EQ(run.status, failed.status) << run.log;
-  EXPECT_FALSE(HasControlBytes(run.log));
-  const std::vector<std::string> lines = Lines(run.log);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), failed.shown), lines.end()) << run.log;
-  EXPECT_LT(run.took.count(), 5.0);
-  // Nothing created: no bulletin, and no empty USERS or podium.cfg either.
-  EXPECT_EQ(bbs.FileNames(), namesBefore);
-  ExpectUnchanged(before, bbs.States(kBbsFiles));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Endings, ProgramBatchFailure,
-    ::testing::Values(
-        FailedRun{"NoConfig", [](BbsOptions& o) { o.withConfig = false; }, 53, "53 File NOT Found"},
-        FailedRun{"NoUsersFile", [](BbsOptions& o) { o.withUsersFile = false; }, 53,
-                  "53 File NOT Found"},
-        FailedRun{"ThirteenTpas", [](BbsOptions& o) { o.tpas = 13; }, 65, "BETA NOTICE!"},
-        FailedRun{"NegativeTpas", [](BbsOptions& o) { o.tpas = -1; }, 65,
-                  "OR Contains LESS Than 0 TPAs!"},
-        FailedRun{"InfoRecordLengthZero", [](BbsOptions& o) { o.infoRecordLength = 0; }, 5,
-                  "05 Illegal Function Call"},
-        FailedRun{"InfoRecordTooShort", [](BbsOptions& o) { o.infoRecordLength = 40; }, 59,
-                  "59 Bad Record Length"}),
-    [](const ::testing::TestParamInfo<FailedRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace podium

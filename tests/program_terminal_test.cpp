@@ -7,7 +7,6 @@
 // screen, and lets it go on afterwards: the look and the key then land in that
 // pass however fast or slow the machine is.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,6 +28,7 @@
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"
 #include "support/tmux_session.h"
+#include "support/writer_holding_open.h"
 
 namespace podium {
 namespace {
@@ -42,6 +42,7 @@ using testing::kBbsFiles;
 using testing::kBulletins;
 using testing::ShellQuoted;
 using testing::TmuxSession;
+using testing::WriterHoldingOpen;
 using testing::OneBytePerColumn;
 using testing::Shape;
 using testing::IsNoticeRow;
@@ -107,44 +108,6 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 std::string WithoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
-
-// A process that keeps a file open for writing, as a running BBS node keeps
-// USERS, until the object goes.
-class WriterHoldingOpen {
- public:
-  explicit WriterHoldingOpen(const fs::path& file) {
-    int ready[2];
-    if (::pipe(ready) != 0) {
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const char opened = ::open(file.c_str(), O_WRONLY | O_APPEND) >= 0 ? 1 : 0;
-      [[maybe_unused]] const ssize_t written = ::write(ready[1], &opened, 1);
-      for (;;) {
-        ::pause();
-      }
-    }
-    ::close(ready[1]);
-    char opened = 0;
-    opened_ = pid_ > 0 && ::read(ready[0], &opened, 1) == 1 && opened == 1;
-    ::close(ready[0]);
-  }
-  ~WriterHoldingOpen() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  WriterHoldingOpen(const WriterHoldingOpen&) = delete;
-  WriterHoldingOpen& operator=(const WriterHoldingOpen&) = delete;
-
-  bool opened() const { return opened_; }
-
- private:
-  pid_t pid_ = -1;
-  bool opened_ = false;
-};
 
 class ProgramTerminalTest : public ::testing::Test {
  protected:

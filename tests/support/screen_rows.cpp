@@ -17,6 +17,10 @@ std::string Repeat(const std::string& glyph, int times) {
 const std::string kFrameTopRow = "╔" + Repeat("═", 77) + "╗";
 const std::string kFrameBottomRow = "╚" + Repeat("═", 77) + "╝";
 
+std::string SideRow(const std::string& inside) {
+  return "║" + inside + std::string(77 - inside.size(), ' ') + "║";
+}
+
 std::string OneBytePerColumn(const std::string& row) {
   std::string columns;
   for (unsigned char c : row) {

@@ -14,6 +14,9 @@ std::string Repeat(const std::string& glyph, int times);
 extern const std::string kFrameTopRow;
 extern const std::string kFrameBottomRow;
 
+// A side row of a frame holding `inside` from column 2 (ASCII `inside` only).
+std::string SideRow(const std::string& inside);
+
 // The row with each character that UTF-8 writes in several bytes turned into
 // one '#', so a byte stands for a column.
 std::string OneBytePerColumn(const std::string& row);
