@@ -1,13 +1,17 @@
 #include "support/bbs_directory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+
+#include "support/file_bytes.h"
 
 namespace podium::testing {
 
@@ -52,6 +56,68 @@ void Generate(const fs::path& dir, const BbsOptions& options) {
   }
 }
 
+// One value of a digest that sums them: a good 64-bit mixer (splitmix64's).
+std::uint64_t Mixed(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15u;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+// The sum, over every non-zero byte of the file, of its offset and value mixed.
+// Zero bytes add nothing, so the holes of a sparse file need not be read, and
+// two files of one size have one digest when they hold the same bytes, however
+// their extents lie. Throws std::runtime_error when the file cannot be read.
+std::uint64_t NonZeroDigest(const fs::path& path, std::uintmax_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error("cannot open " + path.string());
+  }
+  std::uint64_t digest = 0;
+  std::vector<unsigned char> buffer(1 << 20);
+  const auto end = static_cast<off_t>(size);
+  for (off_t data = ::lseek(fd, 0, SEEK_DATA); data >= 0 && data < end;
+       data = ::lseek(fd, data, SEEK_DATA)) {
+    const off_t hole = std::min(::lseek(fd, data, SEEK_HOLE), end);
+    while (data < hole) {
+      const auto want = static_cast<std::size_t>(std::min<off_t>(hole - data, buffer.size()));
+      const ssize_t got = ::pread(fd, buffer.data(), want, data);
+      if (got <= 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot read " + path.string());
+      }
+      for (ssize_t i = 0; i < got; ++i) {
+        if (buffer[i] != 0) {
+          digest += Mixed((static_cast<std::uint64_t>(data + i) << 8) | buffer[i]);
+        }
+      }
+      data += got;
+    }
+  }
+  ::close(fd);
+  return digest;
+}
+
+// The state of a regular file, or nothing when it does not exist.
+std::optional<FileState> StateOf(const fs::path& path) {
+  std::error_code error;
+  const fs::file_time_type modified = fs::last_write_time(path, error);
+  if (error) {
+    return std::nullopt;
+  }
+  FileState state;
+  state.modified = modified;
+  if (fs::is_regular_file(path, error)) {
+    state.size = fs::file_size(path);
+    if (state.size <= kWholeFileLimit) {
+      state.bytes = ReadBytes(path);
+    } else {
+      state.digest = NonZeroDigest(path, state.size);
+    }
+  }
+  return state;
+}
+
 }  // namespace
 
 BbsDirectory::BbsDirectory(const BbsOptions& options) {
@@ -83,23 +149,55 @@ std::vector<std::string> BbsDirectory::FileNames() const {
   return names;
 }
 
-std::string BbsDirectory::Read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string BbsDirectory::Read(const std::string& name) const { return ReadBytes(path_ / name); }
 
 FileStates BbsDirectory::States(const std::vector<std::string>& names) const {
   FileStates states;
   for (const std::string& name : names) {
-    std::error_code error;
-    const fs::file_time_type modified = fs::last_write_time(path_ / name, error);
-    if (!error) {
-      states[name] = FileState{Read(name), modified};
+    if (std::optional<FileState> state = StateOf(path_ / name)) {
+      states[name] = std::move(*state);
     }
   }
   return states;
+}
+
+std::vector<std::string> BbsDirectory::AllEntries() const {
+  std::vector<std::string> entries;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string relative = fs::relative(entry.path(), path_).string();
+    entries.push_back(entry.is_directory() && !entry.is_symlink() ? relative + "/" : relative);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+FileStates BbsDirectory::AllStates() const {
+  FileStates states;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+    if (entry.is_regular_file() && !entry.is_symlink()) {
+      if (std::optional<FileState> state = StateOf(entry.path())) {
+        states[fs::relative(entry.path(), path_).string()] = std::move(*state);
+      }
+    }
+  }
+  return states;
+}
+
+void BbsDirectory::Write(const std::string& name, const std::string& bytes) const {
+  WriteBytes(path_ / name, bytes);
+}
+
+void BbsDirectory::SetConfigLine(int line, const std::string& text) const {
+  const std::string config = Read("podium.cfg");
+  std::string changed;
+  std::size_t start = 0;
+  for (int number = 1; start < config.size(); ++number) {
+    std::size_t end = config.find("\r\n", start);
+    end = end == std::string::npos ? config.size() : end + 2;
+    changed += number == line ? text + "\r\n" : config.substr(start, end - start);
+    start = end;
+  }
+  Write("podium.cfg", changed);
 }
 
 void ExpectUnchanged(const FileStates& before, const FileStates& after) {
@@ -109,7 +207,9 @@ void ExpectUnchanged(const FileStates& before, const FileStates& after) {
       ADD_FAILURE() << name << " has gone";
       continue;
     }
-    EXPECT_TRUE(now->second.bytes == state.bytes) << name << " changed its bytes";
+    EXPECT_EQ(now->second.size, state.size) << name << " changed its size";
+    EXPECT_TRUE(now->second.bytes == state.bytes && now->second.digest == state.digest)
+        << name << " changed its bytes";
     EXPECT_TRUE(now->second.modified == state.modified) << name << " changed its modification time";
   }
   for (const auto& [name, state] : after) {

@@ -22,11 +22,17 @@ struct BbsOptions {
   bool withUsersFile = true;                     // false: no USERS
 };
 
-// A file as it was at one moment: its bytes and its modification time.
+// A file as it was at one moment: its size, its content and its modification
+// time. A file small enough is held byte for byte; a larger one (a sparse USERS
+// of gigabytes) by a digest of its non-zero bytes and their offsets, read from
+// its data extents only, so its holes cost nothing.
 struct FileState {
-  std::string bytes;
+  std::uintmax_t size = 0;
+  std::string bytes;         // the whole file, when it is at most kWholeFileLimit bytes
+  std::uint64_t digest = 0;  // a larger file's non-zero bytes, where they lie
   std::filesystem::file_time_type modified;
 };
+inline constexpr std::uintmax_t kWholeFileLimit = 64 << 20;
 using FileStates = std::map<std::string, FileState>;  // by file name
 
 // The files bbsgen writes: the BBS's own, which a run must never change.
@@ -53,13 +59,24 @@ class BbsDirectory {
   std::string Read(const std::string& name) const;
   // The state of each named file that exists; missing ones are left out.
   FileStates States(const std::vector<std::string>& names) const;
+  // Every entry below the directory, at any depth, by its path relative to the
+  // directory (hidden ones included; a directory's path ends in "/"), sorted.
+  std::vector<std::string> AllEntries() const;
+  // The state of every regular file below the directory, at any depth, by its
+  // relative path.
+  FileStates AllStates() const;
+
+  // Writes `bytes` as the whole file `name` (a path relative to the directory).
+  void Write(const std::string& name, const std::string& bytes) const;
+  // Replaces line `line` (1-based) of podium.cfg with `text`.
+  void SetConfigLine(int line, const std::string& text) const;
 
  private:
   std::filesystem::path path_;
 };
 
 // Expects `after` to name exactly the files of `before`, each with the same
-// bytes and the same modification time. Bytes are compared, never printed.
+// size, bytes and modification time. Bytes are compared, never printed.
 void ExpectUnchanged(const FileStates& before, const FileStates& after);
 
 // `text` quoted for sh, whatever it holds.
