@@ -1,0 +1,463 @@
+// Every way a run can go wrong, each given to the real podium program run as the
+// nightly batch runs it. Podium runs unattended on a SysOp's live BBS, so in
+// every case it must end with the status and the message that tell the SysOp
+// what is wrong, leave every file of the BBS exactly as it was (bytes, size and
+// modification time), keep the bulletins of the previous run whole, and leave
+// nothing behind: no new file anywhere in the BBS's directories, no temporary
+// bulletin. The few cases that run to their normal end replace the bulletins.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run/console_screens.h"
+#include "support/batch_run.h"
+#include "support/bbs_directory.h"
+#include "support/screen_rows.h"
+#include "support/small_tmpfs.h"
+#include "support/writer_holding_open.h"
+
+namespace podium {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BatchRun;
+using testing::BbsDirectory;
+using testing::BbsOptions;
+using testing::FileStates;
+using testing::HasControlBytes;
+using testing::kBulletins;
+using testing::Lines;
+using testing::RunInBatch;
+using testing::SideRow;
+using testing::SmallTmpfs;
+using testing::WriterHoldingOpen;
+
+// What a case keeps in place while podium runs (a process holding a file open,
+// a mounted file system); let go when the case ends, before its BBS goes.
+using Holdings = std::vector<std::shared_ptr<void>>;
+
+const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key Or Wait . . .";
+const std::string kOperator =
+    "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!";
+const std::string kAbort = "Something Went Wrong? Why Did You Abort?";
+
+// The podium.cfg lines that the cases change.
+constexpr int kUsersLine = 14;
+constexpr int kBullLine = 20;
+
+std::string OldBulletin(const std::string& name) { return "previous run's " + name + "\r\n"; }
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start) + "\r\n");
+  }
+  if (start < text.size()) {
+    lines.push_back(text.substr(start));
+  }
+  return lines;
+}
+
+// Keeps the first `count` CR LF lines of a file of the BBS.
+void KeepLines(const BbsDirectory& bbs, const std::string& name, std::size_t count) {
+  const std::vector<std::string> lines = LinesOf(bbs.Read(name));
+  ASSERT_GT(lines.size(), count) << name;
+  std::string kept;
+  for (std::size_t i = 0; i < count; ++i) {
+    kept += lines[i];
+  }
+  bbs.Write(name, kept);
+}
+
+// A whole run of the ordinary BBS of `options`, for comparing bulletins with.
+std::string ReferenceBulletin(const BbsOptions& options, const std::string& name) {
+  const BbsDirectory reference(options);
+  EXPECT_EQ(RunInBatch(reference, "yes").status, 0);
+  return reference.Read(name);
+}
+
+// ---- Changes to the BBS, one per case ------------------------------------
+
+void ConfigIsADirectory(const BbsDirectory& bbs, Holdings&) {
+  fs::remove(bbs.path() / "podium.cfg");
+  fs::create_directory(bbs.path() / "podium.cfg");
+}
+
+void ConfigOfTwentyThreeLines(const BbsDirectory& bbs, Holdings&) {
+  KeepLines(bbs, "podium.cfg", 23);
+}
+
+void ConfigWithLineFeedsOnly(const BbsDirectory& bbs, Holdings&) {
+  std::string config = bbs.Read("podium.cfg");
+  std::erase(config, '\r');
+  bbs.Write("podium.cfg", config);
+}
+
+void BbsDataOfNinetyFiveLines(const BbsDirectory& bbs, Holdings&) {
+  KeepLines(bbs, "PCBOARD.DAT", 95);
+}
+
+void UsersInAMissingDirectory(const BbsDirectory& bbs, Holdings&) {
+  bbs.SetConfigLine(kUsersLine, "NODIR/USERS");
+}
+
+void UsersPathEmpty(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kUsersLine, ""); }
+
+void UsersHeldOpenForWriting(const BbsDirectory& bbs, Holdings& held) {
+  auto node = std::make_shared<WriterHoldingOpen>(bbs.path() / "USERS");
+  ASSERT_TRUE(node->opened()) << "no process holds USERS open";
+  held.push_back(node);
+}
+
+void InfoMissing(const BbsDirectory& bbs, Holdings&) { fs::remove(bbs.path() / "USERS.INF"); }
+
+void InfoEmpty(const BbsDirectory& bbs, Holdings&) { bbs.Write("USERS.INF", ""); }
+
+void InfoHeaderOnly(const BbsDirectory& bbs, Holdings&) {
+  bbs.Write("USERS.INF", bbs.Read("USERS.INF").substr(0, 16));
+}
+
+constexpr long kFarInfoRecords = 3;
+constexpr std::int32_t kLargestRecordLength = std::numeric_limits<std::int32_t>::max();
+
+// The same users-information records laid out again with the largest record
+// length a header can give: record 3 then starts past 4 GiB. The file is sparse,
+// so it costs a few kilobytes of disk.
+void InfoRecordLengthLargest(const BbsDirectory& bbs, Holdings&) {
+  const std::string info = bbs.Read("USERS.INF");
+  const auto tpas = static_cast<unsigned char>(info[10]) | static_cast<unsigned char>(info[11]) << 8;
+  const std::size_t preamble = 16 + 34 * static_cast<std::size_t>(tpas);
+  const std::size_t length = (info.size() - preamble) / kFarInfoRecords;
+  ASSERT_EQ(info.size(), preamble + kFarInfoRecords * length);
+  std::string header = info.substr(0, preamble);
+  for (int i = 0; i < 4; ++i) {
+    header[12 + i] = static_cast<char>(static_cast<std::uint32_t>(kLargestRecordLength) >> (8 * i));
+  }
+  const fs::path path = bbs.path() / "USERS.INF";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << header;
+    for (std::uint64_t k = 0; k < kFarInfoRecords; ++k) {
+      out.seekp(static_cast<std::streamoff>(preamble + k * kLargestRecordLength));
+      out << info.substr(preamble + k * length, length);
+    }
+    ASSERT_TRUE(out.good());
+  }
+  fs::resize_file(path, preamble + kFarInfoRecords * std::uint64_t{kLargestRecordLength});
+}
+
+void ReadHeadMissing(const BbsDirectory& bbs, Holdings&) {
+  fs::remove(bbs.path() / "READHEAD.TXT");
+}
+
+void FootMissing(const BbsDirectory& bbs, Holdings&) { fs::remove(bbs.path() / "FOOT.TXT"); }
+
+// "Bull" on a disk with no byte free, holding the previous run's bulletin.
+void BullOnAFullDisk(const BbsDirectory& bbs, Holdings& held) {
+  auto disk = std::make_shared<SmallTmpfs>(bbs.path() / "FULL", 64 * 1024);
+  if (!disk->mounted()) {
+    GTEST_SKIP() << "needs a small file system to fill: " << disk->refusal();
+  }
+  held.push_back(disk);
+  bbs.Write("FULL/PODIUM.BLT", OldBulletin("PODIUM.BLT"));
+  ASSERT_TRUE(disk->Fill("FILLER")) << "the small file system did not fill up";
+  bbs.SetConfigLine(kBullLine, "FULL/PODIUM.BLT");
+}
+
+void BullInAMissingDirectory(const BbsDirectory& bbs, Holdings&) {
+  bbs.SetConfigLine(kBullLine, "NODIR/PODIUM.BLT");
+}
+
+void BullIsADirectory(const BbsDirectory& bbs, Holdings&) {
+  fs::create_directory(bbs.path() / "BULLETINS");
+  bbs.SetConfigLine(kBullLine, "BULLETINS");
+}
+
+void BullIsDevFull(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kBullLine, "/dev/full"); }
+
+void BullPathEmpty(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kBullLine, ""); }
+
+// ---- Checks beyond the common ones -----------------------------------------
+
+// Places 1 to 10 of both message columns are empty.
+void MessageTablesEmpty(const BbsDirectory& bbs) {
+  std::string expected;
+  for (const char* place : {" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", "10"}) {
+    expected += std::string("(") + place +
+                ")              0  (Slot Empty)                   0  (Slot Empty)             \r\n";
+  }
+  EXPECT_EQ(bbs.Read("podium.0"), expected);
+}
+
+// Records at the largest record length are read where they lie, also the one
+// past 4 GiB: the message tables are those of the same users laid out closely.
+void MessageTablesAsWithOrdinaryRecords(const BbsDirectory& bbs) {
+  BbsOptions ordinary;
+  ordinary.infoRecords = kFarInfoRecords;
+  EXPECT_EQ(bbs.Read("podium.0"), ReferenceBulletin(ordinary, "podium.0"));
+}
+
+// A device is not replaced, and nothing is put beside it in /dev.
+void NothingBesideDevFull(const BbsDirectory&) {
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".full."))
+        << entry.path() << " left in /dev";
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// ---- The matrix ---------------------------------------------------------------
+
+struct FaultCase {
+  const char* name;
+  void (*options)(BbsOptions&) = nullptr;  // what bbsgen is asked for
+  void (*setup)(const BbsDirectory&, Holdings&) = nullptr;  // changes made after bbsgen
+  const char* keys = "yes";  // the command whose output is podium's standard input
+  int status = 0;
+  // Lines of the log, in this order (others may come between them).
+  std::vector<std::string> shown;
+  bool publishes = false;  // a normal end: the five bulletins replaced
+  void (*verify)(const BbsDirectory&) = nullptr;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+// The screens of the common ending: the message alone, then the closing screen.
+std::vector<std::string> Ending(const std::string& message) { return {message, kFinished}; }
+
+// The endings that leave at once, without the closing screen: the TPA stop, the
+// operator message and the Escape abort.
+bool LeavesAtOnce(int status) { return status == 65 || status == 70 || status == 130; }
+
+// Whether `wanted` occur in `lines` in their order.
+bool ShownInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  auto at = lines.begin();
+  for (const std::string& line : wanted) {
+    at = std::find(at, lines.end(), line);
+    if (at == lines.end()) {
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+class FaultMatrix : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultMatrix, EndsWithItsStatusAndMessageAndKeepsEveryFile) {
+  const FaultCase& fault = GetParam();
+  BbsOptions options;
+  if (fault.options != nullptr) {
+    fault.options(options);
+  }
+  const BbsDirectory bbs(options);
+  for (const std::string& name : kBulletins) {
+    bbs.Write(name, OldBulletin(name));
+  }
+  Holdings held;  // after `bbs`, so that it goes first
+  if (fault.setup != nullptr) {
+    fault.setup(bbs, held);
+  }
+  if (IsSkipped() || HasFatalFailure()) {
+    return;
+  }
+  const std::vector<std::string> entriesBefore = bbs.AllEntries();
+  FileStates before = bbs.AllStates();
+
+  const BatchRun run = RunInBatch(bbs, fault.keys);
+
+  EXPECT_EQ(run.status, fault.status) << run.log;
+  EXPECT_FALSE(HasControlBytes(run.log));
+  const std::vector<std::string> lines = Lines(run.log);
+  EXPECT_TRUE(ShownInOrder(lines, fault.shown)) << run.log;
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), kFinished) != lines.end(),
+            !LeavesAtOnce(fault.status))
+      << run.log;
+  // Keys are fed without end, so no closing wait lasts its 10 seconds.
+  EXPECT_LT(run.took.count(), 5.0);
+
+  // Not a file more or less, at any depth: no temporary bulletin left, nothing
+  // created where a path named no file.
+  EXPECT_EQ(bbs.AllEntries(), entriesBefore);
+  FileStates after = bbs.AllStates();
+  if (fault.publishes) {
+    for (const std::string& name : kBulletins) {
+      ASSERT_TRUE(after.contains(name)) << name;
+      EXPECT_NE(after[name].bytes, OldBulletin(name)) << name << " kept the previous run's bytes";
+      before.erase(name);
+      after.erase(name);
+    }
+  }
+  ExpectUnchanged(before, after);
+  if (fault.verify != nullptr) {
+    fault.verify(bbs);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultMatrix,
+    ::testing::Values(
+        // podium.cfg and the BBS data file.
+        FaultCase{.name = "ConfigMissing",
+                  .options = [](BbsOptions& o) { o.withConfig = false; },
+                  .status = 53,
+                  .shown = Ending("53 File NOT Found")},
+        FaultCase{.name = "ConfigIsADirectory",
+                  .setup = ConfigIsADirectory,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "ConfigOfTwentyThreeLines",
+                  .setup = ConfigOfTwentyThreeLines,
+                  .status = 62,
+                  .shown = Ending("62 Input Past End Of File")},
+        FaultCase{.name = "ConfigWithLineFeedsOnly",
+                  .setup = ConfigWithLineFeedsOnly,
+                  .status = 62,
+                  .shown = Ending("62 Input Past End Of File")},
+        FaultCase{.name = "BbsDataOfNinetyFiveLines",
+                  .setup = BbsDataOfNinetyFiveLines,
+                  .status = 62,
+                  .shown = Ending("62 Input Past End Of File")},
+        // USERS.
+        FaultCase{.name = "UsersMissing",
+                  .options = [](BbsOptions& o) { o.withUsersFile = false; },
+                  .status = 53,
+                  .shown = Ending("53 File NOT Found")},
+        FaultCase{.name = "UsersInAMissingDirectory",
+                  .setup = UsersInAMissingDirectory,
+                  .status = 76,
+                  .shown = Ending("76 Path NOT Found")},
+        FaultCase{.name = "UsersPathEmpty",
+                  .setup = UsersPathEmpty,
+                  .status = 52,
+                  .shown = Ending("52 Bad File Name Or Number")},
+        FaultCase{.name = "UsersHeldOpenForWriting",
+                  .setup = UsersHeldOpenForWriting,
+                  .status = 70,
+                  .shown = {kOperator}},
+        // USERS.INF.
+        FaultCase{.name = "InfoMissing",
+                  .setup = InfoMissing,
+                  .status = 53,
+                  .shown = Ending("53 File NOT Found")},
+        FaultCase{.name = "InfoEmpty",
+                  .setup = InfoEmpty,
+                  .status = 5,
+                  .shown = Ending("05 Illegal Function Call")},
+        // No whole record after the header (with or without its TPA sections):
+        // the message tables stay empty and the run goes on to its end.
+        FaultCase{.name = "InfoHeaderOnly",
+                  .setup = InfoHeaderOnly,
+                  .shown = {kFinished},
+                  .publishes = true,
+                  .verify = MessageTablesEmpty},
+        FaultCase{.name = "InfoHeaderAndTpasOnly",
+                  .options = [](BbsOptions& o) { o.infoRecords = 0; },
+                  .shown = {kFinished},
+                  .publishes = true,
+                  .verify = MessageTablesEmpty},
+        FaultCase{.name = "ThirteenTpas",
+                  .options = [](BbsOptions& o) { o.tpas = 13; },
+                  .status = 65,
+                  .shown = {"BETA NOTICE!",
+                            "I'm SORRY, Your USERS.INF File Contains MORE Than TWELVE TPAs!"}},
+        FaultCase{.name = "NegativeTpas",
+                  .options = [](BbsOptions& o) { o.tpas = -1; },
+                  .status = 65,
+                  .shown = {"BETA NOTICE!", "OR Contains LESS Than 0 TPAs!"}},
+        FaultCase{.name = "TpasAtTheSmallest16BitValue",
+                  .options = [](BbsOptions& o) { o.tpas = -32768; },
+                  .status = 65,
+                  .shown = {"BETA NOTICE!", "OR Contains LESS Than 0 TPAs!"}},
+        FaultCase{.name = "TpasAtTheLargest16BitValue",
+                  .options = [](BbsOptions& o) { o.tpas = 32767; },
+                  .status = 65,
+                  .shown = {"BETA NOTICE!",
+                            "I'm SORRY, Your USERS.INF File Contains MORE Than TWELVE TPAs!"}},
+        FaultCase{.name = "InfoRecordLengthZero",
+                  .options = [](BbsOptions& o) { o.infoRecordLength = 0; },
+                  .status = 5,
+                  .shown = Ending("05 Illegal Function Call")},
+        FaultCase{.name = "InfoRecordLengthNegative",
+                  .options = [](BbsOptions& o) { o.infoRecordLength = -1; },
+                  .status = 5,
+                  .shown = Ending("05 Illegal Function Call")},
+        FaultCase{.name = "InfoRecordTooShort",
+                  .options = [](BbsOptions& o) { o.infoRecordLength = 40; },
+                  .status = 59,
+                  .shown = Ending("59 Bad Record Length")},
+        // One byte short of the 457 that 12 TPA sections need.
+        FaultCase{.name = "InfoRecordTooShortForTwelveTpas",
+                  .options =
+                      [](BbsOptions& o) {
+                        o.tpas = 12;
+                        o.infoRecordLength = 456;
+                      },
+                  .status = 59,
+                  .shown = Ending("59 Bad Record Length")},
+        FaultCase{.name = "InfoRecordLengthLargest",
+                  .options = [](BbsOptions& o) { o.infoRecords = kFarInfoRecords; },
+                  .setup = InfoRecordLengthLargest,
+                  .shown = {kFinished},
+                  .publishes = true,
+                  .verify = MessageTablesAsWithOrdinaryRecords},
+        // Header and footer files.
+        FaultCase{.name = "ReadHeadMissing",
+                  .setup = ReadHeadMissing,
+                  .status = 53,
+                  .shown = Ending("53 File NOT Found")},
+        FaultCase{.name = "FootMissing",
+                  .setup = FootMissing,
+                  .status = 53,
+                  .shown = Ending("53 File NOT Found")},
+        // The combined bulletin.
+        FaultCase{.name = "BullOnAFullDisk",
+                  .setup = BullOnAFullDisk,
+                  .status = 61,
+                  .shown = Ending("61 Disk Full")},
+        FaultCase{.name = "BullInAMissingDirectory",
+                  .setup = BullInAMissingDirectory,
+                  .status = 76,
+                  .shown = Ending("76 Path NOT Found")},
+        FaultCase{.name = "BullIsADirectory",
+                  .setup = BullIsADirectory,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullIsDevFull",
+                  .setup = BullIsDevFull,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error"),
+                  .verify = NothingBesideDevFull},
+        FaultCase{.name = "BullPathEmpty",
+                  .setup = BullPathEmpty,
+                  .status = 52,
+                  .shown = Ending("52 Bad File Name Or Number")},
+        // Escape. Every record of both passes takes one key: SAM SYSOP's record 1
+        // of USERS.INF is kept out and polls none, so the third key lands at
+        // record 4, as in USERS with no USERS.INF record before it.
+        FaultCase{.name = "EscapeInTheInfoPass",
+                  .keys = "printf 'xx\\033'",
+                  .status = 130,
+                  .shown = {SideRow(" Press ESCape To Abort!                     Getting Record:  4"),
+                            "  " + kAbort, "  " + std::string(kSupportLine)}},
+        FaultCase{.name = "EscapeInTheUsersPass",
+                  .options = [](BbsOptions& o) { o.infoRecords = 0; },
+                  .keys = "printf 'xxx\\033'",
+                  .status = 130,
+                  .shown = {SideRow(" Searching, Please Wait . . . ESCape To Abort!"), "", kAbort,
+                            std::string(kSupportLine)}}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace podium
