@@ -127,12 +127,13 @@ void InfoHeaderOnly(const BbsDirectory& bbs, Holdings&) {
   bbs.Write("USERS.INF", bbs.Read("USERS.INF").substr(0, 16));
 }
 
-constexpr long kFarInfoRecords = 3;
+constexpr long kFarInfoRecords = 4;
 constexpr std::int32_t kLargestRecordLength = std::numeric_limits<std::int32_t>::max();
 
 // The same users-information records laid out again with the largest record
-// length a header can give: record 3 then starts past 4 GiB. The file is sparse,
-// so it costs a few kilobytes of disk.
+// length a header can give: records 3 and 4 then start past 4 GiB, record 4's
+// record boundary too, so an offset kept in 32 bits reads the wrong bytes. The
+// file is sparse: 8 GiB long, a few kilobytes on disk.
 void InfoRecordLengthLargest(const BbsDirectory& bbs, Holdings&) {
   const std::string info = bbs.Read("USERS.INF");
   const auto tpas = static_cast<unsigned char>(info[10]) | static_cast<unsigned char>(info[11]) << 8;
