@@ -53,6 +53,7 @@ const std::string kAbort = "Something Went Wrong? Why Did You Abort?";
 // The podium.cfg lines that the cases change.
 constexpr int kUsersLine = 14;
 constexpr int kBullLine = 20;
+constexpr int kDatLine = 21;
 
 std::string OldBulletin(const std::string& name) { return "previous run's " + name + "\r\n"; }
 
@@ -105,6 +106,13 @@ void ConfigWithLineFeedsOnly(const BbsDirectory& bbs, Holdings&) {
 
 void BbsDataOfNinetyFiveLines(const BbsDirectory& bbs, Holdings&) {
   KeepLines(bbs, "PCBOARD.DAT", 95);
+}
+
+void BbsDataPathEmpty(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kDatLine, ""); }
+
+void UsersIsADirectory(const BbsDirectory& bbs, Holdings&) {
+  fs::remove(bbs.path() / "USERS");
+  fs::create_directory(bbs.path() / "USERS");
 }
 
 void UsersInAMissingDirectory(const BbsDirectory& bbs, Holdings&) {
@@ -330,6 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
                   .setup = BbsDataOfNinetyFiveLines,
                   .status = 62,
                   .shown = Ending("62 Input Past End Of File")},
+        FaultCase{.name = "BbsDataPathEmpty",
+                  .setup = BbsDataPathEmpty,
+                  .status = 52,
+                  .shown = Ending("52 Bad File Name Or Number")},
         // USERS.
         FaultCase{.name = "UsersMissing",
                   .options = [](BbsOptions& o) { o.withUsersFile = false; },
@@ -339,6 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
                   .setup = UsersInAMissingDirectory,
                   .status = 76,
                   .shown = Ending("76 Path NOT Found")},
+        FaultCase{.name = "UsersIsADirectory",
+                  .setup = UsersIsADirectory,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
         FaultCase{.name = "UsersPathEmpty",
                   .setup = UsersPathEmpty,
                   .status = 52,
