@@ -144,8 +144,9 @@ constexpr std::int32_t kLargestRecordLength = std::numeric_limits<std::int32_t>:
 // file is sparse: 8 GiB long, a few kilobytes on disk.
 void InfoRecordLengthLargest(const BbsDirectory& bbs, Holdings&) {
   const std::string info = bbs.Read("USERS.INF");
-  const auto tpas = static_cast<unsigned char>(info[10]) | static_cast<unsigned char>(info[11]) << 8;
-  const std::size_t preamble = 16 + 34 * static_cast<std::size_t>(tpas);
+  const std::size_t tpas =
+      static_cast<unsigned char>(info[10]) + 256u * static_cast<unsigned char>(info[11]);
+  const std::size_t preamble = 16 + 34 * tpas;
   const std::size_t length = (info.size() - preamble) / kFarInfoRecords;
   ASSERT_EQ(info.size(), preamble + kFarInfoRecords * length);
   std::string header = info.substr(0, preamble);
@@ -192,7 +193,9 @@ void BullIsADirectory(const BbsDirectory& bbs, Holdings&) {
   bbs.SetConfigLine(kBullLine, "BULLETINS");
 }
 
-void BullIsDevFull(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kBullLine, "/dev/full"); }
+void BullIsDevFull(const BbsDirectory& bbs, Holdings&) {
+  bbs.SetConfigLine(kBullLine, "/dev/full");
+}
 
 void BullPathEmpty(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kBullLine, ""); }
 
@@ -229,7 +232,7 @@ void NothingBesideDevFull(const BbsDirectory&) {
 
 struct FaultCase {
   const char* name;
-  void (*options)(BbsOptions&) = nullptr;  // what bbsgen is asked for
+  void (*options)(BbsOptions&) = nullptr;                   // what bbsgen is asked for
   void (*setup)(const BbsDirectory&, Holdings&) = nullptr;  // changes made after bbsgen
   const char* keys = "yes";  // the command whose output is podium's standard input
   int status = 0;
@@ -463,11 +466,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Escape. Every record of both passes takes one key: SAM SYSOP's record 1
         // of USERS.INF is kept out and polls none, so the third key lands at
         // record 4, as in USERS with no USERS.INF record before it.
-        FaultCase{.name = "EscapeInTheInfoPass",
-                  .keys = "printf 'xx\\033'",
-                  .status = 130,
-                  .shown = {SideRow(" Press ESCape To Abort!                     Getting Record:  4"),
-                            "  " + kAbort, "  " + std::string(kSupportLine)}},
+        FaultCase{
+            .name = "EscapeInTheInfoPass",
+            .keys = "printf 'xx\\033'",
+            .status = 130,
+            .shown = {SideRow(" Press ESCape To Abort!                     Getting Record:  4"),
+                      "  " + kAbort, "  " + std::string(kSupportLine)}},
         FaultCase{.name = "EscapeInTheUsersPass",
                   .options = [](BbsOptions& o) { o.infoRecords = 0; },
                   .keys = "printf 'xxx\\033'",

@@ -52,7 +52,8 @@ struct UsersFields {
 };
 
 std::string Padded(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text.substr(0, width) : text + std::string(width - text.size(), ' ');
+  return text.size() >= width ? text.substr(0, width)
+                              : text + std::string(width - text.size(), ' ');
 }
 
 void PutU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
@@ -108,6 +109,15 @@ std::string InfoFile(std::int16_t tpas, std::int32_t recordLength,
   return file;
 }
 
+// The rows, each ended with CR LF.
+std::string Rows(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row + "\r\n";
+  }
+  return text;
+}
+
 // Rows of a two-column table whose places `first` to 10 are empty on both sides.
 std::string EmptyRows(int first) {
   std::string rows;
@@ -154,7 +164,7 @@ void ExpectTablesInTheCombinedBulletin(const BbsDirectory& bbs) {
 TEST(ProgramLargeInputs, SparseUsersFileOfFiveGibRunsToTheEndAndReadsPastFourGib) {
   constexpr std::uint64_t kLength = std::uint64_t{5} << 30;
   constexpr std::uint64_t kPastFourGib = (std::uint64_t{1} << 32) / 400 + 2;  // 10,737,420
-  constexpr std::uint64_t kLastWhole = kLength / 400;                          // 13,421,772
+  constexpr std::uint64_t kLastWhole = kLength / 400;                         // 13,421,772
   static_assert((kPastFourGib - 1) * 400 >= std::uint64_t{1} << 32);
   static_assert((kPastFourGib - 2) * 400 < std::uint64_t{1} << 32);
 
@@ -196,7 +206,8 @@ TEST(ProgramLargeInputs, SparseUsersFileOfFiveGibRunsToTheEndAndReadsPastFourGib
 
   const BatchRun run = RunInBatch(bbs, "yes");
 
-  ASSERT_EQ(run.status, 0) << run.log.substr(run.log.size() - std::min<std::size_t>(3000, run.log.size()));
+  ASSERT_EQ(run.status, 0) << run.log.substr(run.log.size() -
+                                             std::min<std::size_t>(3000, run.log.size()));
   EXPECT_FALSE(HasControlBytes(run.log));
   // The single-precision count cannot keep the .8: it is 13,421,773, so the pass
   // ends on the partial record, whose missing bytes read as zero. Record numbers
@@ -206,14 +217,18 @@ TEST(ProgramLargeInputs, SparseUsersFileOfFiveGibRunsToTheEndAndReadsPastFourGib
 
   const std::string beyond = Padded("Beyond Four gib", 25);
   const std::string atEnd = Padded("At The end", 25);
-  EXPECT_EQ(bbs.Read("podium.1"),
-            "( 1)    123,456,789  " + beyond + " 40,000  Beyond Four gib\r\n" +
-                "( 2)              1  " + atEnd + " 32,767  At The end\r\n" + EmptyRows(3));
-  EXPECT_EQ(bbs.Read("podium.2"),
-            "( 1)      1,000,000  " + beyond + " 32,768  Beyond Four gib\r\n" +
-                "( 2)             10  " + atEnd + "      1  At The end\r\n" + EmptyRows(3));
-  EXPECT_EQ(bbs.Read("podium.3"), "( 1)         65,535  " + beyond + "     18:15 On 12/22/26\r\n" +
-                                      "( 2)         32,767  " + atEnd + "     23:59 On 12/31/99\r\n");
+  EXPECT_EQ(bbs.Read("podium.1"), Rows({
+                                      "( 1)    123,456,789  " + beyond + " 40,000  Beyond Four gib",
+                                      "( 2)              1  " + atEnd + " 32,767  At The end",
+                                  }) + EmptyRows(3));
+  EXPECT_EQ(bbs.Read("podium.2"), Rows({
+                                      "( 1)      1,000,000  " + beyond + " 32,768  Beyond Four gib",
+                                      "( 2)             10  " + atEnd + "      1  At The end",
+                                  }) + EmptyRows(3));
+  EXPECT_EQ(bbs.Read("podium.3"), Rows({
+                                      "( 1)         65,535  " + beyond + "     18:15 On 12/22/26",
+                                      "( 2)         32,767  " + atEnd + "     23:59 On 12/31/99",
+                                  }));
   ExpectTablesInTheCombinedBulletin(bbs);
   ExpectOnlyBulletinsWritten(entriesBefore, before, bbs);
 }
@@ -228,34 +243,34 @@ TEST(ProgramLargeInputs, SparseUsersFileOfFiveGibRunsToTheEndAndReadsPastFourGib
 // of the 457 bytes that just hold them.
 TEST(ProgramLargeInputs, OddNamesAndExtremeValuesReachTheBulletinsExactly) {
   const std::string nul(25, '\0');
-  const std::string cp437 = "M\x9A" "LLER \x80\xE1\xB0\xDB\xFE\xFF";  // as stored
-  const std::string cp437Shown = "M\x9A" "ller \x80\xE1\xB0\xDB\xFE\xFF";
+  const std::string cp437 = std::string("M\x9A") + "LLER \x80\xE1\xB0\xDB\xFE\xFF";  // as stored
+  const std::string cp437Shown = std::string("M\x9A") + "ller \x80\xE1\xB0\xDB\xFE\xFF";
 
   BbsOptions options;
   options.users = 1;
   const BbsDirectory bbs(options);
-  bbs.Write("USERS",
-            UsersRecord({.name = "SAM SYSOP"}) +
-                UsersRecord({.name = nul,
-                             .city = std::string(24, '\0'),
-                             .timesOn = 0x8000,
-                             .uploads = 0x8000,
-                             .downloads = 0x8000,
-                             .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x00, 0x01}),
-                             .uploadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x00, 0xFF})}) +
-                UsersRecord({.name = cp437,
-                             .city = "\x81\x82",
-                             .timesOn = 0x7FFF,
-                             .uploads = 0x7FFF,
-                             .downloads = 0x7FFF,
-                             .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0x01}),
-                             .uploadBytes = Mbf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF})}) +
-                UsersRecord({.name = "NEGATIVE HUGE",
-                             .timesOn = 1,
-                             .uploads = 1,
-                             .downloads = 1,
-                             .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0xFF}),
-                             .uploadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0xFF})}));
+  bbs.Write("USERS", UsersRecord({.name = "SAM SYSOP"}) +
+                         UsersRecord({.name = nul,
+                                      .city = std::string(24, '\0'),
+                                      .timesOn = 0x8000,
+                                      .uploads = 0x8000,
+                                      .downloads = 0x8000,
+                                      .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x00, 0x01}),
+                                      .uploadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x00, 0xFF})}) +
+                         UsersRecord({.name = cp437,
+                                      .city = "\x81\x82",
+                                      .timesOn = 0x7FFF,
+                                      .uploads = 0x7FFF,
+                                      .downloads = 0x7FFF,
+                                      .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0x01}),
+                                      .uploadBytes =
+                                          Mbf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF})}) +
+                         UsersRecord({.name = "NEGATIVE HUGE",
+                                      .timesOn = 1,
+                                      .uploads = 1,
+                                      .downloads = 1,
+                                      .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0xFF}),
+                                      .uploadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0xFF})}));
   bbs.Write("USERS.INF", InfoFile(12, 457,
                                   {{"SAM SYSOP", 5, 5},
                                    {nul, 7, 3},
@@ -270,30 +285,36 @@ TEST(ProgramLargeInputs, OddNamesAndExtremeValuesReachTheBulletinsExactly) {
   // The NUL bytes reach the log as something printable, not as themselves.
   EXPECT_FALSE(HasControlBytes(run.log));
 
-  const std::string cp437Padded = cp437Shown + std::string(12, ' ');
+  const std::string cp437Padded = Padded(cp437Shown, 25);
   const std::string slotEmpty = "  (Slot Empty)             ";
   // 2,147,483,647 is the single 2^31, whose number text 2.147484E+09 reads back
   // as 2,147,484,000.
   EXPECT_EQ(bbs.Read("podium.0"),
-            "( 1)  2,147,484,000  " + Padded("Max Counts", 25) + "      9  " + cp437Shown + "\r\n" +
-                "( 2)              7  " + nul + "      3  " + nul + "\r\n" +
-                "( 3)              2  " + cp437Padded + "      0" + slotEmpty + "\r\n" +
-                EmptyRows(4));
+            Rows({
+                "( 1)  2,147,484,000  " + Padded("Max Counts", 25) + "      9  " + cp437Shown,
+                "( 2)              7  " + nul + "      3  " + nul,
+                "( 3)              2  " + cp437Padded + "      0" + slotEmpty,
+            }) + EmptyRows(4));
   // 2^127 and 2^126 as doubles' number texts, 1.701411834604692D+38 and
   // 8.507059173023462D+37, laid out in the exponent form of a 15-position picture:
   // a sign position and 14 digits.
   EXPECT_EQ(bbs.Read("podium.1"),
-            "( 1)% 17014118346047D+25  " + cp437Padded + " 32,768  " + nul + "\r\n" +
-                "( 2)% 85070591730235D+24  " + nul + " 32,767  " + cp437Shown + "\r\n" +
-                "( 3)              0" + slotEmpty + "      1  Negative Huge\r\n" + EmptyRows(4));
-  EXPECT_EQ(bbs.Read("podium.2"),
-            "( 1)              0  " + nul + " 32,768  " + nul + "\r\n" +
-                "( 2)              0" + slotEmpty + " 32,767  " + cp437Shown + "\r\n" +
-                "( 3)              0" + slotEmpty + "      1  Negative Huge\r\n" + EmptyRows(4));
+            Rows({
+                "( 1)% 17014118346047D+25  " + cp437Padded + " 32,768  " + nul,
+                "( 2)% 85070591730235D+24  " + nul + " 32,767  " + cp437Shown,
+                "( 3)              0" + slotEmpty + "      1  Negative Huge",
+            }) + EmptyRows(4));
+  EXPECT_EQ(bbs.Read("podium.2"), Rows({
+                                      "( 1)              0  " + nul + " 32,768  " + nul,
+                                      "( 2)              0" + slotEmpty + " 32,767  " + cp437Shown,
+                                      "( 3)              0" + slotEmpty + "      1  Negative Huge",
+                                  }) + EmptyRows(4));
   EXPECT_EQ(bbs.Read("podium.3"),
-            "( 1)         32,768  " + nul + "     18:15 On 12/22/26\r\n" +
-                "( 2)         32,767  " + cp437Padded + "     18:15 On 12/22/26\r\n" +
-                "( 3)              1  " + Padded("Negative Huge", 25) + "     18:15 On 12/22/26\r\n");
+            Rows({
+                "( 1)         32,768  " + nul + "     18:15 On 12/22/26",
+                "( 2)         32,767  " + cp437Padded + "     18:15 On 12/22/26",
+                "( 3)              1  " + Padded("Negative Huge", 25) + "     18:15 On 12/22/26",
+            }));
   ExpectTablesInTheCombinedBulletin(bbs);
   ExpectOnlyBulletinsWritten(entriesBefore, before, bbs);
 }

@@ -35,7 +35,8 @@ SmallTmpfs::~SmallTmpfs() {
 }
 
 bool SmallTmpfs::Fill(const std::string& name) const {
-  const int fd = ::open((mountPoint_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd =
+      ::open((mountPoint_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     return false;
   }
