@@ -98,6 +98,12 @@ void ConfigOfTwentyThreeLines(const BbsDirectory& bbs, Holdings&) {
   KeepLines(bbs, "podium.cfg", 23);
 }
 
+// Line 24 holds blanks and the file ends: no number item to read.
+void ConfigWithBlanksAfterLineTwentyThree(const BbsDirectory& bbs, Holdings& held) {
+  ConfigOfTwentyThreeLines(bbs, held);
+  bbs.Write("podium.cfg", bbs.Read("podium.cfg") + "   ");
+}
+
 void ConfigWithLineFeedsOnly(const BbsDirectory& bbs, Holdings&) {
   std::string config = bbs.Read("podium.cfg");
   std::erase(config, '\r');
@@ -331,6 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                   .shown = Ending("75 Path/File Access Error")},
         FaultCase{.name = "ConfigOfTwentyThreeLines",
                   .setup = ConfigOfTwentyThreeLines,
+                  .status = 62,
+                  .shown = Ending("62 Input Past End Of File")},
+        FaultCase{.name = "ConfigWithBlanksAfterLineTwentyThree",
+                  .setup = ConfigWithBlanksAfterLineTwentyThree,
                   .status = 62,
                   .shown = Ending("62 Input Past End Of File")},
         FaultCase{.name = "ConfigWithLineFeedsOnly",
