@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/terminal_output.h"
+
 namespace podium {
 
 // While it lives, SIGINT, SIGTERM and SIGHUP ask the run to end instead of killing
@@ -26,8 +28,7 @@ class SignalGuard {
 
 // The end signal that has arrived (the first of them), or 0.
 int PendingEndSignal();
-// True once for each burst of resizes since the last call.
-bool TakeResize();
+// TakeResize (platform/terminal_output.h): true once for each burst of SIGWINCH.
 // Readable once a signal has arrived, so a blocking wait can wake; -1 while no
 // guard is installed. Whoever waits on it may drain it: the flags stay set.
 int SignalWakeFd();

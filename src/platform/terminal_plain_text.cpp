@@ -1,7 +1,7 @@
 #include "platform/terminal_plain_text.h"
 
-#include "platform/posix_write.h"
 #include "platform/terminal_cp437.h"
+#include "platform/terminal_output.h"
 
 namespace podium {
 

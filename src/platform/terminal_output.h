@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace podium {
+
+// What the terminal renderer and the plain-text output need of the system they
+// run on. The POSIX build defines them in posix_write.cpp and posix_signals.cpp,
+// the Windows build in windows_console_output.cpp; QueryTerminalSize of
+// terminal_renderer.h comes from posix_terminal_size.cpp or the same Windows file.
+
+// Writes all of `bytes` to `fd`, through interrupted and partial writes and a
+// descriptor left non-blocking by someone else. False when the descriptor refuses
+// them (closed pipe, hung-up terminal, full disk): the caller decides what a lost
+// console means, since a view of the run must not end the run.
+bool WriteAll(int fd, std::string_view bytes);
+
+// True once for each burst of resizes of the console since the last call.
+bool TakeResize();
+
+}  // namespace podium
