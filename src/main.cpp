@@ -1,12 +1,18 @@
-// Wires the real platform into the run. The only file that knows it runs on a
-// POSIX system; everything below it talks to the Environment.
+// Wires the real platform into the run. The only file that knows whether it runs
+// on a POSIX system or on Windows; everything below it talks to the Environment.
 
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/windows_platform.h"
+using NativePlatform = podium::WindowsPlatform;
+#else
 #include "platform/posix_platform.h"
+using NativePlatform = podium::PosixPlatform;
+#endif
 #include "platform/run_failure.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -18,11 +24,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    podium::PosixPlatform platform;
+    NativePlatform platform;
     podium::Environment env = platform.environment(std::move(arguments));
     return podium::Run(env);
   } catch (const podium::EndOfRun& end) {
-    // A signal seen while the platform was being set up or taken down.
+    // An end signal (or console end request) seen while the platform was being
+    // set up or taken down.
     return end.exitStatus();
   } catch (const podium::RunFailure& failure) {
     // Setting up the terminal failed before any screen could show it.

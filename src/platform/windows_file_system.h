@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/files.h"
+
+namespace podium {
+
+// The files of the run on Windows, with the system's own share modes.
+//
+// OpenRead asks for reading and lets other processes read and write the file
+// meanwhile, so it never disturbs a running node. TestNoWriters opens the file
+// for reading with read sharing only: the system refuses that open with a
+// sharing violation (70) while any other process has the file open for writing,
+// and a process that opens it for writing meanwhile is refused in turn; the file
+// is closed again at once. Bulletins are replaced by the system's rename over an
+// existing file.
+class WindowsFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
+  void TestNoWriters(const std::string& path) override;
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
+};
+
+}  // namespace podium

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/windows_clock.h"
+#include "platform/windows_console_control.h"
+#include "platform/windows_console_output.h"
+#include "platform/windows_file_system.h"
+#include "platform/windows_keyboard.h"
+#include "platform/windows_memory_gauge.h"
+#include "platform/windows_speaker.h"
+
+namespace podium {
+
+// The real world of a run on Windows, for main: files, the keyboard on standard
+// input, the system clock, and the screen shown on standard output, by the
+// terminal renderer through the console's virtual-terminal mode when that is a
+// console and as plain text lines otherwise (also on a console too old for
+// control sequences).
+//
+// Members are made in order and go in reverse: the control handler is in place
+// before the console changes mode and stays until it is restored; the console
+// mode outlives the renderer that draws the last frame; the screen outlives the
+// observer.
+struct WindowsPlatform {
+  WindowsPlatform();
+  WindowsPlatform(const WindowsPlatform&) = delete;
+  WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+
+  // `arguments`: the command-line words after the program name.
+  Environment environment(std::vector<std::string> arguments);
+
+  ConsoleControlGuard control;
+  WindowsFileSystem files;
+  ConsoleOutputMode outputMode;
+  Screen screen;
+  std::unique_ptr<ScreenObserver> observer;
+  WindowsKeyboard keyboard;
+  WindowsClock clock;
+  WindowsSpeaker speaker;
+  WindowsMemoryGauge memory;
+};
+
+}  // namespace podium
