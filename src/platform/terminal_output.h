@@ -4,10 +4,10 @@
 
 namespace podium {
 
-// What the terminal renderer and the plain-text output need of the system they
-// run on. The POSIX build defines them in posix_write.cpp and posix_signals.cpp,
-// the Windows build in windows_console_output.cpp; QueryTerminalSize of
-// terminal_renderer.h comes from posix_terminal_size.cpp or the same Windows file.
+// What the terminal renderer, the plain-text output and the speaker need of the
+// system they run on. The POSIX build defines them in posix_write.cpp and
+// posix_signals.cpp, the Windows build (whose console renderer also asks
+// TakeResize) in windows_console_output.cpp.
 
 // Writes all of `bytes` to `fd`, through interrupted and partial writes and a
 // descriptor left non-blocking by someone else. False when the descriptor refuses

@@ -1,19 +1,22 @@
 #include "platform/windows_platform.h"
 
 #include "platform/terminal_plain_text.h"
-#include "platform/terminal_renderer.h"
+#include "platform/windows_console_output.h"
+#include "platform/windows_console_renderer.h"
 
 namespace podium {
 
 namespace {
 
-// The C runtime's descriptor of standard output, which the renderer and the
-// plain-text output write to.
+// The C runtime's descriptor of standard output, which the plain-text output
+// and the bell write to.
 constexpr int kStandardOutput = 1;
 
-std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen, const ConsoleOutputMode& mode) {
-  if (mode.virtualTerminal()) {
-    return std::make_unique<TerminalRenderer>(screen, kStandardOutput, mode.utf8());
+bool OutputIsConsole() { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen) {
+  if (OutputIsConsole()) {
+    return std::make_unique<WindowsConsoleRenderer>(screen, ::GetStdHandle(STD_OUTPUT_HANDLE));
   }
   return std::make_unique<PlainTextObserver>(screen, kStandardOutput);
 }
@@ -21,10 +24,9 @@ std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen, const ConsoleO
 }  // namespace
 
 WindowsPlatform::WindowsPlatform()
-    : outputMode(::GetStdHandle(STD_OUTPUT_HANDLE)),
-      observer(ObserverFor(screen, outputMode)),
+    : observer(ObserverFor(screen)),
       keyboard(::GetStdHandle(STD_INPUT_HANDLE)),
-      speaker(kStandardOutput, outputMode.console()) {
+      speaker(kStandardOutput, OutputIsConsole()) {
   screen.SetObserver(observer.get());
 }
 

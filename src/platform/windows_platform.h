@@ -7,7 +7,6 @@
 #include "platform/environment.h"
 #include "platform/windows_clock.h"
 #include "platform/windows_console_control.h"
-#include "platform/windows_console_output.h"
 #include "platform/windows_file_system.h"
 #include "platform/windows_keyboard.h"
 #include "platform/windows_memory_gauge.h"
@@ -17,14 +16,11 @@ namespace podium {
 
 // The real world of a run on Windows, for main: files, the keyboard on standard
 // input, the system clock, and the screen shown on standard output, by the
-// terminal renderer through the console's virtual-terminal mode when that is a
-// console and as plain text lines otherwise (also on a console too old for
-// control sequences).
+// console renderer when that is a console and as plain text lines otherwise.
 //
 // Members are made in order and go in reverse: the control handler is in place
-// before the console changes mode and stays until it is restored; the console
-// mode outlives the renderer that draws the last frame; the screen outlives the
-// observer.
+// before the console changes and stays until it is restored; the screen outlives
+// the observer that draws its last frame.
 struct WindowsPlatform {
   WindowsPlatform();
   WindowsPlatform(const WindowsPlatform&) = delete;
@@ -35,7 +31,6 @@ struct WindowsPlatform {
 
   ConsoleControlGuard control;
   WindowsFileSystem files;
-  ConsoleOutputMode outputMode;
   Screen screen;
   std::unique_ptr<ScreenObserver> observer;
   WindowsKeyboard keyboard;
