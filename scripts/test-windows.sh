@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Cross-builds Podium for 64-bit Windows with MinGW-w64 and tests what it built
+# under Wine, with no display:
+#   1. every layer's unit test program (podium_*_tests.exe);
+#   2. the console renderer's tests, which need a console, in an 80x25 tmux
+#      terminal, where Wine gives the program one;
+#   3. whole runs of podium.exe on the golden test BBSs (made by the Linux bbsgen
+#      exactly as tests/bulletin_golden_test.cpp makes them), output redirected
+#      so the screens come as plain text: the five bulletins must be byte for
+#      byte the expected ones of tests/golden, the heading's time and date
+#      masked; the BBS files the Windows bbsgen.exe makes must be the Linux ones;
+#   4. one run of podium.exe on the console in the tmux terminal, to its closing
+#      screen, which must show the elapsed time and the "Finished!" line.
+# Usage: scripts/test-windows.sh [build-dir]   (default build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/install-windows-deps.sh
+
+build=${1:-build-windows}
+root=$PWD
+jobs=$(nproc 2>/dev/null || echo 2)
+started=$(date +%s)
+
+seconds_since() { echo $(( $(date +%s) - $1 )); }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+echo "== cross build (MinGW-w64) =="
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DPODIUM_GTEST_SOURCE_DIR=/usr/src/googletest -DPODIUM_WERROR=ON -DPODIUM_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+# The golden BBSs come from the Linux generator, as in the Linux tests.
+cmake -S . -B "$build/host" -DPODIUM_BENCHMARKS=OFF >/dev/null
+cmake --build "$build/host" -j "$jobs" --target bbsgen >/dev/null
+bbsgen="$root/$build/host/tools/bbsgen"
+podium_exe="$root/$build/podium.exe"
+
+# Wine with a prefix of its own, no display, no message but the programs' own.
+export WINEPREFIX="$root/$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+tmux_socket="podium-wine-$$"
+cleanup() {
+  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+echo "== Wine =="
+wine_started=$(date +%s)
+timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot did not set up $WINEPREFIX"
+echo "prefix ready in $(seconds_since "$wine_started") s ($(wine --version))"
+
+echo "== unit tests under Wine =="
+ran=0
+skipped=0
+for program in "$build"/src/*/podium_*_tests.exe; do
+  log="$program.log"
+  if ! (cd "$(dirname "$program")" &&
+        timeout 600 wine "./$(basename "$program")" --gtest_brief=1 >"$(basename "$log")" 2>&1); then
+    cat "$log"
+    fail "$program"
+  fi
+  count=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$log")
+  skips=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?.*/\1/p' "$log")
+  echo "$(basename "$program"): $(( ${count:-0} - ${skips:-0} )) tests passed${skips:+, $skips skipped (no console)}"
+  ran=$((ran + ${count:-0}))
+  skipped=$((skipped + ${skips:-0}))
+done
+
+# Starts a command in a fresh 80x25 terminal, with the Wine settings above.
+in_terminal() {
+  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+  tmux -L "$tmux_socket" new-session -d -x 80 -y 25 \
+    "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='$WINEDLLOVERRIDES'; $*"
+}
+# Waits at most $1 seconds for the file $2 to appear.
+wait_for_file() {
+  for _ in $(seq $(($1 * 10))); do
+    [ -e "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+screen_text() { tmux -L "$tmux_socket" capture-pane -p -t 0; }
+
+echo "== console tests under Wine, in an 80x25 terminal =="
+platform_dir="$root/$build/src/platform"
+rm -f "$platform_dir/console.log" "$platform_dir/console.status"
+in_terminal "cd '$platform_dir' && wine ./podium_platform_tests.exe --gtest_filter='ConsoleRenderer*' \
+  --gtest_brief=1 >console.log 2>&1; echo \$? >console.status"
+wait_for_file 120 "$platform_dir/console.status" || fail "console tests did not end"
+console_count=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$platform_dir/console.log")
+if [ "$(cat "$platform_dir/console.status")" != 0 ] || grep -q SKIPPED "$platform_dir/console.log" ||
+   [ "${console_count:-0}" -ne "$skipped" ]; then
+  cat "$platform_dir/console.log"
+  fail "console tests"
+fi
+echo "podium_platform_tests.exe (console): $console_count tests passed"
+ran=$((ran + console_count - skipped))
+
+echo "== whole runs under Wine: bulletins against tests/golden =="
+heading='At [0-9]{2}:[0-9]{2} On [0-9]{2}-[0-9]{2}-[0-9]{4}'
+cases=(
+  "typical|--users 300 --seed 7 --top 10"
+  "extremes|--users 400 --seed 11 --extremes --top 12.5"
+  "few_users|--users 3 --seed 3 --top 50"
+)
+compared=0
+for entry in "${cases[@]}"; do
+  name=${entry%%|*}
+  options=${entry#*|}
+  bbs="$root/$build/golden/$name"
+  rm -rf "$bbs" "$bbs.exe-made"
+  # shellcheck disable=SC2086
+  "$bbsgen" --dir "$bbs" $options >/dev/null
+  # The generator built for Windows makes the very same BBS.
+  # shellcheck disable=SC2086
+  timeout 120 wine "$root/$build/tools/bbsgen.exe" --dir "$bbs.exe-made" $options >/dev/null
+  diff -r "$bbs" "$bbs.exe-made" >/dev/null || fail "$name: bbsgen.exe made another BBS"
+  rm -rf "$bbs.exe-made"
+  # `yes` keeps a key pending, so the closing waits end at once.
+  status=0
+  (cd "$bbs" && { yes 2>/dev/null || true; } | timeout 120 wine "$podium_exe" >console.txt 2>&1) ||
+    status=$?
+  [ "$status" -eq 0 ] || { cat "$bbs/console.txt"; fail "$name: podium.exe ended with status $status"; }
+  grep -q 'Finished! Thanks For The Support!' "$bbs/console.txt" || fail "$name: no closing screen"
+  if LC_ALL=C grep -q $'\x1b' "$bbs/console.txt"; then
+    fail "$name: control sequences in the redirected output"
+  fi
+  for bulletin in PODIUM.BLT podium.0 podium.1 podium.2 podium.3; do
+    actual="$bbs/$bulletin"
+    if [ "$bulletin" = PODIUM.BLT ]; then
+      LC_ALL=C sed -n 3p "$actual" | LC_ALL=C grep -Eq "$heading"$'\r$' ||
+        fail "$name: no time and date in the heading line"
+      LC_ALL=C sed -E "3s/$heading\r\$/At hh:mm On mm-dd-yyyy\r/" "$actual" >"$actual.masked"
+      actual="$actual.masked"
+    fi
+    cmp "$actual" "tests/golden/$name/$bulletin" || fail "$name/$bulletin differs from tests/golden"
+    compared=$((compared + 1))
+  done
+  echo "$name: 5 bulletins byte-identical to tests/golden/$name"
+done
+
+echo "== podium.exe on the console under Wine, in an 80x25 terminal =="
+bbs="$root/$build/golden/typical"
+rm -f "$bbs/PODIUM.BLT" "$bbs"/podium.[0-3] "$bbs/console.status"
+in_terminal "cd '$bbs' && wine '$podium_exe'; echo \$? >console.status; sleep 600"
+closing=""
+for _ in $(seq 300); do
+  closing=$(screen_text 2>/dev/null || true)
+  grep -q 'Finished! Thanks For The Support!' <<<"$closing" && break
+  sleep 0.1
+done
+row() { sed -n "$1p" <<<"$closing"; }
+[[ "$(row 10)" == "  Total Time Elapsed: "*" Seconds"* ]] || { echo "$closing"; fail "console: no elapsed time at row 10"; }
+[[ "$(row 19)" == "  Finished! Thanks For The Support! - Press A Key Or Wait . . ."* ]] ||
+  { echo "$closing"; fail "console: no closing line at row 19"; }
+tmux -L "$tmux_socket" send-keys -t 0 x
+wait_for_file 30 "$bbs/console.status" || fail "console: podium.exe did not end after a key"
+[ "$(cat "$bbs/console.status")" = 0 ] || fail "console: exit status $(cat "$bbs/console.status")"
+for bulletin in podium.0 podium.1 podium.2 podium.3; do
+  cmp "$bbs/$bulletin" "tests/golden/typical/$bulletin" || fail "console run: $bulletin differs"
+done
+echo "closing screen shown at rows 10 and 19, ended by a key, bulletins as expected"
+
+echo "== Windows: $ran tests passed under Wine, $compared bulletins byte-identical, $(seconds_since "$started") s =="
