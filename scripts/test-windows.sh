@@ -12,6 +12,7 @@
 #   4. one run of podium.exe on the console in the tmux terminal, to its closing
 #      screen, which must show the elapsed time and the "Finished!" line.
 # Usage: scripts/test-windows.sh [build-dir]   (default build-windows)
+# PODIUM_JOBS limits the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,7 +20,7 @@ bash scripts/install-windows-deps.sh
 
 build=${1:-build-windows}
 root=$PWD
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PODIUM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$(date +%s)
 
 seconds_since() { echo $(( $(date +%s) - $1 )); }

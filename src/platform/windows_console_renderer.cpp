@@ -90,6 +90,20 @@ void WindowsConsoleRenderer::MeasureWindow() {
   columns_ = std::clamp(window_.Right - window_.Left + 1, 1, Screen::kColumns);
 }
 
+void WindowsConsoleRenderer::ClearWindow() {
+  // The parts of a larger window outside the grid get the console's own colours.
+  const auto width = static_cast<DWORD>(window_.Right - window_.Left + 1);
+  for (SHORT row = window_.Top; row <= window_.Bottom; ++row) {
+    DWORD done = 0;
+    const COORD start{window_.Left, row};
+    if (!::FillConsoleOutputCharacterW(console_, L' ', width, start, &done) ||
+        !::FillConsoleOutputAttribute(console_, savedAttributes_, width, start, &done)) {
+      lost_ = true;
+      return;
+    }
+  }
+}
+
 void WindowsConsoleRenderer::Changed(const Screen&) {
   if (changesUntilClockCheck_ > 0) {
     --changesUntilClockCheck_;
@@ -111,6 +125,9 @@ void WindowsConsoleRenderer::Draw() {
   if (TakeResize()) {
     MeasureWindow();
     valid_ = false;
+  }
+  if (!valid_) {
+    ClearWindow();
   }
   for (int row = 1; row <= rows_ && !lost_; ++row) {
     int column = 1;

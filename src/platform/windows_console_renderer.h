@@ -16,9 +16,10 @@ namespace podium {
 // included. The policy is the terminal renderer's: Changed looks at the clock
 // only every kChangesPerClockCheck calls and draws at most one frame per
 // kFrameInterval, sending only the runs of cells that changed; Present draws at
-// once, so every wait shows the exact screen. A resize of the console redraws
-// everything at the next frame. The grid sits at the top left of the console
-// window; what does not fit in a smaller window is left out.
+// once, so every wait shows the exact screen. The first frame, and the first
+// after a resize of the console, blanks the window and sends every cell. The
+// grid sits at the top left of the console window; what does not fit in a
+// smaller window is left out.
 //
 // When the renderer goes it draws the last frame, gives the console back the
 // colours and the cursor it had and puts the cursor on the line below the last
@@ -41,6 +42,8 @@ class WindowsConsoleRenderer : public ScreenObserver {
  private:
   void Draw();
   void MeasureWindow();
+  // Blanks the whole console window before a frame that sends every cell.
+  void ClearWindow();
   // Writes the cells of `row` from `first` to `last` (1-based, inclusive).
   void WriteRun(int row, int first, int last);
 
