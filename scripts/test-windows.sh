@@ -9,8 +9,10 @@
 #      so the screens come as plain text: the five bulletins must be byte for
 #      byte the expected ones of tests/golden, the heading's time and date
 #      masked; the BBS files the Windows bbsgen.exe makes must be the Linux ones;
-#   4. one run of podium.exe on the console in the tmux terminal, to its closing
-#      screen, which must show the elapsed time and the "Finished!" line.
+#   4. podium.exe on the console in the tmux terminal: a run to its closing
+#      screen (the elapsed time and the "Finished!" line, a wait that Escape
+#      ends), and the diagnostic dump with its line input (echo, backspace,
+#      Enter).
 # Usage: scripts/test-windows.sh [build-dir]   (default build-windows)
 # PODIUM_JOBS limits the build's parallel jobs (default: every processor).
 set -euo pipefail
@@ -146,24 +148,43 @@ done
 
 echo "== podium.exe on the console under Wine, in an 80x25 terminal =="
 bbs="$root/$build/golden/typical"
+# Waits at most $1 seconds for the terminal to show the text $2.
+wait_for_screen() {
+  for _ in $(seq $(($1 * 10))); do
+    closing=$(screen_text 2>/dev/null || true)
+    grep -qF -- "$2" <<<"$closing" && return 0
+    sleep 0.1
+  done
+  echo "$closing"
+  return 1
+}
+row() { sed -n "$1p" <<<"$closing"; }
+
 rm -f "$bbs/PODIUM.BLT" "$bbs"/podium.[0-3] "$bbs/console.status"
 in_terminal "cd '$bbs' && wine '$podium_exe'; echo \$? >console.status; sleep 600"
-closing=""
-for _ in $(seq 300); do
-  closing=$(screen_text 2>/dev/null || true)
-  grep -q 'Finished! Thanks For The Support!' <<<"$closing" && break
-  sleep 0.1
-done
-row() { sed -n "$1p" <<<"$closing"; }
+wait_for_screen 30 'Finished! Thanks For The Support!' || fail "console: no closing screen"
 [[ "$(row 10)" == "  Total Time Elapsed: "*" Seconds"* ]] || { echo "$closing"; fail "console: no elapsed time at row 10"; }
 [[ "$(row 19)" == "  Finished! Thanks For The Support! - Press A Key Or Wait . . ."* ]] ||
   { echo "$closing"; fail "console: no closing line at row 19"; }
-tmux -L "$tmux_socket" send-keys -t 0 x
-wait_for_file 30 "$bbs/console.status" || fail "console: podium.exe did not end after a key"
+# Escape ends the 10-second wait: the run must be over well before the wait would be.
+tmux -L "$tmux_socket" send-keys -t 0 Escape
+wait_for_file 4 "$bbs/console.status" || fail "console: the closing wait did not end at a key"
 [ "$(cat "$bbs/console.status")" = 0 ] || fail "console: exit status $(cat "$bbs/console.status")"
 for bulletin in podium.0 podium.1 podium.2 podium.3; do
   cmp "$bbs/$bulletin" "tests/golden/typical/$bulletin" || fail "console run: $bulletin differs"
 done
-echo "closing screen shown at rows 10 and 19, ended by a key, bulletins as expected"
+echo "closing screen shown at rows 10 and 19, its wait ended by Escape, bulletins as expected"
+
+# The diagnostic dump's prompt: a line typed with echo, ended by Enter.
+rm -f "$bbs/console.status"
+in_terminal "cd '$bbs' && wine '$podium_exe' DEBUG; echo \$? >console.status; sleep 600"
+wait_for_screen 30 'Info           : USERS.INF' || fail "console: no diagnostic dump"
+tmux -L "$tmux_socket" send-keys -t 0 'okx' BSpace
+wait_for_screen 5 '? ok' || fail "console: typed line not echoed"
+grep -qF '? okx' <<<"$closing" && fail "console: backspace did not take back a key"
+tmux -L "$tmux_socket" send-keys -t 0 Enter
+wait_for_file 10 "$bbs/console.status" || fail "console: the dump did not end at Enter"
+[ "$(cat "$bbs/console.status")" = 0 ] || fail "console: dump exit status $(cat "$bbs/console.status")"
+echo "diagnostic dump shown, its line input echoed and ended by Enter"
 
 echo "== Windows: $ran tests passed under Wine, $compared bulletins byte-identical, $(seconds_since "$started") s =="

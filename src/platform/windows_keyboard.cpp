@@ -145,6 +145,9 @@ void WindowsKeyboard::ReadPending() {
 
 void WindowsKeyboard::ReadConsoleKeys() {
   std::array<INPUT_RECORD, 64> records;
+  // Wine's console takes the keys of the terminal it runs in only for a wait or
+  // a read; a wait that returns at once costs little on Windows too.
+  ::WaitForSingleObject(input_, 0);
   while (keys_.room() > 0) {
     DWORD count = 0;
     if (!::GetNumberOfConsoleInputEvents(input_, &count)) {
@@ -174,23 +177,33 @@ void WindowsKeyboard::ReadConsoleKeys() {
   }
 }
 
-void WindowsKeyboard::AddConsoleKey(const KEY_EVENT_RECORD& key) {
+int ConsoleKeyOf(const KEY_EVENT_RECORD& key) {
   const wchar_t character = key.uChar.UnicodeChar;
-  int code = 0;
   if (!key.bKeyDown) {
     // A character typed as Alt and digits on the keypad comes when Alt goes up.
-    if (key.wVirtualKeyCode != VK_MENU || character == 0) {
-      return;
-    }
-    code = Cp437KeyOf(character);
-  } else if (character >= 0xDC00 && character <= 0xDFFF) {
-    return;  // the second half of a character beyond the first plane: one key already
-  } else if (character != 0) {
-    code = character >= 0xD800 && character <= 0xDBFF ? kSequenceKey : Cp437KeyOf(character);
-  } else if (IsModifierAlone(key.wVirtualKeyCode)) {
+    return key.wVirtualKeyCode == VK_MENU && character != 0 ? Cp437KeyOf(character) : kNoKey;
+  }
+  // Escape by its key: Wine's console gives a lone Escape from a terminal
+  // without its character.
+  if (key.wVirtualKeyCode == VK_ESCAPE) {
+    return kEscapeKey;
+  }
+  if (character >= 0xDC00 && character <= 0xDFFF) {
+    return kNoKey;  // the second half of a character beyond the first plane: one key already
+  }
+  if (character >= 0xD800 && character <= 0xDBFF) {
+    return kSequenceKey;
+  }
+  if (character != 0) {
+    return Cp437KeyOf(character);
+  }
+  return IsModifierAlone(key.wVirtualKeyCode) ? kNoKey : kSequenceKey;
+}
+
+void WindowsKeyboard::AddConsoleKey(const KEY_EVENT_RECORD& key) {
+  const int code = ConsoleKeyOf(key);
+  if (code == kNoKey) {
     return;
-  } else {
-    code = kSequenceKey;
   }
   const int repeats = std::max<int>(1, key.wRepeatCount);
   for (int i = 0; i < repeats && keys_.room() > 0; ++i) {

@@ -74,4 +74,10 @@ class WindowsKeyboard : public Keyboard {
 // 437 has none for it.
 int Cp437KeyOf(wchar_t character);
 
+// The key a console key event gives: kNoKey for a key going up (but for Alt
+// ending a character typed on the keypad) and for Shift, Ctrl, Alt and the lock
+// keys alone; Escape for the Escape key; the code page 437 byte of a character;
+// kSequenceKey for keys without one.
+int ConsoleKeyOf(const KEY_EVENT_RECORD& key);
+
 }  // namespace podium

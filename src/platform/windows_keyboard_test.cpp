@@ -94,5 +94,36 @@ TEST(Cp437KeyTest, TypedCharactersBecomeTheirCodePage437Bytes) {
   }
 }
 
+TEST(ConsoleKeyTest, KeyEventsBecomeKeys) {
+  struct Case {
+    BOOL down;
+    WORD virtualKey;
+    wchar_t character;
+    int key;
+  };
+  const Case cases[] = {
+      {TRUE, 'A', L'a', 'a'},
+      {FALSE, 'A', L'a', kNoKey},               // the key going up
+      {TRUE, VK_ESCAPE, L'\x1b', kEscapeKey},
+      {TRUE, VK_ESCAPE, 0, kEscapeKey},          // as Wine's console gives it
+      {TRUE, VK_RETURN, L'\r', '\r'},
+      {TRUE, VK_BACK, L'\b', '\b'},
+      {TRUE, VK_UP, 0, kSequenceKey},
+      {TRUE, VK_F1, 0, kSequenceKey},
+      {TRUE, VK_SHIFT, 0, kNoKey},
+      {TRUE, VK_CAPITAL, 0, kNoKey},
+      {FALSE, VK_MENU, L'\x00e9', 0x82},        // Alt and 0233 on the keypad
+      {TRUE, 'E', L'\x00e9', 0x82},
+  };
+  for (const Case& c : cases) {
+    KEY_EVENT_RECORD event{};
+    event.bKeyDown = c.down;
+    event.wRepeatCount = 1;
+    event.wVirtualKeyCode = c.virtualKey;
+    event.uChar.UnicodeChar = c.character;
+    EXPECT_EQ(ConsoleKeyOf(event), c.key) << c.virtualKey << " " << static_cast<int>(c.character);
+  }
+}
+
 }  // namespace
 }  // namespace podium
