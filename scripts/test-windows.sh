@@ -9,7 +9,8 @@
 #      so the screens come as plain text: the five bulletins must be byte for
 #      byte the expected ones of tests/golden, the heading's time and date
 #      masked; the BBS files the Windows bbsgen.exe makes must be the Linux ones;
-#   4. podium.exe on the console in the tmux terminal: a run to its closing
+#   4. a run while another Windows process holds USERS open for writing: 70;
+#   5. podium.exe on the console in the tmux terminal: a run to its closing
 #      screen (the elapsed time and the "Finished!" line, a wait that Escape
 #      ends), and the diagnostic dump with its line input (echo, backspace,
 #      Enter).
@@ -145,6 +146,35 @@ for entry in "${cases[@]}"; do
   done
   echo "$name: 5 bulletins byte-identical to tests/golden/$name"
 done
+
+echo "== a node holding USERS open under Wine =="
+# Wine's own cmd.exe plays the node: its redirection keeps USERS open for writing
+# while `pause` waits for a key on a fifo, until this script closes the fifo.
+held="$root/$build/golden/held"
+rm -rf "$held"
+cp -r "$root/$build/golden/typical" "$held"
+rm -f "$held/PODIUM.BLT" "$held"/podium.[0-3]
+length=$(stat -c %s "$held/USERS")
+mkfifo "$held/node.keys"
+(cd "$held" && timeout 120 wine cmd /c "pause >> USERS" <node.keys >/dev/null 2>&1) &
+holder=$!
+exec 3>"$held/node.keys"
+# The node has the file open once its prompt has landed in it.
+for _ in $(seq 300); do
+  [ "$(stat -c %s "$held/USERS")" -gt "$length" ] && break
+  sleep 0.1
+done
+[ "$(stat -c %s "$held/USERS")" -gt "$length" ] || fail "held: the node did not open USERS"
+status=0
+(cd "$held" && { yes 2>/dev/null || true; } | timeout 120 wine "$podium_exe" >console.txt 2>&1) ||
+  status=$?
+exec 3>&-
+wait "$holder" || true
+[ "$status" -eq 70 ] || { cat "$held/console.txt"; fail "held: podium.exe ended with $status, not 70"; }
+grep -qF 'Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!' \
+  "$held/console.txt" || fail "held: no operator message"
+ls "$held"/podium.[0-3] "$held/PODIUM.BLT" >/dev/null 2>&1 && fail "held: bulletins were written"
+echo "USERS held open for writing by another Windows process: exit status 70, operator message, no bulletin"
 
 echo "== podium.exe on the console under Wine, in an 80x25 terminal =="
 bbs="$root/$build/golden/typical"
