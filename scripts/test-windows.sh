@@ -54,6 +54,9 @@ trap cleanup EXIT
 echo "== Wine =="
 wine_started=$(date +%s)
 timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot did not set up $WINEPREFIX"
+# Lets the set-up session end, which writes the new prefix's registry: until
+# then Wine 8.0's console in a terminal drops a lone Escape key.
+timeout 120 wineserver -w || true
 echo "prefix ready in $(seconds_since "$wine_started") s ($(wine --version))"
 
 echo "== unit tests under Wine =="
