@@ -1,6 +1,9 @@
 #include "platform/terminal_renderer.h"
 
-#include "platform/terminal_output.h"
+#include <sys/ioctl.h>
+
+#include "platform/posix_signals.h"
+#include "platform/posix_write.h"
 
 namespace podium {
 
@@ -23,6 +26,14 @@ int LastWrittenRow(const Screen& screen) {
 }
 
 }  // namespace
+
+TerminalSize QueryTerminalSize(int fd) {
+  winsize window{};
+  if (::ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
 
 TerminalRenderer::TerminalRenderer(const Screen& screen, int fd, bool utf8)
     : screen_(screen), fd_(fd), encoder_(utf8), size_(QueryTerminalSize(fd)) {
