@@ -1,6 +1,8 @@
 #include "platform/windows_file_system.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
 
 #include <filesystem>
 #include <string>
@@ -100,6 +102,10 @@ TEST_F(WindowsFileSystemTest, ReadsAtAnyOffsetOfALargeFile) {
   {
     const UniqueHandle big = OpenAs(path, GENERIC_WRITE, 0, CREATE_NEW);
     ASSERT_TRUE(big.valid());
+    // Sparse, so the system need not write gigabytes of zeros (where it cannot
+    // make one, as on some file systems, the file is just written).
+    DWORD returned = 0;
+    ::DeviceIoControl(big.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
     LARGE_INTEGER at{};
     at.QuadPart = static_cast<LONGLONG>(kLength - 3);
     ASSERT_TRUE(::SetFilePointerEx(big.get(), at, nullptr, FILE_BEGIN));
