@@ -44,9 +44,15 @@ export WINEPREFIX="$root/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-tmux_socket="podium-wine-$$"
+# Each terminal gets a tmux server of its own: a server just told to go may
+# still hold its socket when the next one starts.
+terminals=0
+tmux_socket=""
 cleanup() {
-  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+  for n in $(seq "$terminals"); do
+    tmux -S "$root/$build/tmux-$n" kill-server 2>/dev/null || true
+    rm -f "$root/$build/tmux-$n"
+  done
   wineserver -k 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -78,8 +84,10 @@ done
 
 # Starts a command in a fresh 80x25 terminal, with the Wine settings above.
 in_terminal() {
-  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
-  tmux -L "$tmux_socket" new-session -d -x 80 -y 25 \
+  [ -n "$tmux_socket" ] && { tmux -S "$tmux_socket" kill-server 2>/dev/null || true; }
+  terminals=$((terminals + 1))
+  tmux_socket="$root/$build/tmux-$terminals"
+  tmux -S "$tmux_socket" new-session -d -x 80 -y 25 \
     "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='$WINEDLLOVERRIDES'; $*"
 }
 # Waits at most $1 seconds for the file $2 to appear.
@@ -90,7 +98,7 @@ wait_for_file() {
   done
   return 1
 }
-screen_text() { tmux -L "$tmux_socket" capture-pane -p -t 0; }
+screen_text() { tmux -S "$tmux_socket" capture-pane -p -t 0; }
 
 echo "== console tests under Wine, in an 80x25 terminal =="
 platform_dir="$root/$build/src/platform"
@@ -200,7 +208,7 @@ wait_for_screen 30 'Finished! Thanks For The Support!' || fail "console: no clos
 [[ "$(row 19)" == "  Finished! Thanks For The Support! - Press A Key Or Wait . . ."* ]] ||
   { echo "$closing"; fail "console: no closing line at row 19"; }
 # Escape ends the 10-second wait: the run must be over well before the wait would be.
-tmux -L "$tmux_socket" send-keys -t 0 Escape
+tmux -S "$tmux_socket" send-keys -t 0 Escape
 wait_for_file 4 "$bbs/console.status" || fail "console: the closing wait did not end at a key"
 [ "$(cat "$bbs/console.status")" = 0 ] || fail "console: exit status $(cat "$bbs/console.status")"
 for bulletin in podium.0 podium.1 podium.2 podium.3; do
@@ -212,10 +220,10 @@ echo "closing screen shown at rows 10 and 19, its wait ended by Escape, bulletin
 rm -f "$bbs/console.status"
 in_terminal "cd '$bbs' && wine '$podium_exe' DEBUG; echo \$? >console.status; sleep 600"
 wait_for_screen 30 'Info           : USERS.INF' || fail "console: no diagnostic dump"
-tmux -L "$tmux_socket" send-keys -t 0 'okx' BSpace
+tmux -S "$tmux_socket" send-keys -t 0 'okx' BSpace
 wait_for_screen 5 '? ok' || fail "console: typed line not echoed"
 grep -qF '? okx' <<<"$closing" && fail "console: backspace did not take back a key"
-tmux -L "$tmux_socket" send-keys -t 0 Enter
+tmux -S "$tmux_socket" send-keys -t 0 Enter
 wait_for_file 10 "$bbs/console.status" || fail "console: the dump did not end at Enter"
 [ "$(cat "$bbs/console.status")" = 0 ] || fail "console: dump exit status $(cat "$bbs/console.status")"
 echo "diagnostic dump shown, its line input echoed and ended by Enter"
