@@ -72,17 +72,21 @@ void Overwrite(std::string& slotText, std::string_view text) {
 // its end. A rising candidate passes a few slots as a rule (rising values none,
 // a run of equal ones a handful), so they go two at a time through registers:
 // a library call for so few bytes costs more than the moving.
+// Towards the start the slot before `first` must exist. It is reached through
+// its own pointer: first[i - 1] with an unsigned i of 0 would index by 2^64 - 1,
+// which wraps to the right address but is undefined.
 template <typename Slot>
 void MoveTowardsStart(Slot* first, std::size_t count) {
+  Slot* const to = first - 1;
   std::size_t i = 0;
   for (; i + 2 <= count; i += 2) {
     const Slot a = first[i];
     const Slot b = first[i + 1];
-    first[i - 1] = a;
-    first[i] = b;
+    to[i] = a;
+    to[i + 1] = b;
   }
   if (i < count) {
-    first[i - 1] = first[i];
+    to[i] = first[i];
   }
 }
 
