@@ -107,12 +107,18 @@ void UserGenerator::Place(GeneratedUser& user) {
 }
 
 void UserGenerator::LastCall(GeneratedUser& user) {
+  // One draw per statement: the order in which a call's arguments are evaluated
+  // is up to the compiler, and the same seed must give the same files whatever
+  // compiled bbsgen. This is the order the golden bulletins were made with.
+  const int day = static_cast<int>(1 + Below(28));
+  const int month = static_cast<int>(1 + Below(12));
+  const int year = static_cast<int>(88 + Below(18)) % 100;
+  const int minute = static_cast<int>(Below(60));
+  const int hour = static_cast<int>(Below(24));
   char date[16];
   char time[16];
-  std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(88 + Below(18)) % 100,
-                static_cast<int>(1 + Below(12)), static_cast<int>(1 + Below(28)));
-  std::snprintf(time, sizeof time, "%02d:%02d", static_cast<int>(Below(24)),
-                static_cast<int>(Below(60)));
+  std::snprintf(date, sizeof date, "%02d%02d%02d", year, month, day);
+  std::snprintf(time, sizeof time, "%02d:%02d", hour, minute);
   Fill(user.record.lastDateOn, date);
   Fill(user.record.lastTimeOn, time);
 }
