@@ -12,7 +12,7 @@ seconds=${1:-60}
 parallel=${2:-1}
 build=build-fuzz
 
-bash scripts/install-fuzz-deps.sh
+bash scripts/install-clang.sh
 CXX=clang++ cmake -S . -B "$build" -DPODIUM_FUZZ=ON -DPODIUM_BENCHMARKS=OFF -DPODIUM_WERROR=ON \
   >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzzers bbsgen

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the fuzz targets need, if it is missing: clang and its libFuzzer
-# runtime (with the AddressSanitizer and UndefinedBehaviorSanitizer runtimes).
-# Tested by linking a trivial fuzz target. Debian and Ubuntu only.
+# Installs what the clang build and the fuzz targets need, if it is missing:
+# clang with its AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
+# runtimes, found by linking a trivial fuzz target. Debian and Ubuntu only.
 set -euo pipefail
 
 can_link_fuzzer() {
