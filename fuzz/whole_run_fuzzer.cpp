@@ -8,8 +8,8 @@
 //
 // Whatever the files hold, the run must end with one of its exit statuses,
 // leave both BBS files byte for byte as they were and never open them for
-// writing, leave no bulletin half written, and publish all five bulletins
-// whenever it ends normally.
+// writing, leave no bulletin half written, and publish all five bulletins and
+// leave a cleared grey screen whenever it ends normally.
 
 #include <algorithm>
 #include <cstddef>
@@ -79,6 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> published = {config.bull, "podium.0", "podium.1", "podium.2",
                                                 "podium.3"};
     fuzz::Require(commits == published, "a normal run did not publish the five bulletins once each");
+    // The closing screen is wiped and the console left in light grey on black.
+    const Screen& screen = platform.screen;
+    fuzz::Require(screen.foreground() == 7 && screen.background() == 0,
+                  "a normal run left the console coloured");
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        const Screen::Cell cell = screen.At(row, column);
+        fuzz::Require(cell.character == ' ' && cell.colour == 0x07,
+                      "a normal run left the screen uncleared");
+      }
+    }
   } else {
     fuzz::Require(files.commits.empty(), "a failed run published bulletins");
   }
