@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -58,24 +59,41 @@ __m128i ProperCaseVector(__m128i bytes, __m128i indexes, __m128i capital) {
   return _mm_andnot_si128(raise, small);
 }
 
+// Bytes 16 to 24 all blanks: the name, as most are, fits in the first vector.
+bool BlankTail(const char* name) {
+  std::uint64_t word;
+  std::memcpy(&word, name + kSecondStart, sizeof word);
+  return word == 0x2020202020202020ull && name[kLastByte] == ' ';
+}
+
 void StoredWidthName(char* name) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i firstIndexes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const auto firstBlanks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, blank)));
+
+  if (BlankTail(name)) {
+    // Blanks stay blanks, so the tail needs no store; a capital due at byte 16
+    // would fall on a blank. Index 16 matches no byte of the vector.
+    const int after = firstBlanks != 0 ? std::countr_zero(firstBlanks) + 1 : 16;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(name),
+                     ProperCaseVector(first, firstIndexes, _mm_set1_epi8(static_cast<char>(after))));
+    return;
+  }
+
   // Bytes 16 to 23, then byte 24 in lane 8.
   const __m128i second = _mm_insert_epi16(
       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(name + kSecondStart)),
       static_cast<unsigned char>(name[kLastByte]), 4);
-
   // The index of the byte after the first blank: 25 (no byte) after a blank in
   // the last byte, 26 when there is no blank. Index 0, the first character, is
   // a capital anyway, so the second vector's unused lanes are numbered 0.
-  const __m128i blank = _mm_set1_epi8(' ');
   const unsigned blanks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, blank))) |
+      firstBlanks |
       (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, blank))) & 0x1FF) << 16;
   const int after = blanks != 0 ? std::countr_zero(blanks) + 1 : 26;
   const __m128i capital = _mm_set1_epi8(static_cast<char>(after));
-
-  const __m128i firstIndexes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i secondIndexes =
       _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 0, 0, 0, 0, 0, 0, 0);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(name),
