@@ -173,8 +173,8 @@ TEST(InfoFileReaderBuffering, AscendingReadsCostOneReadPerBuffer) {
   for (long r = 1; r <= records.infoRecordCount(); ++r) {
     ASSERT_EQ(records.ReadInfoUser(r).messagesRead, static_cast<double>(r));
   }
-  // 360,084 bytes: six 64 KiB windows at most.
-  EXPECT_LE(files.reads, 6);
+  // 360,084 bytes: three 128 KiB windows at most.
+  EXPECT_LE(files.reads, 3);
   EXPECT_EQ(records.ReadInfoUser(17).messagesLeft, -17.0);  // and back again
 }
 

@@ -10,13 +10,15 @@
 
 namespace podium {
 
-// Reads small spans of one file through a buffer of a few dozen KiB, so that a
-// pass walking a million records in ascending order costs one ReadAt per
-// buffer-full rather than one per record, and memory stays the same whatever the
-// file's size. Any order of reads is correct; only ascending ones are cheap.
+// Reads small spans of one file through a buffer of 128 KiB, so that a pass
+// walking a million records in ascending order costs one ReadAt per buffer-full
+// rather than one per record, and memory stays the same whatever the file's
+// size. Any order of reads is correct; only ascending ones are cheap. Halving
+// the buffer made a million-record pass a few milliseconds slower in system
+// calls, doubling it gained next to nothing.
 class ReadWindow {
  public:
-  static constexpr std::size_t kDefaultCapacity = 64 * 1024;
+  static constexpr std::size_t kDefaultCapacity = 128 * 1024;
   // The buffer starts on a page boundary: the kernel copies file pages into a
   // buffer that is not aligned to a cache line several times slower.
   static constexpr std::size_t kAlignment = 4096;
