@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/keyboard.h"
+#include "platform/poll_pacer.h"
 #include "platform/terminal_key_decoder.h"
 #include "platform/terminal_mode.h"
 
@@ -20,8 +21,6 @@ namespace podium {
 class PosixKeyboard : public Keyboard {
  public:
   static constexpr std::chrono::milliseconds kSequenceGap{50};
-  static constexpr std::chrono::microseconds kPollInterval{1000};
-  static constexpr int kPollsPerClockReading = 32;
 
   explicit PosixKeyboard(int fd);
   int Poll() override;
@@ -43,8 +42,7 @@ class PosixKeyboard : public Keyboard {
   KeyDecoder decoder_;
   KeyQueue keys_;
   bool ended_ = false;
-  std::chrono::steady_clock::time_point lastRead_{};
-  int pollsSinceClock_ = 0;
+  PollPacer pacer_;
 };
 
 }  // namespace podium

@@ -81,22 +81,15 @@ int WindowsKeyboard::TakeKey() { return keys_.empty() ? kNoKey : keys_.Pop(); }
 
 int WindowsKeyboard::Poll() {
   ThrowIfEndRequest();
-  // Even reading the clock costs more than the rest of a poll: look at it only
-  // every few polls, which at a pass's pace is far less than the interval.
-  if (keys_.empty() && ++pollsSinceClock_ >= kPollsPerClockReading) {
-    pollsSinceClock_ = 0;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastRead_ >= kPollInterval) {
-      lastRead_ = now;
-      ReadPending();
-    }
+  if (keys_.empty() && pacer_.Due()) {
+    ReadPending();
   }
   return TakeKey();
 }
 
 int WindowsKeyboard::PollNow() {
   ThrowIfEndRequest();
-  lastRead_ = std::chrono::steady_clock::now();
+  pacer_.Asked();
   ReadPending();
   return TakeKey();
 }

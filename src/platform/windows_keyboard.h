@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
+#include "platform/poll_pacer.h"
 #include "platform/terminal_key_decoder.h"
 #include "platform/windows_pipe_reader.h"
 
@@ -32,8 +33,6 @@ namespace podium {
 class WindowsKeyboard : public Keyboard {
  public:
   static constexpr std::chrono::milliseconds kSequenceGap{50};
-  static constexpr std::chrono::microseconds kPollInterval{1000};
-  static constexpr int kPollsPerClockReading = 32;
 
   explicit WindowsKeyboard(HANDLE input);
   ~WindowsKeyboard() override;
@@ -66,8 +65,7 @@ class WindowsKeyboard : public Keyboard {
   KeyDecoder decoder_;
   KeyQueue keys_;
   bool ended_ = false;
-  std::chrono::steady_clock::time_point lastRead_{};
-  int pollsSinceClock_ = 0;
+  PollPacer pacer_;
 };
 
 // The code page 437 byte of a typed character, or kSequenceKey when code page
