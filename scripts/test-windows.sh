@@ -22,7 +22,8 @@ bash scripts/install-deps.sh
 bash scripts/install-windows-deps.sh
 
 build=${1:-build-windows}
-root=$PWD
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # relative to the source tree, or absolute
 jobs=${PODIUM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$(date +%s)
 
@@ -36,11 +37,11 @@ cmake --build "$build" -j "$jobs"
 # The golden BBSs come from the Linux generator, as in the Linux tests.
 cmake -S . -B "$build/host" -DPODIUM_BENCHMARKS=OFF >/dev/null
 cmake --build "$build/host" -j "$jobs" --target bbsgen >/dev/null
-bbsgen="$root/$build/host/tools/bbsgen"
-podium_exe="$root/$build/podium.exe"
+bbsgen="$build/host/tools/bbsgen"
+podium_exe="$build/podium.exe"
 
 # Wine with a prefix of its own, no display, no message but the programs' own.
-export WINEPREFIX="$root/$build/wineprefix"
+export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
@@ -50,8 +51,8 @@ terminals=0
 tmux_socket=""
 cleanup() {
   for n in $(seq "$terminals"); do
-    tmux -S "$root/$build/tmux-$n" kill-server 2>/dev/null || true
-    rm -f "$root/$build/tmux-$n"
+    tmux -S "$build/tmux-$n" kill-server 2>/dev/null || true
+    rm -f "$build/tmux-$n"
   done
   wineserver -k 2>/dev/null || true
 }
@@ -86,7 +87,7 @@ done
 in_terminal() {
   [ -n "$tmux_socket" ] && { tmux -S "$tmux_socket" kill-server 2>/dev/null || true; }
   terminals=$((terminals + 1))
-  tmux_socket="$root/$build/tmux-$terminals"
+  tmux_socket="$build/tmux-$terminals"
   tmux -S "$tmux_socket" new-session -d -x 80 -y 25 \
     "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='$WINEDLLOVERRIDES'; $*"
 }
@@ -101,7 +102,7 @@ wait_for_file() {
 screen_text() { tmux -S "$tmux_socket" capture-pane -p -t 0; }
 
 echo "== console tests under Wine, in an 80x25 terminal =="
-platform_dir="$root/$build/src/platform"
+platform_dir="$build/src/platform"
 rm -f "$platform_dir/console.log" "$platform_dir/console.status"
 in_terminal "cd '$platform_dir' && wine ./podium_platform_tests.exe --gtest_filter='ConsoleRenderer*' \
   --gtest_brief=1 >console.log 2>&1; echo \$? >console.status"
@@ -126,13 +127,13 @@ compared=0
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
   options=${entry#*|}
-  bbs="$root/$build/golden/$name"
+  bbs="$build/golden/$name"
   rm -rf "$bbs" "$bbs.exe-made"
   # shellcheck disable=SC2086
   "$bbsgen" --dir "$bbs" $options >/dev/null
   # The generator built for Windows makes the very same BBS.
   # shellcheck disable=SC2086
-  timeout 120 wine "$root/$build/tools/bbsgen.exe" --dir "$bbs.exe-made" $options >/dev/null
+  timeout 120 wine "$build/tools/bbsgen.exe" --dir "$bbs.exe-made" $options >/dev/null
   diff -r "$bbs" "$bbs.exe-made" >/dev/null || fail "$name: bbsgen.exe made another BBS"
   rm -rf "$bbs.exe-made"
   # `yes` keeps a key pending, so the closing waits end at once.
@@ -161,9 +162,9 @@ done
 echo "== a node holding USERS open under Wine =="
 # Wine's own cmd.exe plays the node: its redirection keeps USERS open for writing
 # while `pause` waits for a key on a fifo, until this script closes the fifo.
-held="$root/$build/golden/held"
+held="$build/golden/held"
 rm -rf "$held"
-cp -r "$root/$build/golden/typical" "$held"
+cp -r "$build/golden/typical" "$held"
 rm -f "$held/PODIUM.BLT" "$held"/podium.[0-3]
 length=$(stat -c %s "$held/USERS")
 mkfifo "$held/node.keys"
@@ -188,7 +189,7 @@ ls "$held"/podium.[0-3] "$held/PODIUM.BLT" >/dev/null 2>&1 && fail "held: bullet
 echo "USERS held open for writing by another Windows process: exit status 70, operator message, no bulletin"
 
 echo "== podium.exe on the console under Wine, in an 80x25 terminal =="
-bbs="$root/$build/golden/typical"
+bbs="$build/golden/typical"
 # Waits at most $1 seconds for the terminal to show the text $2.
 wait_for_screen() {
   for _ in $(seq $(($1 * 10))); do
