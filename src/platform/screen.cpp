@@ -109,4 +109,16 @@ std::string Screen::Text() const {
   return text;
 }
 
+int Screen::LastWrittenRow() const {
+  for (int row = kRows; row >= 1; --row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::uint8_t character = characters_[Index(row, column)];
+      if (character != ' ' && character != 0) {
+        return row;
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace podium

@@ -63,6 +63,8 @@ class Screen {
   std::string RowText(int row) const;
   // Every row with its trailing blanks removed, joined by '\n', without trailing empty rows.
   std::string Text() const;
+  // The last row that holds anything but blanks (or NUL bytes); 0 for a blank screen.
+  int LastWrittenRow() const;
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_ > kColumns ? kColumns : column_; }
   int foreground() const { return colour_ & 0x0F; }

@@ -47,6 +47,19 @@ TEST(Screen, ClsFillsWithCurrentColoursAndHomesCursor) {
   EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
+TEST(Screen, LastWrittenRowSkipsRowsOfBlanksAndNulBytes) {
+  Screen screen;
+  EXPECT_EQ(screen.LastWrittenRow(), 0);
+  screen.Locate(7, 80);
+  screen.Print("x");
+  screen.Locate(20, 1);
+  screen.Print(std::string_view("   \0\0  ", 7));
+  EXPECT_EQ(screen.LastWrittenRow(), 7);
+  screen.Locate(25, 1);
+  screen.Print("\x01");
+  EXPECT_EQ(screen.LastWrittenRow(), 25);
+}
+
 TEST(Screen, CellsKeepTheColourTheyWereWrittenIn) {
   Screen screen;
   screen.Color(3, 0);

@@ -12,19 +12,6 @@ namespace {
 // Every cell with a position and a colour change: well above any real frame.
 constexpr std::size_t kLargestFrame = Screen::kRows * Screen::kColumns * 24 + 256;
 
-// The last row that holds anything but blanks; 0 for a blank screen.
-int LastWrittenRow(const Screen& screen) {
-  for (int row = Screen::kRows; row >= 1; --row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const std::uint8_t character = screen.At(row, column).character;
-      if (character != ' ' && character != 0) {
-        return row;
-      }
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 TerminalSize QueryTerminalSize(int fd) {
@@ -45,7 +32,7 @@ TerminalRenderer::TerminalRenderer(const Screen& screen, int fd, bool utf8)
 TerminalRenderer::~TerminalRenderer() {
   Draw();
   out_.append("\x1b[0m\x1b[?25h");
-  const int below = LastWrittenRow(screen_) + 1;
+  const int below = screen_.LastWrittenRow() + 1;
   if (below <= size_.rows) {
     out_.append("\x1b[").append(std::to_string(below)).append(";1H");
   } else {

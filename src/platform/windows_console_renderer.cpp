@@ -10,19 +10,6 @@ namespace podium {
 
 namespace {
 
-// The last row that holds anything but blanks; 0 for a blank screen.
-int LastWrittenRow(const Screen& screen) {
-  for (int row = Screen::kRows; row >= 1; --row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const std::uint8_t character = screen.At(row, column).character;
-      if (character != ' ' && character != 0) {
-        return row;
-      }
-    }
-  }
-  return 0;
-}
-
 bool SameCell(const Screen::Cell& a, const Screen::Cell& b) {
   return a.character == b.character && a.colour == b.colour;
 }
@@ -75,7 +62,7 @@ WindowsConsoleRenderer::~WindowsConsoleRenderer() {
   if (cursorSaved_) {
     ::SetConsoleCursorInfo(console_, &savedCursor_);
   }
-  const int below = std::min(LastWrittenRow(screen_), rows_ - 1);
+  const int below = std::min(screen_.LastWrittenRow(), rows_ - 1);
   ::SetConsoleCursorPosition(console_,
                              COORD{window_.Left, static_cast<SHORT>(window_.Top + below)});
 }
