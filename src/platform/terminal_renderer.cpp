@@ -42,12 +42,7 @@ TerminalRenderer::~TerminalRenderer() {
 }
 
 void TerminalRenderer::Changed(const Screen&) {
-  if (changesUntilClockCheck_ > 0) {
-    --changesUntilClockCheck_;
-    return;
-  }
-  changesUntilClockCheck_ = kChangesPerClockCheck - 1;
-  if (std::chrono::steady_clock::now() - lastFrame_ >= kFrameInterval) {
+  if (pacer_.Due()) {
     Draw();
   }
 }
@@ -65,7 +60,7 @@ void TerminalRenderer::Draw() {
   }
   encoder_.Encode(screen_, size_, out_);
   Send();
-  lastFrame_ = std::chrono::steady_clock::now();
+  pacer_.Drew();
 }
 
 void TerminalRenderer::Send() {

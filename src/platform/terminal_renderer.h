@@ -1,16 +1,16 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
+#include "platform/frame_pacer.h"
 #include "platform/screen.h"
 #include "platform/terminal_frame_encoder.h"
 
 namespace podium {
 
 // Shows the screen on a real terminal (standard output). Changed comes after
-// every write, millions of times in a big run, so it looks at the clock only
-// every kChangesPerClockCheck calls and draws at most one frame per kFrameInterval;
+// every write, millions of times in a big run, so it draws at most about 30
+// frames a second, looking at the clock only now and then (FramePacer);
 // Present draws at once, so every wait shows the exact screen. A resize
 // (SIGWINCH, see SignalGuard) redraws everything at the next frame. No alternate
 // screen: the last frame stays on the terminal after the run. When the renderer
@@ -21,8 +21,6 @@ namespace podium {
 // the run: drawing just stops, and the run goes on to write its bulletins.
 class TerminalRenderer : public ScreenObserver {
  public:
-  static constexpr unsigned kChangesPerClockCheck = 128;
-  static constexpr std::chrono::milliseconds kFrameInterval{33};
 
   // Draws `screen` on `fd`, in UTF-8 when `utf8` (else in plain ASCII). The size
   // comes from the terminal; a descriptor that is not one counts as 80x25.
@@ -45,8 +43,7 @@ class TerminalRenderer : public ScreenObserver {
   TerminalSize size_;
   // Reserved for the largest frame at construction, so drawing never allocates.
   std::string out_;
-  unsigned changesUntilClockCheck_ = 0;
-  std::chrono::steady_clock::time_point lastFrame_{};
+  FramePacer pacer_;
   bool lost_ = false;
 };
 

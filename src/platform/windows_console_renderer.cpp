@@ -92,12 +92,7 @@ void WindowsConsoleRenderer::ClearWindow() {
 }
 
 void WindowsConsoleRenderer::Changed(const Screen&) {
-  if (changesUntilClockCheck_ > 0) {
-    --changesUntilClockCheck_;
-    return;
-  }
-  changesUntilClockCheck_ = kChangesPerClockCheck - 1;
-  if (std::chrono::steady_clock::now() - lastFrame_ >= kFrameInterval) {
+  if (pacer_.Due()) {
     Draw();
   }
 }
@@ -105,7 +100,7 @@ void WindowsConsoleRenderer::Changed(const Screen&) {
 void WindowsConsoleRenderer::Present(const Screen&) { Draw(); }
 
 void WindowsConsoleRenderer::Draw() {
-  lastFrame_ = std::chrono::steady_clock::now();
+  pacer_.Drew();
   if (lost_) {
     return;
   }

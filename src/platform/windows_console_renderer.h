@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <array>
-#include <chrono>
 
+#include "platform/frame_pacer.h"
 #include "platform/screen.h"
 
 namespace podium {
@@ -13,10 +13,9 @@ namespace podium {
 // own cell calls: each cell's character (the code page 437 glyph, as UTF-16) and
 // its colour, whose PC palette byte is the console's own attribute byte. No
 // control sequence is involved, so every console shows it the same, old ones
-// included. The policy is the terminal renderer's: Changed looks at the clock
-// only every kChangesPerClockCheck calls and draws at most one frame per
-// kFrameInterval, sending only the runs of cells that changed; Present draws at
-// once, so every wait shows the exact screen. The first frame, and the first
+// included. The policy is the terminal renderer's: Changed draws at most about
+// 30 frames a second (FramePacer), sending only the runs of cells that changed;
+// Present draws at once, so every wait shows the exact screen. The first frame, and the first
 // after a resize of the console, blanks the window and sends every cell. The
 // grid sits at the top left of the console window; what does not fit in a
 // smaller window is left out.
@@ -27,8 +26,6 @@ namespace podium {
 // error of the run: drawing just stops.
 class WindowsConsoleRenderer : public ScreenObserver {
  public:
-  static constexpr unsigned kChangesPerClockCheck = 128;
-  static constexpr std::chrono::milliseconds kFrameInterval{33};
 
   WindowsConsoleRenderer(const Screen& screen, HANDLE console);
   ~WindowsConsoleRenderer() override;
@@ -58,8 +55,7 @@ class WindowsConsoleRenderer : public ScreenObserver {
   WORD savedAttributes_ = 0x07;
   CONSOLE_CURSOR_INFO savedCursor_{};
   bool cursorSaved_ = false;
-  unsigned changesUntilClockCheck_ = 0;
-  std::chrono::steady_clock::time_point lastFrame_{};
+  FramePacer pacer_;
   bool lost_ = false;
 };
 
