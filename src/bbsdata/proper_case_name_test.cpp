@@ -79,5 +79,18 @@ TEST(ProperCaseName, AgreesWithTheRuleOnRandomBytesOfAnyLength) {
   }
 }
 
+// A stored-width name with its first blank at every place, alone or before
+// further words, with and without letters in bytes 16 to 24: each place of the
+// capital after it takes its own path through the vector form.
+TEST(ProperCaseName, StoredWidthNamesWithTheFirstBlankAnywhere) {
+  for (std::size_t blank = 0; blank < 25; ++blank) {
+    for (const char* rest : {"", "ZZ", "QQ RR SS TT UU VV WW XX YY"}) {
+      std::string name = Padded(std::string(blank, 'N') + ' ' + rest);
+      name.resize(25);
+      EXPECT_EQ(Proper(name), ReferenceProperCase(name)) << '"' << name << '"';
+    }
+  }
+}
+
 }  // namespace
 }  // namespace podium
