@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kLargestTpaCount = 12;
 
-double SingleCount(std::int32_t count) { return static_cast<float>(count); }
-
 }  // namespace
 
 InfoHeader ReadInfoHeader(FileSystem& files, const std::string& path,
@@ -30,22 +28,13 @@ InfoHeader ReadInfoHeader(FileSystem& files, const std::string& path,
 InfoRecords::InfoRecords(ReadWindow window, const InfoHeader& header)
     : window_(std::move(window)),
       header_(header),
-      infoRecordCount_(SingleRecordCount(window_.length(), header.recordLength)) {}
+      infoRecordCount_(SingleRecordCount(window_.length(), header.recordLength)),
+      blockFits_(layout::InfoBlockLength(header.tpaCount) <= header.recordLength),
+      userOffset_(layout::kInfoHeaderLength +
+                  layout::kTpaSectionLength * static_cast<std::uint64_t>(header.tpaCount)) {}
 
-InfoUserRecord InfoRecords::ReadInfoUser(long r) {
-  using namespace layout;
-  if (InfoBlockLength(header_.tpaCount) > header_.recordLength) {
-    throw RunFailure(kBadRecordLength, "users-information record shorter than its block");
-  }
-  const std::uint64_t userStart = RecordStart(r, header_.recordLength) + kInfoHeaderLength +
-                                  kTpaSectionLength * static_cast<std::uint64_t>(header_.tpaCount);
-  // Fixed extent, so that the fields' bounds checks are decided at compile time.
-  const auto bytes = window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
-  return InfoUserRecord{
-      .name = little_endian::LoadText<kInfoNameWidth>(bytes, kInfoNameOffset),
-      .messagesRead = SingleCount(little_endian::LoadI32(bytes, kMessagesReadOffset)),
-      .messagesLeft = SingleCount(little_endian::LoadI32(bytes, kMessagesLeftOffset)),
-  };
+void InfoRecords::FailShortRecord() {
+  throw RunFailure(kBadRecordLength, "users-information record shorter than its block");
 }
 
 InfoRecords OpenInfoRecords(FileSystem& files, const std::string& path, const InfoHeader& header) {

@@ -4,7 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "bbsdata/little_endian.h"
 #include "bbsdata/read_window.h"
+#include "bbsdata/record_layout.h"
+#include "bbsdata/record_numbering.h"
 #include "bbsdata/user_record.h"
 #include "platform/files.h"
 
@@ -39,15 +42,35 @@ class InfoRecords {
   // sections and the 33 bytes read: the check belongs to each read, so a file
   // whose count is below 1 never fails it. Bytes past the end of the file read
   // as zero.
-  InfoUserRecord ReadInfoUser(long r);
+  // Inline, so that the pass's loop holds the whole of a record's reading.
+  InfoUserRecord ReadInfoUser(long r) {
+    using namespace layout;
+    if (!blockFits_) {
+      FailShortRecord();
+    }
+    const std::uint64_t userStart = RecordStart(r, header_.recordLength) + userOffset_;
+    // Fixed extent, so that the fields' bounds checks are decided at compile time.
+    const auto bytes = window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
+    return InfoUserRecord{
+        .name = little_endian::LoadText<kInfoNameWidth>(bytes, kInfoNameOffset),
+        .messagesRead = SingleCount(little_endian::LoadI32(bytes, kMessagesReadOffset)),
+        .messagesLeft = SingleCount(little_endian::LoadI32(bytes, kMessagesLeftOffset)),
+    };
+  }
 
  private:
   friend InfoRecords OpenInfoRecords(FileSystem&, const std::string&, const InfoHeader&);
   InfoRecords(ReadWindow window, const InfoHeader& header);
 
+  static double SingleCount(std::int32_t count) { return static_cast<float>(count); }
+  [[noreturn]] static void FailShortRecord();
+
   ReadWindow window_;
   InfoHeader header_;
   double infoRecordCount_;
+  // Decided once from the header, which stays as it was read.
+  bool blockFits_;
+  std::uint64_t userOffset_;  // from a record's start to its user part
 };
 
 // Opens the file again for the pass. Fails with 5 (illegal function call) for a

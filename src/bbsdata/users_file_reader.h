@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstring>
+#include <span>
 #include <string>
 
+#include "bbsdata/little_endian.h"
+#include "bbsdata/mbf_double.h"
 #include "bbsdata/read_window.h"
+#include "bbsdata/record_layout.h"
+#include "bbsdata/record_numbering.h"
 #include "bbsdata/user_record.h"
 #include "platform/files.h"
 
@@ -25,9 +31,50 @@ class UsersFileReader {
   // Record n (n >= 1; RunFailure 51 otherwise), name as stored. Bytes past the
   // end of the file read as zero: the single-precision count of a huge file may
   // let n pass the exact quotient.
-  UserRecord Read(long n);
+  // Inline, with the decoding, so that a pass's loop holds the whole of a
+  // record's reading: called a million times a night, it would otherwise pay
+  // each time for the call, for loading its constants again and for storing a
+  // record only to load it back.
+  UserRecord Read(long n) {
+    const std::uint64_t start = RecordStart(n, layout::kUsersRecordLength);
+    return Decode(
+        window_.Bytes(start, layout::kUsersRecordLength).first<layout::kUsersRecordLength>());
+  }
 
  private:
+  // Fixed extent, so that every field's bounds check is decided at compile time.
+  using Bytes = std::span<const std::uint8_t, layout::kUsersRecordLength>;
+
+  static double LoadMbf(Bytes record, std::size_t offset) {
+    little_endian::CheckField(record.size(), offset, layout::kMbfWidth);
+    MbfDouble bytes;
+    std::memcpy(bytes.data(), record.data() + offset, bytes.size());
+    return MbfToDouble(bytes);
+  }
+
+  // Each field is built as a value and the record made in one aggregate
+  // initialisation: zero-filling a record first and then overwriting it cost a
+  // third of the decoding.
+  static UserRecord Decode(Bytes record) {
+    using namespace layout;
+    using little_endian::LoadText;
+    using little_endian::LoadU16;
+    using little_endian::LoadU8;
+    return UserRecord{
+        .name = LoadText<kNameWidth>(record, kNameOffset),
+        .city = LoadText<kCityWidth>(record, kCityOffset),
+        .lastDateOn = LoadText<kLastDateOnWidth>(record, kLastDateOnOffset),
+        .lastTimeOn = LoadText<kLastTimeOnWidth>(record, kLastTimeOnOffset),
+        .securityLevel = LoadU8(record, kSecurityLevelOffset),
+        .timesOn = LoadU16(record, kTimesOnOffset),
+        .uploads = LoadU16(record, kUploadsOffset),
+        .downloads = LoadU16(record, kDownloadsOffset),
+        .downloadBytes = LoadMbf(record, kDownloadBytesOffset),
+        .uploadBytes = LoadMbf(record, kUploadBytesOffset),
+        .deleteFlag = LoadU8(record, kDeleteFlagOffset),
+    };
+  }
+
   ReadWindow window_;
   double recordCount_;
 };
