@@ -77,8 +77,7 @@ inline bool BlankTail(const char* name) {
 inline void StoredWidthName(char* name) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
   const __m128i blank = _mm_set1_epi8(' ');
-  const auto firstBlanks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, blank)));
+  const auto firstBlanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, blank)));
 
   if (BlankTail(name)) {
     // Blanks stay blanks, so the tail needs no store. With no blank before
@@ -90,9 +89,9 @@ inline void StoredWidthName(char* name) {
   }
 
   // Bytes 16 to 23, then byte 24 in lane 8.
-  const __m128i second = _mm_insert_epi16(
-      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(name + kSecondStart)),
-      static_cast<unsigned char>(name[kLastByte]), 4);
+  const __m128i second =
+      _mm_insert_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(name + kSecondStart)),
+                       static_cast<unsigned char>(name[kLastByte]), 4);
   // 25 (no byte) after a blank in the last byte, 26 when there is no blank.
   const unsigned blanks =
       firstBlanks |

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <new>
+#include <span>
 
 #include "platform/files.h"
 
@@ -32,10 +32,10 @@ class ReadWindow {
   // most 2^63); bytes past the end of the file read as zero. The span stays valid
   // until the next call.
   std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t count) {
-    if (loaded_ && offset >= start_ && offset - start_ <= buffer_.size() &&
-        count <= buffer_.size() - (offset - start_)) {
-      return std::span<const std::uint8_t>(buffer_).subspan(
-          static_cast<std::size_t>(offset - start_), count);
+    // An offset before the window wraps round to far beyond it.
+    const std::uint64_t at = offset - start_;
+    if (at <= loaded_ && count <= loaded_ - at) {
+      return std::span<const std::uint8_t>(buffer_).subspan(static_cast<std::size_t>(at), count);
     }
     return Refill(offset, count);
   }
@@ -53,7 +53,7 @@ class ReadWindow {
   std::unique_ptr<std::uint8_t[], AlignedDelete> storage_;
   std::span<std::uint8_t> buffer_;
   std::uint64_t start_ = 0;  // file offset of buffer_[0]
-  bool loaded_ = false;
+  std::size_t loaded_ = 0;   // bytes of the buffer that hold the window: all, once filled
 };
 
 }  // namespace podium
