@@ -68,6 +68,7 @@ echo "cat:     median $cat_median us, best $cat_best us   (runs: ${cat_times[*]}
 echo "readers: median $reader_median us, best $reader_best us   (runs: ${reader_times[*]})"
 awk -v r="$reader_median" -v c="$cat_median" -v rb="$reader_best" -v cb="$cat_best" \
   'BEGIN { printf "ratio readers / cat: %.2f (medians), %.2f (best runs)\n", r / c, rb / cb }'
+echo "target: readers at most 1.5 times cat"
 
 if [ -x /usr/bin/time ]; then
   for set in small full; do
