@@ -45,18 +45,14 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
 // A fixed-width text field, bytes as stored. Copied in whole 16-byte pieces,
 // then 8-byte words, then single bytes, never in overlapping pieces:
 // ProperCaseName reads a name back in those same pieces at once, and a load that
-// straddles two earlier stores stalls the processor on every record. Fields
-// narrower than a word go byte by byte, which compilers merge into a few moves
-// straight into the record; a memcpy there left dead copies on the stack.
+// straddles two earlier stores stalls the processor on every record.
 template <std::size_t kWidth>
 std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size_t offset) {
   CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
   const std::uint8_t* from = bytes.data() + offset;
   if constexpr (kWidth < 8) {
-    for (std::size_t i = 0; i < kWidth; ++i) {
-      text[i] = static_cast<char>(from[i]);
-    }
+    std::memcpy(text.data(), from, kWidth);
     return text;
   }
   std::size_t i = 0;
