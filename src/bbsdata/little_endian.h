@@ -43,18 +43,17 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
 }
 
 // A fixed-width text field, bytes as stored. Copied in whole 16-byte pieces,
-// then 8-byte words, then single bytes, never in overlapping pieces:
-// ProperCaseName reads a name back in those same pieces at once, and a load that
-// straddles two earlier stores stalls the processor on every record.
+// then 8-byte words, then 4, 2 and 1 bytes as the width needs, never in
+// overlapping pieces: ProperCaseName reads a name (16 + 8 + 1) back in those
+// same pieces at once, and a load that straddles two earlier stores stalls the
+// processor on every record. Every piece is one move at any optimisation
+// level; one memcpy of an odd width left dead copies on the stack, and a byte
+// loop stayed a loop without -O3.
 template <std::size_t kWidth>
 std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size_t offset) {
   CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
   const std::uint8_t* from = bytes.data() + offset;
-  if constexpr (kWidth < 8) {
-    std::memcpy(text.data(), from, kWidth);
-    return text;
-  }
   std::size_t i = 0;
   for (; i + 16 <= kWidth; i += 16) {
     std::memcpy(text.data() + i, from + i, 16);
@@ -62,7 +61,15 @@ std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size
   for (; i + 8 <= kWidth; i += 8) {
     std::memcpy(text.data() + i, from + i, 8);
   }
-  for (; i < kWidth; ++i) {
+  if constexpr (kWidth % 8 >= 4) {
+    std::memcpy(text.data() + i, from + i, 4);
+    i += 4;
+  }
+  if constexpr (kWidth % 4 >= 2) {
+    std::memcpy(text.data() + i, from + i, 2);
+    i += 2;
+  }
+  if constexpr (kWidth % 2 == 1) {
     text[i] = static_cast<char>(from[i]);
   }
   return text;
