@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bbsdata/record_layout.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define PODIUM_NAME_VECTORS 1
@@ -22,7 +24,9 @@ namespace podium::name_vectors {
 // readers store a name (little_endian::LoadText: 16 bytes, 8, then 1), so that
 // each load here is served straight from the store before it; a load spanning
 // two stores would wait for both to reach the cache, on every record.
-inline constexpr std::size_t kStoredNameWidth = 25;
+inline constexpr std::size_t kStoredNameWidth = layout::kNameWidth;
+static_assert(layout::kInfoNameWidth == kStoredNameWidth, "both files store names alike");
+static_assert(kStoredNameWidth == 25, "the vectors below cover 16 + 9 bytes");
 inline constexpr std::size_t kSecondStart = 16;
 inline constexpr std::size_t kLastByte = 24;
 inline constexpr std::uint8_t kCaseBit = 0x20;
