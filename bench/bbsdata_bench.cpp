@@ -12,7 +12,7 @@
 #include <string>
 
 #include "pass_reading.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/testing/doubles.h"
 
 namespace {

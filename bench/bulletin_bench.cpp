@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "platform/testing/doubles.h"
 
 namespace {

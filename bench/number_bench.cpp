@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/number_text.h"
-#include "bulletin/picture_format.h"
+#include "numbers/number_text.h"
+#include "numbers/picture_format.h"
 
 namespace podium {
 namespace {

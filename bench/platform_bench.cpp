@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/posix_keyboard.h"
-#include "platform/posix_memory_gauge.h"
+#include "platform/posix/keyboard.h"
+#include "platform/posix/memory_gauge.h"
 #include "platform/screen.h"
-#include "platform/terminal_frame_encoder.h"
-#include "platform/terminal_renderer.h"
+#include "platform/posix/terminal_frame_encoder.h"
+#include "platform/posix/terminal_renderer.h"
 
 namespace {
 

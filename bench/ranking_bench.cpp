@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "ranking/rank_category.h"
 #include "ranking/testing/literal_rank_table.h"
 

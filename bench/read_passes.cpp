@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pass_reading.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "platform/run_failure.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "config/settings_loader.h"
 #include "config/text_line_reader.h"
 #include "fuzz_support.h"

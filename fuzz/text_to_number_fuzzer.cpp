@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "platform/windows_platform.h"
+#include "platform/windows/platform.h"
 using NativePlatform = podium::WindowsPlatform;
 #else
-#include "platform/posix_platform.h"
+#include "platform/posix/platform.h"
 using NativePlatform = podium::PosixPlatform;
 #endif
 #include "platform/run_failure.h"

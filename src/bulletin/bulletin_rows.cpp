@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "bulletin/number_text.h"
-#include "bulletin/picture_format.h"
+#include "numbers/number_text.h"
+#include "numbers/picture_format.h"
 
 namespace podium {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 
 namespace podium {
 namespace {

@@ -1,7 +1,7 @@
 #include "bulletin/heading_lines.h"
 
-#include "bulletin/clock_text.h"
-#include "bulletin/number_text.h"
+#include "numbers/clock_text.h"
+#include "numbers/number_text.h"
 
 namespace podium {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "config/reply_items.h"
 #include "config/text_settings.h"
 #include "platform/line_input.h"

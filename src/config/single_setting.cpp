@@ -1,6 +1,6 @@
 #include "config/single_setting.h"
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 
 namespace podium {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 
 namespace podium {
 

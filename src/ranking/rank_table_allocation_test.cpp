@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "ranking/rank_table.h"
 
 namespace {

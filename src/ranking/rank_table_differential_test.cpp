@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/number_kind.h"
-#include "bulletin/number_text.h"
+#include "numbers/number_kind.h"
+#include "numbers/number_text.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "ranking/rank_table.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "ranking/rank_category.h"
 
 namespace podium {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 

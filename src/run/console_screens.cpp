@@ -1,7 +1,7 @@
 #include "run/console_screens.h"
 
-#include "bulletin/number_text.h"
-#include "bulletin/picture_format.h"
+#include "numbers/number_text.h"
+#include "numbers/picture_format.h"
 #include "run/title_banner.h"
 
 namespace podium {

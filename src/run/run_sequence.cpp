@@ -1,7 +1,7 @@
 #include "run/run_sequence.h"
 
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
 #include "config/settings_loader.h"
 #include "platform/run_failure.h"

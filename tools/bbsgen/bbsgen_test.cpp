@@ -11,7 +11,7 @@
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/users_file_reader.h"
 #include "generator_options.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 #include "user_generator.h"
 
 namespace bbsgen {

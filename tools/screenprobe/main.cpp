@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/posix_platform.h"
+#include "platform/posix/platform.h"
 #include "platform/run_failure.h"
 
 namespace {

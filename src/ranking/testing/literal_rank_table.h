@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bbsdata/user_record.h"
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 #include "ranking/rank_category.h"
 #include "ranking/rank_table.h"
 

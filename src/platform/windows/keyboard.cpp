@@ -1,0 +1,240 @@
+#include "platform/windows/keyboard.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/run_failure.h"
+#include "platform/windows/console_control.h"
+#include "platform/windows/console_output.h"
+
+namespace podium {
+
+namespace {
+
+constexpr UINT kCodePage437 = 437;
+
+bool IsModifierAlone(WORD virtualKey) {
+  switch (virtualKey) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int Cp437KeyOf(wchar_t character) {
+  if (character < 128) {
+    return static_cast<int>(character);
+  }
+  char byte = 0;
+  BOOL usedDefault = FALSE;
+  const int converted = ::WideCharToMultiByte(kCodePage437, WC_NO_BEST_FIT_CHARS, &character, 1,
+                                              &byte, 1, nullptr, &usedDefault);
+  if (converted != 1 || usedDefault) {
+    return kSequenceKey;
+  }
+  return static_cast<std::uint8_t>(byte);
+}
+
+WindowsKeyboard::WindowsKeyboard(HANDLE input) : input_(input), source_(Source::kFile) {
+  DWORD mode = 0;
+  if (IsConsole(input_) && ::GetConsoleMode(input_, &mode)) {
+    source_ = Source::kConsole;
+    savedMode_ = mode;
+    const DWORD keys = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                                    ENABLE_MOUSE_INPUT |
+                                                    ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+                       ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
+    modeChanged_ = ::SetConsoleMode(input_, keys) != 0;
+  } else if (input_ != nullptr && input_ != INVALID_HANDLE_VALUE &&
+             ::GetFileType(input_) == FILE_TYPE_PIPE) {
+    source_ = Source::kPipe;
+    pipe_ = std::make_unique<PipeReader>(input_);
+  } else if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) {
+    ended_ = true;
+  }
+}
+
+WindowsKeyboard::~WindowsKeyboard() {
+  if (modeChanged_) {
+    ::SetConsoleMode(input_, savedMode_);
+  }
+}
+
+void WindowsKeyboard::ThrowIfEndRequest() const {
+  if (const int status = PendingConsoleEnd(); status != 0) {
+    throw EndOfRun(status);
+  }
+}
+
+int WindowsKeyboard::TakeKey() { return keys_.empty() ? kNoKey : keys_.Pop(); }
+
+int WindowsKeyboard::Poll() {
+  ThrowIfEndRequest();
+  if (keys_.empty() && pacer_.Due()) {
+    ReadPending();
+  }
+  return TakeKey();
+}
+
+int WindowsKeyboard::PollNow() {
+  ThrowIfEndRequest();
+  pacer_.Asked();
+  ReadPending();
+  return TakeKey();
+}
+
+int WindowsKeyboard::WaitKey() {
+  for (;;) {
+    ThrowIfEndRequest();
+    ReadPending();
+    if (!keys_.empty()) {
+      return keys_.Pop();
+    }
+    if (ended_) {
+      return kEndOfInput;
+    }
+    if (source_ == Source::kConsole) {
+      const std::array<HANDLE, 2> waits{input_, ConsoleEndEvent()};
+      const DWORD count = waits[1] != nullptr ? 2 : 1;
+      ::WaitForMultipleObjects(count, waits.data(), FALSE, INFINITE);
+    } else if (source_ == Source::kPipe) {
+      // Wakes now and then to see an end request.
+      std::array<std::uint8_t, 1> byte;
+      if (pipe_->Take(byte, std::chrono::milliseconds(100)) == 1) {
+        decoder_.Feed(byte[0], keys_);
+      }
+    }
+  }
+}
+
+void WindowsKeyboard::ReadPending() {
+  if (ended_) {
+    return;
+  }
+  if (source_ == Source::kConsole) {
+    ReadConsoleKeys();
+    return;
+  }
+  while (!ended_ && keys_.room() > 0 && ReadBytes(0)) {
+  }
+  const int gap = static_cast<int>(kSequenceGap.count());
+  while (decoder_.Pending()) {
+    if (ended_ || !ReadBytes(gap)) {
+      decoder_.Flush(keys_);
+    }
+  }
+}
+
+void WindowsKeyboard::ReadConsoleKeys() {
+  std::array<INPUT_RECORD, 64> records;
+  // Wine's console takes the keys of the terminal it runs in only for a wait or
+  // a read; a wait that returns at once costs little on Windows too.
+  ::WaitForSingleObject(input_, 0);
+  while (keys_.room() > 0) {
+    DWORD count = 0;
+    if (!::GetNumberOfConsoleInputEvents(input_, &count)) {
+      EndInput();
+      return;
+    }
+    if (count == 0) {
+      return;
+    }
+    // An event makes at most one key per repeat, and repeats beyond the room
+    // are dropped; what is not read now waits in the console for the next poll.
+    const auto want = static_cast<DWORD>(
+        std::min<std::size_t>({count, records.size(), keys_.room()}));
+    DWORD got = 0;
+    if (!::ReadConsoleInputW(input_, records.data(), want, &got)) {
+      EndInput();
+      return;
+    }
+    for (DWORD i = 0; i < got; ++i) {
+      const INPUT_RECORD& record = records[i];
+      if (record.EventType == KEY_EVENT) {
+        AddConsoleKey(record.Event.KeyEvent);
+      } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        MarkConsoleResized();
+      }
+    }
+  }
+}
+
+int ConsoleKeyOf(const KEY_EVENT_RECORD& key) {
+  const wchar_t character = key.uChar.UnicodeChar;
+  if (!key.bKeyDown) {
+    // A character typed as Alt and digits on the keypad comes when Alt goes up.
+    return key.wVirtualKeyCode == VK_MENU && character != 0 ? Cp437KeyOf(character) : kNoKey;
+  }
+  // Escape by its key: Wine's console gives a lone Escape from a terminal
+  // without its character.
+  if (key.wVirtualKeyCode == VK_ESCAPE) {
+    return kEscapeKey;
+  }
+  if (character >= 0xDC00 && character <= 0xDFFF) {
+    return kNoKey;  // the second half of a character beyond the first plane: one key already
+  }
+  if (character >= 0xD800 && character <= 0xDBFF) {
+    return kSequenceKey;
+  }
+  if (character != 0) {
+    return Cp437KeyOf(character);
+  }
+  return IsModifierAlone(key.wVirtualKeyCode) ? kNoKey : kSequenceKey;
+}
+
+void WindowsKeyboard::AddConsoleKey(const KEY_EVENT_RECORD& key) {
+  const int code = ConsoleKeyOf(key);
+  if (code == kNoKey) {
+    return;
+  }
+  const int repeats = std::max<int>(1, key.wRepeatCount);
+  for (int i = 0; i < repeats && keys_.room() > 0; ++i) {
+    keys_.Push(code);
+  }
+}
+
+bool WindowsKeyboard::ReadBytes(int timeoutMilliseconds) {
+  std::array<std::uint8_t, KeyQueue::kCapacity> bytes;
+  // A byte makes at most one key, so reading no more than there is room for
+  // loses none; the rest waits in the system for the next read.
+  DWORD want = static_cast<DWORD>(std::min(bytes.size(), std::max<std::size_t>(keys_.room(), 1)));
+  if (source_ == Source::kPipe) {
+    const std::size_t got = pipe_->Take(std::span(bytes.data(), want),
+                                        std::chrono::milliseconds(timeoutMilliseconds));
+    if (got == 0 && pipe_->ended()) {
+      EndInput();  // the writer closed its end: no key will come
+    }
+    for (std::size_t i = 0; i < got; ++i) {
+      decoder_.Feed(bytes[i], keys_);
+    }
+    return got > 0;
+  }
+  DWORD got = 0;
+  if (!::ReadFile(input_, bytes.data(), want, &got, nullptr) || got == 0) {
+    // End of file, or an input that cannot be read any more: no key will come.
+    EndInput();
+    return false;
+  }
+  for (DWORD i = 0; i < got; ++i) {
+    decoder_.Feed(bytes[i], keys_);
+  }
+  return true;
+}
+
+void WindowsKeyboard::EndInput() {
+  ended_ = true;
+  decoder_.Flush(keys_);
+}
+
+}  // namespace podium

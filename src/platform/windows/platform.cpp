@@ -1,0 +1,37 @@
+#include "platform/windows/platform.h"
+
+#include "platform/terminal/plain_text.h"
+#include "platform/windows/console_output.h"
+#include "platform/windows/console_renderer.h"
+
+namespace podium {
+
+namespace {
+
+// The C runtime's descriptor of standard output, which the plain-text output
+// and the bell write to.
+constexpr int kStandardOutput = 1;
+
+bool OutputIsConsole() { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen) {
+  if (OutputIsConsole()) {
+    return std::make_unique<WindowsConsoleRenderer>(screen, ::GetStdHandle(STD_OUTPUT_HANDLE));
+  }
+  return std::make_unique<PlainTextObserver>(screen, kStandardOutput);
+}
+
+}  // namespace
+
+WindowsPlatform::WindowsPlatform()
+    : observer(ObserverFor(screen)),
+      keyboard(::GetStdHandle(STD_INPUT_HANDLE)),
+      speaker(kStandardOutput, OutputIsConsole()) {
+  screen.SetObserver(observer.get());
+}
+
+Environment WindowsPlatform::environment(std::vector<std::string> arguments) {
+  return Environment{files, screen, keyboard, clock, speaker, memory, std::move(arguments)};
+}
+
+}  // namespace podium

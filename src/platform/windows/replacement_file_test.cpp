@@ -1,0 +1,96 @@
+#include "platform/windows/replacement_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/windows/file_system.h"
+#include "platform/windows/test_support.h"
+
+namespace podium {
+namespace {
+
+using testing::FailureOf;
+using testing::OpenAs;
+using testing::ReadWholeFile;
+
+class WindowsReplacementFileTest : public ::testing::Test {
+ protected:
+  testing::ScratchDirectory dir;
+  WindowsFileSystem files;
+};
+
+TEST_F(WindowsReplacementFileTest, CommitReplacesAnExistingBulletin) {
+  const std::string bulletin = dir.Write("PODIUM.BLT", "old bulletin, longer than the new one");
+  auto file = files.BeginReplace(bulletin);
+  file->Write("new ");
+  file->Write(std::string(100'000, 'x'));  // more than one buffer
+  EXPECT_EQ(ReadWholeFile(bulletin), "old bulletin, longer than the new one");
+  file->Seal();
+  EXPECT_EQ(ReadWholeFile(bulletin), "old bulletin, longer than the new one");
+  file->Commit();
+  EXPECT_EQ(ReadWholeFile(bulletin), "new " + std::string(100'000, 'x'));
+  file.reset();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"PODIUM.BLT"});
+}
+
+TEST_F(WindowsReplacementFileTest, MissingBulletinIsCreated) {
+  auto file = files.BeginReplace(dir / "podium.0");
+  file->Write("table\r\n");
+  file->Commit();
+  EXPECT_EQ(ReadWholeFile(dir / "podium.0"), "table\r\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"podium.0"});
+}
+
+TEST_F(WindowsReplacementFileTest, UncommittedFileLeavesTheBulletinAsItWas) {
+  const std::string bulletin = dir.Write("podium.1", "earlier run");
+  {
+    auto file = files.BeginReplace(bulletin);
+    file->Write("half a bulletin");
+    file->Seal();
+  }
+  {
+    auto file = files.BeginReplace(dir / "podium.2");
+    file->Write("never committed");
+  }
+  EXPECT_EQ(ReadWholeFile(bulletin), "earlier run");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"podium.1"});
+}
+
+TEST_F(WindowsReplacementFileTest, FailuresCarryTheirCodes) {
+  std::filesystem::create_directory(dir / "BLT");
+  EXPECT_EQ(FailureOf([&] { files.BeginReplace(dir / "BLT"); }), kPathFileAccess);
+  EXPECT_EQ(FailureOf([&] { files.BeginReplace(dir / "NODIR\\PODIUM.BLT"); }), kPathNotFound);
+  EXPECT_EQ(FailureOf([&] { files.BeginReplace(""); }), kBadFileName);
+
+  auto file = files.BeginReplace(dir / "podium.3");
+  file->Commit();
+  EXPECT_EQ(FailureOf([&] { file->Write("late"); }), kInternalError);
+  EXPECT_EQ(FailureOf([&] { file->Commit(); }), kInternalError);
+}
+
+TEST_F(WindowsReplacementFileTest, BulletinHeldOpenByANodeIsNotReplaced) {
+  const std::string bulletin = dir.Write("PODIUM.BLT", "being read by a caller");
+  auto file = files.BeginReplace(bulletin);
+  file->Write("new");
+  {
+    const UniqueHandle node = OpenAs(bulletin, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(node.valid());
+    EXPECT_EQ(FailureOf([&] { file->Commit(); }), kPermissionDenied);
+  }
+  EXPECT_EQ(ReadWholeFile(bulletin), "being read by a caller");
+  file.reset();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"PODIUM.BLT"});
+}
+
+TEST(DirectoryPartOfTest, KeepsDriveAndSeparators) {
+  EXPECT_EQ(DirectoryPartOf("C:\\PCB\\PODIUM.BLT"), "C:\\PCB\\");
+  EXPECT_EQ(DirectoryPartOf("C:/PCB/PODIUM.BLT"), "C:/PCB/");
+  EXPECT_EQ(DirectoryPartOf("C:PODIUM.BLT"), "C:");
+  EXPECT_EQ(DirectoryPartOf("PODIUM.BLT"), "");
+}
+
+}  // namespace
+}  // namespace podium
