@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bulletin/number_text.h"
+#include "numbers/number_text.h"
 
 namespace podium {
 
