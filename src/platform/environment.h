@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/memory_gauge.h"
@@ -21,6 +22,7 @@ struct Environment {
   Clock& clock;
   Speaker& speaker;
   MemoryGauge& memory;
+  Diagnostics& diagnostics;
   // The command-line words after the program name.
   std::vector<std::string> arguments;
 };

@@ -27,7 +27,7 @@ class SnapshotKeyboard : public Keyboard {
   int WaitKey() override { return kEndOfInput; }
   podium::Environment Environment(TestPlatform& platform) {
     return {platform.files, platform.screen, *this,           platform.clock,
-            platform.speaker, platform.memory, {}};
+            platform.speaker, platform.memory, platform.diagnostics, {}};
   }
 
   std::vector<std::string> seen;

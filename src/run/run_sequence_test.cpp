@@ -47,7 +47,8 @@ class RunSequenceTest : public ::testing::Test {
   }
   int RunInstalled(std::vector<std::string> arguments = {}) {
     Environment env{platform.files, platform.screen, keyboard, platform.clock,
-                    platform.speaker, platform.memory, std::move(arguments)};
+                    platform.speaker, platform.memory, platform.diagnostics,
+                    std::move(arguments)};
     return podium::Run(env);
   }
   bool BbsFileOpenedOtherThanForReading() const {

@@ -44,12 +44,14 @@ bool LocaleIsUtf8() {
 PosixPlatform::PosixPlatform()
     : observer(ObserverFor(screen, STDOUT_FILENO)),
       keyboard(STDIN_FILENO),
-      speaker(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0) {
+      speaker(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0),
+      diagnostics(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0) {
   screen.SetObserver(observer.get());
 }
 
 Environment PosixPlatform::environment(std::vector<std::string> arguments) {
-  return Environment{files, screen, keyboard, clock, speaker, memory, std::move(arguments)};
+  return Environment{files, screen, keyboard, clock, speaker, memory, diagnostics,
+                     std::move(arguments)};
 }
 
 }  // namespace podium

@@ -11,6 +11,7 @@
 #include "platform/posix/memory_gauge.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/speaker.h"
+#include "platform/terminal/log_lines.h"
 
 namespace podium {
 
@@ -37,6 +38,7 @@ struct PosixPlatform {
   PosixClock clock;
   PosixSpeaker speaker;
   PosixMemoryGauge memory;
+  LogLines diagnostics;
 };
 
 // Whether the locale the program runs in (LC_ALL, else LC_CTYPE, else LANG, the

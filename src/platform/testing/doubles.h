@@ -70,6 +70,13 @@ class FixedMemoryGauge : public MemoryGauge {
   std::uint64_t freeBytes = 600 * 1024;
 };
 
+// Keeps every diagnostic line, without the "podium: " that the real one adds.
+class RecordingDiagnostics : public Diagnostics {
+ public:
+  void Line(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
 // Files held in memory. Records every open and how, so a test can assert that the
 // BBS files were never opened for writing. Failures can be planted per path.
 class MemoryFileSystem : public FileSystem {
@@ -110,9 +117,11 @@ struct TestPlatform {
   ManualClock clock;
   RecordingSpeaker speaker;
   FixedMemoryGauge memory;
+  RecordingDiagnostics diagnostics;
 
   Environment environment(std::vector<std::string> arguments = {}) {
-    return Environment{files, screen, keyboard, clock, speaker, memory, std::move(arguments)};
+    return Environment{files, screen, keyboard, clock, speaker, memory, diagnostics,
+                     std::move(arguments)};
   }
 };
 

@@ -11,6 +11,8 @@ namespace {
 // The C runtime's descriptor of standard output, which the plain-text output
 // and the bell write to.
 constexpr int kStandardOutput = 1;
+// And of standard error, which the diagnostic lines go to.
+constexpr int kStandardError = 2;
 
 bool OutputIsConsole() { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
@@ -26,12 +28,14 @@ std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen) {
 WindowsPlatform::WindowsPlatform()
     : observer(ObserverFor(screen)),
       keyboard(::GetStdHandle(STD_INPUT_HANDLE)),
-      speaker(kStandardOutput, OutputIsConsole()) {
+      speaker(kStandardOutput, OutputIsConsole()),
+      diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE))) {
   screen.SetObserver(observer.get());
 }
 
 Environment WindowsPlatform::environment(std::vector<std::string> arguments) {
-  return Environment{files, screen, keyboard, clock, speaker, memory, std::move(arguments)};
+  return Environment{files, screen, keyboard, clock, speaker, memory, diagnostics,
+                     std::move(arguments)};
 }
 
 }  // namespace podium

@@ -11,6 +11,7 @@
 #include "platform/windows/keyboard.h"
 #include "platform/windows/memory_gauge.h"
 #include "platform/windows/speaker.h"
+#include "platform/terminal/log_lines.h"
 
 namespace podium {
 
@@ -37,6 +38,7 @@ struct WindowsPlatform {
   WindowsClock clock;
   WindowsSpeaker speaker;
   WindowsMemoryGauge memory;
+  LogLines diagnostics;
 };
 
 }  // namespace podium
