@@ -38,7 +38,7 @@ inline std::uint64_t UsersPass(FileSystem& files, const std::string& path) {
 inline std::uint64_t InfoPass(FileSystem& files, const std::string& path) {
   std::uint64_t sum = 0;
   InfoRecords records = OpenInfoRecords(files, path, ReadInfoHeader(files, path, [] {}));
-  for (long r = 1; r <= records.infoRecordCount(); ++r) {
+  for (long r = 1; r <= records.recordCount(); ++r) {
     InfoUserRecord user = records.ReadInfoUser(r);
     ProperCaseName(user.name);
     KeepWhole(user);

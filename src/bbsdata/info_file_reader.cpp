@@ -28,7 +28,7 @@ InfoHeader ReadInfoHeader(FileSystem& files, const std::string& path,
 InfoRecords::InfoRecords(ReadWindow window, const InfoHeader& header)
     : window_(std::move(window)),
       header_(header),
-      infoRecordCount_(SingleRecordCount(window_.length(), header.recordLength)),
+      recordCount_(SingleRecordCount(window_.length(), header.recordLength)),
       blockFits_(layout::InfoBlockLength(header.tpaCount) <= header.recordLength),
       userOffset_(layout::kInfoHeaderLength +
                   layout::kTpaSectionLength * static_cast<std::uint64_t>(header.tpaCount)) {}

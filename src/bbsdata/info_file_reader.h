@@ -35,7 +35,7 @@ class InfoRecords {
   // File length / recordLength in single precision, fraction kept. The header and
   // TPA sections count in the length, so a file holding u whole records gives a
   // count below u + 1; one holding none gives a count below 1.
-  double infoRecordCount() const { return infoRecordCount_; }
+  double recordCount() const { return recordCount_; }
 
   // User record r (r >= 1), counts rounded to single precision. Fails with 59
   // (bad record length) when the record length cannot hold the header, the TPA
@@ -52,7 +52,7 @@ class InfoRecords {
     // Fixed extent, so that the fields' bounds checks are decided at compile time.
     const auto bytes = window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
     return InfoUserRecord{
-        .name = little_endian::LoadText<kInfoNameWidth>(bytes, kInfoNameOffset),
+        .name = LoadTextField<kInfoNameWidth>(bytes, kInfoNameOffset),
         .messagesRead = SingleCount(little_endian::LoadI32(bytes, kMessagesReadOffset)),
         .messagesLeft = SingleCount(little_endian::LoadI32(bytes, kMessagesLeftOffset)),
     };
@@ -67,7 +67,7 @@ class InfoRecords {
 
   ReadWindow window_;
   InfoHeader header_;
-  double infoRecordCount_;
+  double recordCount_;
   // Decided once from the header, which stays as it was read.
   bool blockFits_;
   std::uint64_t userOffset_;  // from a record's start to its user part

@@ -61,9 +61,9 @@ TEST_F(InfoFileReaderTest, ReadsHeaderAndRecordsBehindTheTpaSections) {
   EXPECT_EQ(header.recordLength, 180);
   InfoRecords records = OpenInfoRecords(files, "USERS.INF", header);
   // 16 + 102 + 360 bytes: two records and the header's share of a third.
-  EXPECT_EQ(records.infoRecordCount(), static_cast<float>(478.0 / 180.0));
+  EXPECT_EQ(records.recordCount(), static_cast<float>(478.0 / 180.0));
   std::vector<std::string> names;
-  for (long r = 1; r <= records.infoRecordCount(); ++r) {
+  for (long r = 1; r <= records.recordCount(); ++r) {
     const InfoUserRecord user = records.ReadInfoUser(r);
     names.emplace_back(user.nameText());
     if (r == 2) {
@@ -79,12 +79,12 @@ TEST_F(InfoFileReaderTest, RecordLengthMustHoldTheWholeBlockAtEachRead) {
   // 12 TPA sections: the block is 16 + 408 + 33 = 457 bytes.
   files.files["USERS.INF"] = InfoFile(12, 456, {{"SHORT", 1, 1}});
   InfoRecords tooShort = Open();
-  ASSERT_GE(tooShort.infoRecordCount(), 1.0);  // opening is fine; the read is not
+  ASSERT_GE(tooShort.recordCount(), 1.0);  // opening is fine; the read is not
   EXPECT_EQ(FailureCodeOf([&] { tooShort.ReadInfoUser(1); }), kBadRecordLength);
 
   files.files["USERS.INF"] = InfoFile(12, 457, {{"EXACT", 5, 6}});
   InfoRecords exact = Open();
-  ASSERT_GE(exact.infoRecordCount(), 1.0);
+  ASSERT_GE(exact.recordCount(), 1.0);
   const InfoUserRecord user = exact.ReadInfoUser(1);
   EXPECT_EQ(user.nameText(), "EXACT" + std::string(20, ' '));
   EXPECT_EQ(user.messagesRead, 5.0);
@@ -117,8 +117,8 @@ TEST_F(InfoFileReaderTest, HeaderOnlyFileCountsBelowOneSoNoRecordIsRead) {
   // A record length that would fail every read: the pass must never get there.
   files.files["USERS.INF"] = InfoFile(12, 456, {});
   InfoRecords records = Open();
-  EXPECT_LT(records.infoRecordCount(), 1.0);
-  EXPECT_GT(records.infoRecordCount(), 0.0);
+  EXPECT_LT(records.recordCount(), 1.0);
+  EXPECT_GT(records.recordCount(), 0.0);
 }
 
 TEST_F(InfoFileReaderTest, NamesKeepEveryByteAndCountsBecomeSinglePrecision) {
@@ -170,7 +170,7 @@ TEST(InfoFileReaderBuffering, AscendingReadsCostOneReadPerBuffer) {
   }
   files.memory.files["USERS.INF"] = InfoFile(2, 120, users);
   InfoRecords records = OpenInfoRecords(files, "USERS.INF", {2, 120});
-  for (long r = 1; r <= records.infoRecordCount(); ++r) {
+  for (long r = 1; r <= records.recordCount(); ++r) {
     ASSERT_EQ(records.ReadInfoUser(r).messagesRead, static_cast<double>(r));
   }
   // 360,084 bytes: three 128 KiB windows at most.
@@ -192,9 +192,9 @@ TEST(InfoFileReaderHugeRecords, LongestRecordLengthNeedsNoRecordSizedBuffer) {
   const InfoHeader header = ReadInfoHeader(files, "USERS.INF", [] {});
   ASSERT_EQ(header.recordLength, kLength);
   InfoRecords records = OpenInfoRecords(files, "USERS.INF", header);
-  ASSERT_GE(records.infoRecordCount(), 3.0);
+  ASSERT_GE(records.recordCount(), 3.0);
   std::string firstLetters;
-  for (long r = 1; r <= records.infoRecordCount(); ++r) {
+  for (long r = 1; r <= records.recordCount(); ++r) {
     firstLetters += records.ReadInfoUser(r).name[0];
   }
   EXPECT_EQ(firstLetters, "ABC");

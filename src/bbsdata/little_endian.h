@@ -42,7 +42,26 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
   return static_cast<std::int32_t>(value);
 }
 
-// A fixed-width text field, bytes as stored. Copied in whole 16-byte pieces,
+inline void StoreU16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+  CheckField(bytes.size(), offset, 2);
+  bytes[offset] = static_cast<std::uint8_t>(value);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void StoreI32(std::span<std::uint8_t> bytes, std::size_t offset, std::int32_t value) {
+  CheckField(bytes.size(), offset, 4);
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < 4; ++i) {
+    bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+}
+
+}  // namespace podium::little_endian
+
+namespace podium {
+
+// A fixed-width text field, bytes as stored: a text has no byte order, but its
+// bounds are checked as every field's are. Copied in whole 16-byte pieces,
 // then 8-byte words, then 4, 2 and 1 bytes as the width needs, never in
 // overlapping pieces: ProperCaseName reads a name (16 + 8 + 1) back in those
 // same pieces at once, and a load that straddles two earlier stores stalls the
@@ -50,8 +69,8 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
 // level; one memcpy of an odd width left dead copies on the stack, and a byte
 // loop stayed a loop without -O3.
 template <std::size_t kWidth>
-std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  CheckField(bytes.size(), offset, kWidth);
+std::array<char, kWidth> LoadTextField(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  little_endian::CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
   const std::uint8_t* from = bytes.data() + offset;
   std::size_t i = 0;
@@ -75,18 +94,4 @@ std::array<char, kWidth> LoadText(std::span<const std::uint8_t> bytes, std::size
   return text;
 }
 
-inline void StoreU16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-  CheckField(bytes.size(), offset, 2);
-  bytes[offset] = static_cast<std::uint8_t>(value);
-  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-inline void StoreI32(std::span<std::uint8_t> bytes, std::size_t offset, std::int32_t value) {
-  CheckField(bytes.size(), offset, 4);
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) {
-    bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  }
-}
-
-}  // namespace podium::little_endian
+}  // namespace podium

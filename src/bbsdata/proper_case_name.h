@@ -21,7 +21,7 @@ void ProperCaseAnyWidth(std::span<char> name);
 inline void ProperCaseName(std::span<char> name) {
 #ifdef PODIUM_NAME_VECTORS
   if (name.size() == name_vectors::kStoredNameWidth) {
-    name_vectors::StoredWidthName(name.data());
+    name_vectors::ProperCaseStoredWidth(name.data());
     return;
   }
 #endif

@@ -21,7 +21,7 @@ namespace podium::name_vectors {
 // The 25-byte names of the BBS files, a million and more a night in both passes,
 // go through as a 16-byte vector and a vector of the last nine bytes: the byte
 // loop cost more than reading the record. The pieces are those in which the
-// readers store a name (little_endian::LoadText: 16 bytes, 8, then 1), so that
+// readers store a name (LoadTextField: 16 bytes, 8, then 1), so that
 // each load here is served straight from the store before it; a load spanning
 // two stores would wait for both to reach the cache, on every record.
 inline constexpr std::size_t kStoredNameWidth = layout::kNameWidth;
@@ -78,7 +78,7 @@ inline bool BlankTail(const char* name) {
   return word == 0x2020202020202020ull && name[kLastByte] == ' ';
 }
 
-inline void StoredWidthName(char* name) {
+inline void ProperCaseStoredWidth(char* name) {
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
   const __m128i blank = _mm_set1_epi8(' ');
   const auto firstBlanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, blank)));

@@ -94,7 +94,7 @@ TEST(ReadersFuzz, RandomInfoFilesGiveTheirOwnBytesOrTheLayoutsFailure) {
     }
     InfoRecords records = OpenInfoRecords(files, "USERS.INF", header);
     const bool fits = InfoBlockLength(header.tpaCount) <= header.recordLength;
-    for (long r = 1; r <= records.infoRecordCount(); ++r) {
+    for (long r = 1; r <= records.recordCount(); ++r) {
       if (!fits) {
         ASSERT_EQ(FailureCodeOf([&] { records.ReadInfoUser(r); }), kBadRecordLength);
         break;

@@ -57,14 +57,13 @@ class UsersFileReader {
   // third of the decoding.
   static UserRecord Decode(Bytes record) {
     using namespace layout;
-    using little_endian::LoadText;
     using little_endian::LoadU16;
     using little_endian::LoadU8;
     return UserRecord{
-        .name = LoadText<kNameWidth>(record, kNameOffset),
-        .city = LoadText<kCityWidth>(record, kCityOffset),
-        .lastDateOn = LoadText<kLastDateOnWidth>(record, kLastDateOnOffset),
-        .lastTimeOn = LoadText<kLastTimeOnWidth>(record, kLastTimeOnOffset),
+        .name = LoadTextField<kNameWidth>(record, kNameOffset),
+        .city = LoadTextField<kCityWidth>(record, kCityOffset),
+        .lastDateOn = LoadTextField<kLastDateOnWidth>(record, kLastDateOnOffset),
+        .lastTimeOn = LoadTextField<kLastTimeOnWidth>(record, kLastTimeOnOffset),
         .securityLevel = LoadU8(record, kSecurityLevelOffset),
         .timesOn = LoadU16(record, kTimesOnOffset),
         .uploads = LoadU16(record, kUploadsOffset),

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "config/single_setting.h"
 #include "config/text_line_reader.h"
 #include "config/text_settings.h"
+#include "numbers/number_text.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -35,7 +35,7 @@ Settings LoadSettings(FileSystem& files) {
   for (std::string* text : TextSettings(settings)) {
     *text = reader.ReadTextLine();
   }
-  settings.slToExc = SingleSetting(reader.ReadTextLine());
+  settings.slToExc = TextToSingle(reader.ReadTextLine());
   settings.topCount = UsableTopCount(reader.ReadNumberItem());
   return settings;
 }

@@ -9,7 +9,7 @@ namespace podium {
 inline constexpr const char* kConfigurationFile = "podium.cfg";
 
 // Reads podium.cfg: lines 1 to 22 are the text settings, stored exactly as read;
-// line 23 is SLtoEXC (SingleSetting of its text); line 24 is the top count, read
+// line 23 is SLtoEXC (TextToSingle of its text); line 24 is the top count, read
 // as a number item. The rest of the file is ignored.
 //
 // The top count is made usable here: 0 or less (a line without a number
@@ -18,7 +18,7 @@ inline constexpr const char* kConfigurationFile = "podium.cfg";
 //
 // Throws RunFailure: the open's codes (missing file 53, missing directory 76,
 // held elsewhere 70, refused 75), 62 when the file ends before line 23 is read
-// or holds nothing but blanks after it, and SingleSetting's codes for lines 23
+// or holds nothing but blanks after it, and TextToSingle's codes for lines 23
 // and 24.
 Settings LoadSettings(FileSystem& files);
 

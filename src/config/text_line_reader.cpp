@@ -1,6 +1,6 @@
 #include "config/text_line_reader.h"
 
-#include "config/single_setting.h"
+#include "numbers/number_text.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -51,7 +51,7 @@ double TextLineReader::ReadNumberItem() {
   if (AtEnd()) {
     throw RunFailure(kInputPastEnd, "number item read past the end of the file");
   }
-  return SingleSetting(ReadItemText());
+  return TextToSingle(ReadItemText());
 }
 
 void TextLineReader::SkipBlanks() {

@@ -41,8 +41,8 @@ class TextLineReader {
   //   end; a line feed right after that carriage return is taken too.
   // - Line feeds, and a carriage return directly after one, neither end the
   //   item nor count in it; NUL bytes count as absent.
-  // - Its text is converted by SingleSetting: text holding no number, an empty
-  //   one included, gives 0; the failures are SingleSetting's.
+  // - Its text is converted by TextToSingle: text holding no number, an empty
+  //   one included, gives 0; the failures are TextToSingle's.
   // What follows the item stays unread.
   double ReadNumberItem();
 

@@ -139,8 +139,13 @@ double ValueOf(const DecimalNumber& n) {
   return n.negative ? -value : value;
 }
 
+// How the number before a type mark was written: a point or an exponent makes
+// it no integer, whatever its value.
+enum class WrittenAs { kWholeDigits, kPointOrExponent };
+
 // A "%" or "&" mark promises a 16-bit or 32-bit integer; "#" and "!" fit any number.
-bool MarkFits(char mark, double value, bool wholeForm) {
+bool MarkFits(char mark, double value, WrittenAs written) {
+  const bool wholeForm = written == WrittenAs::kWholeDigits;
   if (mark == '%') {
     return wholeForm && value >= std::numeric_limits<std::int16_t>::min() &&
            value <= std::numeric_limits<std::int16_t>::max();
@@ -149,8 +154,8 @@ bool MarkFits(char mark, double value, bool wholeForm) {
          value <= std::numeric_limits<std::int32_t>::max();
 }
 
-void TakeTypeMark(char mark, double value, bool wholeForm) {
-  if ((mark == '%' || mark == '&') && !MarkFits(mark, value, wholeForm)) {
+void TakeTypeMark(char mark, double value, WrittenAs written) {
+  if ((mark == '%' || mark == '&') && !MarkFits(mark, value, written)) {
     throw RunFailure(kTypeMismatch, std::string("number does not fit its type mark ") + mark);
   }
 }
@@ -170,7 +175,8 @@ double ReadDecimal(NumberCursor& in) {
   }
   const double value = ValueOf(n);
   if (const char mark = in.Peek(); IsTypeMark(mark)) {
-    TakeTypeMark(mark, value, !n.hasPoint && !n.hasExponent);
+    TakeTypeMark(mark, value,
+                 n.hasPoint || n.hasExponent ? WrittenAs::kPointOrExponent : WrittenAs::kWholeDigits);
   }
   return value == 0 ? 0 : value;
 }
@@ -203,7 +209,7 @@ double ReadRadix(NumberCursor& in) {
   const double value = (bits >> 16) == 0 ? static_cast<std::int16_t>(bits)
                                          : static_cast<std::int32_t>(bits);
   if (const char mark = in.PeekDirect(); IsTypeMark(mark)) {
-    TakeTypeMark(mark, value, true);
+    TakeTypeMark(mark, value, WrittenAs::kWholeDigits);
   }
   return value;
 }
@@ -222,5 +228,9 @@ double TextToNumber(std::string_view text) {
   }
   return ReadDecimal(in);
 }
+
+// TextToNumber fails with 6 beyond the double range and ToSingle beyond the
+// single range, where the rounding would give infinity.
+double TextToSingle(std::string_view text) { return ToSingle(TextToNumber(text)); }
 
 }  // namespace podium

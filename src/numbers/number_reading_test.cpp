@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "numbers/number_text.h"
@@ -107,6 +108,26 @@ TEST(TextToNumber, LongTextsKeepTheirPointPosition) {
   EXPECT_EQ(TextToNumber("1" + std::string(300, '0')), 1e300);
   EXPECT_EQ(TextToNumber("1" + std::string(300, '0') + "." + std::string(500, '7')), 1e300);
   EXPECT_EQ(TextToNumber(std::string(1000, ' ') + "7"), 7);
+}
+
+TEST(TextToSingle, RoundsTheNumberToSingle) {
+  EXPECT_EQ(TextToSingle(" 20"), 20);
+  EXPECT_EQ(TextToSingle(""), 0);
+  EXPECT_EQ(TextToSingle("16777217"), 16777216);
+  EXPECT_EQ(TextToSingle("-3.4E38"), static_cast<double>(-3.4e38f));
+  // Just above the largest single, but still rounding down to it.
+  EXPECT_EQ(TextToSingle("3.4028235E38"), std::numeric_limits<float>::max());
+}
+
+TEST(TextToSingle, BeyondTheSingleRangeIsOverflow) {
+  for (const char* text : {"1E39", "-1E39", "3.5E38", "1D300", "1E400"}) {
+    try {
+      TextToSingle(text);
+      ADD_FAILURE() << text << " gave no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code(), kOverflow) << text;
+    }
+  }
 }
 
 }  // namespace

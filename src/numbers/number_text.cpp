@@ -25,9 +25,10 @@ KindLayout LayoutOf(NumberKind kind) {
   return kind == NumberKind::kSingle ? KindLayout{7, 'E'} : KindLayout{16, 'D'};
 }
 
-// Whether the number text of this magnitude, already held as its kind holds it,
-// is just its decimal digits (an integer's always is).
-bool ShownAsWholeDigits(double magnitude, NumberKind kind) {
+// Whether the number text of this magnitude, already held as its kind holds it
+// (ValueOfKind), is just its decimal digits. Unlike IsShownWhole, an integer's
+// always is, -2^31 included, whose magnitude is at ShownWholeLimit.
+bool IsHeldValueShownWhole(double magnitude, NumberKind kind) {
   return kind == NumberKind::kInteger || IsShownWhole(magnitude, kind);
 }
 
@@ -98,7 +99,7 @@ TextBuffer WriteNumberText(double value, NumberKind kind) {
   const double magnitude = std::fabs(v);
   TextBuffer out;
   out.Put(v < 0 ? '-' : ' ');
-  if (ShownAsWholeDigits(magnitude, kind)) {
+  if (IsHeldValueShownWhole(magnitude, kind)) {
     out.PutWhole(static_cast<std::uint64_t>(magnitude));
     return out;
   }
@@ -132,9 +133,9 @@ int NumberTextLength(double value, NumberKind kind) {
   return static_cast<int>(WriteNumberText(value, kind).View().size());
 }
 
-double TextValueOfOther(double value, NumberKind kind) {
+double NumberTextValueThroughText(double value, NumberKind kind) {
   const double v = ValueOfKind(value, kind);
-  if (ShownAsWholeDigits(std::fabs(v), kind)) {
+  if (IsHeldValueShownWhole(std::fabs(v), kind)) {
     return v + 0.0;  // the text of -0 is " 0", which reads as +0
   }
   return TextToNumber(WriteNumberText(v, kind).View());

@@ -51,21 +51,24 @@ inline bool IsWholeMagnitude(double magnitude) {
   return magnitude >= kTwoToThe52 || (magnitude + kTwoToThe52) - kTwoToThe52 == magnitude;
 }
 
-// Whether `value` is a whole number below ShownWholeLimit(kind) in magnitude.
+// Whether `value`, as it comes, is a whole number below ShownWholeLimit(kind) in
+// magnitude: then holding it as its kind changes nothing and its number text is
+// just its digits.
 inline bool IsShownWhole(double value, NumberKind kind) {
   const double magnitude = value < 0 ? -value : value;
   return magnitude < ShownWholeLimit(kind) && IsWholeMagnitude(magnitude);
 }
 
-// NumberTextValue for what is not IsShownWhole.
-double TextValueOfOther(double value, NumberKind kind);
+// NumberTextValue for what is not IsShownWhole: the value is held as its kind,
+// written as number text and read back (without the text where it is whole).
+double NumberTextValueThroughText(double value, NumberKind kind);
 
 // What NumberToText(value, kind) reads back as: exactly
 // TextToNumber(NumberToText(value, kind)), made without a string. A whole number
 // whose text shows all its digits gives itself, -0 giving +0: the rank tables
 // ask this of millions of counters. Throws as NumberToText does.
 inline double NumberTextValue(double value, NumberKind kind) {
-  return IsShownWhole(value, kind) ? value + 0.0 : TextValueOfOther(value, kind);
+  return IsShownWhole(value, kind) ? value + 0.0 : NumberTextValueThroughText(value, kind);
 }
 
 // Reads number text back (leading blanks, radix forms "&H"/"&O"/"&", type marks,
@@ -74,5 +77,15 @@ inline double NumberTextValue(double value, NumberKind kind) {
 // a radix number wider than 32 bits, and 13 for a type mark the number does not
 // fit. Accepts any bytes; allocates nothing unless it throws.
 double TextToNumber(std::string_view text);
+
+// TextToNumber rounded to single precision (ToSingle): how the number settings
+// of podium.cfg (SLtoEXC, the top count) are read and kept.
+//
+// Throws RunFailure 6 (overflow) when the value lies beyond the double range
+// (as every number text does) and also when it lies beyond the single range,
+// where the rounding would give infinity: a setting of 1E39 is as unusable as
+// one of 1E400, so both end the run with the same code. Throws 13 for a type
+// mark the number does not fit.
+double TextToSingle(std::string_view text);
 
 }  // namespace podium

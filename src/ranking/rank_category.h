@@ -43,14 +43,14 @@ class RankTables {
   std::vector<RankTable> tables_;
 };
 
-// Whether a name is one of "Exc 1" to "Exc 5": the letters a to z compared as
-// capitals, the name's trailing blanks removed and the setting's kept. So a
-// setting with a trailing blank never matches, and an empty setting matches a
-// name of blanks only (not one of NULs).
+// True when the name is excluded from every table: it is one of "Exc 1" to
+// "Exc 5", the letters a to z compared as capitals, the name's trailing blanks
+// removed and the setting's kept. So a setting with a trailing blank never
+// matches, and an empty setting matches a name of blanks only (not one of NULs).
 bool ExcludedNameTest(const Settings& settings, std::string_view name);
 
-// Whether a user of this security level is kept out of the two download tables:
-// when "SLtoEXC" is above 0 and the level is at least that number.
+// True when the user is kept out of the two download tables (the rule keeps out,
+// it does not let in): "SLtoEXC" is above 0 and the level is at least that number.
 bool DownloadLevelRule(double slToExc, int securityLevel);
 
 // Inserts the MessagesRead and then the MessagesLeft candidate of a record that

@@ -9,7 +9,7 @@ namespace podium {
 
 void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
-  const double recordCount = records.infoRecordCount();
+  const double recordCount = records.recordCount();
   const bool diagnosticRun = IsDiagnosticRun(run.env.arguments);
   const ComparingCallback showComparing = [&run](int position) {
     run.screens.ShowComparing(Pass::kInfoPass, position);

@@ -99,7 +99,7 @@ TEST(Bbsgen, FilesReadBackThroughTheReadersAsTheUsersItMade) {
       ASSERT_EQ(read.uploadBytes, user.record.uploadBytes) << k;
       ASSERT_EQ(read.deleteFlag, user.record.deleteFlag) << k;
     }
-    if (k <= info.infoRecordCount()) {
+    if (k <= info.recordCount()) {
       const podium::InfoUserRecord read = info.ReadInfoUser(k);
       ++infoRead;
       ASSERT_EQ(read.nameText(), user.record.nameText()) << k;
@@ -169,7 +169,7 @@ TEST(Bbsgen, AscendingFilesNeverDecreaseInAnyStatistic) {
         files, dir / "USERS.INF", podium::ReadInfoHeader(files, dir / "USERS.INF", [] {}));
     double read = -1e300;
     double left = -1e300;
-    for (long r = 1; r <= info.infoRecordCount(); ++r) {
+    for (long r = 1; r <= info.recordCount(); ++r) {
       const podium::InfoUserRecord user = info.ReadInfoUser(r);
       ASSERT_GE(user.messagesRead, read);
       ASSERT_GE(user.messagesLeft, left);
@@ -200,7 +200,7 @@ TEST(Bbsgen, ExtremesReachTheEdgesOfEveryField) {
   podium::InfoRecords info = podium::OpenInfoRecords(
       files, dir / "USERS.INF", podium::ReadInfoHeader(files, dir / "USERS.INF", [] {}));
   bool negative = false, rounded = false;
-  for (long r = 1; r <= info.infoRecordCount(); ++r) {
+  for (long r = 1; r <= info.recordCount(); ++r) {
     const podium::InfoUserRecord user = info.ReadInfoUser(r);
     negative |= user.messagesRead < 0;
     rounded |= user.messagesLeft == 16'777'216.0;
