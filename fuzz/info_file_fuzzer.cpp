@@ -50,15 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "TPA count");
   fuzz::Require(header.recordLength == I32(headerBytes, kRecordLengthOffset), "record length");
 
-  const bool tpaInRange = header.tpaCount >= 0 && header.tpaCount <= 12;
-  if (header.recordLength <= 0 || !tpaInRange) {
-    // The run stops on such a TPA count before it opens the records; opening them
-    // anyway is a fault of the caller, reported as an internal error.
-    const int expected = header.recordLength <= 0 ? kIllegalFunctionCall : kInternalError;
-    const int code = fuzz::FailureCodeWithin({expected}, [&] {
+  if (header.tpaCount < 0 || header.tpaCount > kLargestTpaCount) {
+    return 0;  // the run stops on such a TPA count before it opens the records
+  }
+  if (header.recordLength <= 0) {
+    const int code = fuzz::FailureCodeWithin({kIllegalFunctionCall}, [&] {
       OpenInfoRecords(files, "USERS.INF", header);
     });
-    fuzz::Require(code == expected, "a bad header opened its records");
+    fuzz::Require(code == kIllegalFunctionCall, "a bad record length opened its records");
     return 0;
   }
 

@@ -32,8 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (writeCode != 0) {
       continue;
     }
-    fuzz::Require(NumberTextLength(value, kind) == static_cast<int>(written.size()),
-                  "NumberTextLength differs from the text's length");
     std::string assigned = "left over";
     AssignNumberText(assigned, value, kind);
     fuzz::Require(assigned == written, "AssignNumberText differs from NumberToText");

@@ -7,12 +7,6 @@
 
 namespace podium {
 
-namespace {
-
-constexpr int kLargestTpaCount = 12;
-
-}  // namespace
-
 InfoHeader ReadInfoHeader(FileSystem& files, const std::string& path,
                           const std::function<void()>& opened) {
   const std::unique_ptr<ReadFile> file = files.OpenRead(path);
@@ -40,9 +34,6 @@ void InfoRecords::FailShortRecord() {
 InfoRecords OpenInfoRecords(FileSystem& files, const std::string& path, const InfoHeader& header) {
   if (header.recordLength <= 0) {
     throw RunFailure(kIllegalFunctionCall, "users-information record length of 0 or less");
-  }
-  if (header.tpaCount < 0 || header.tpaCount > kLargestTpaCount) {
-    throw RunFailure(kInternalError, "TPA count outside 0 to 12");
   }
   return InfoRecords(ReadWindow(files.OpenRead(path)), header);
 }

@@ -76,8 +76,8 @@ class InfoRecords {
 // Opens the file again for the pass. Fails with 5 (illegal function call) for a
 // recordLength of 0 or less, before the file is opened; then as ReadInfoHeader.
 // Any positive length is accepted, up to 2^31 - 1, and costs no buffer of that
-// size. Requires tpaCount 0 to 12 (the run stops on any other before this), else
-// RunFailure 51.
+// size. Requires tpaCount 0 to layout::kLargestTpaCount: the run stops on any
+// other count before it opens the records.
 InfoRecords OpenInfoRecords(FileSystem& files, const std::string& path, const InfoHeader& header);
 
 }  // namespace podium

@@ -76,7 +76,7 @@ TEST(ReadersFuzz, RandomInfoFilesGiveTheirOwnBytesOrTheLayoutsFailure) {
     if (file.size() >= kInfoHeaderLength && random() % 4 != 0) {  // mostly plausible headers
       auto* header = reinterpret_cast<std::uint8_t*>(file.data());
       little_endian::StoreU16(std::span(header, kInfoHeaderLength), kTpaCountOffset,
-                              static_cast<std::uint16_t>(random() % 13));
+                              static_cast<std::uint16_t>(random() % (kLargestTpaCount + 1)));
       little_endian::StoreI32(std::span(header, kInfoHeaderLength), kRecordLengthOffset,
                               RandomRecordLength(random));
     }
@@ -87,9 +87,12 @@ TEST(ReadersFuzz, RandomInfoFilesGiveTheirOwnBytesOrTheLayoutsFailure) {
     ASSERT_EQ(header.tpaCount, little_endian::LoadI16(std::span(raw, 16), kTpaCountOffset));
     ASSERT_EQ(header.recordLength, little_endian::LoadI32(std::span(raw, 16), kRecordLengthOffset));
 
-    if (header.recordLength <= 0 || header.tpaCount < 0 || header.tpaCount > 12) {
-      const int expected = header.recordLength <= 0 ? kIllegalFunctionCall : kInternalError;
-      ASSERT_EQ(FailureCodeOf([&] { OpenInfoRecords(files, "USERS.INF", header); }), expected);
+    if (header.tpaCount < 0 || header.tpaCount > kLargestTpaCount) {
+      continue;  // the run stops on such a count before it opens the records
+    }
+    if (header.recordLength <= 0) {
+      ASSERT_EQ(FailureCodeOf([&] { OpenInfoRecords(files, "USERS.INF", header); }),
+                kIllegalFunctionCall);
       continue;
     }
     InfoRecords records = OpenInfoRecords(files, "USERS.INF", header);

@@ -33,6 +33,9 @@ inline constexpr std::size_t kInfoHeaderLength = 16;
 inline constexpr std::size_t kTpaCountOffset = 10;      // signed 16-bit
 inline constexpr std::size_t kRecordLengthOffset = 12;  // signed 32-bit
 inline constexpr std::size_t kTpaSectionLength = 34;
+// The most TPA sections a header may announce; the run stops on a count outside
+// 0 to this before it reads any record.
+inline constexpr int kLargestTpaCount = 12;
 
 // The part of a users-information record this program reads: its first 33 bytes.
 inline constexpr std::size_t kInfoNameOffset = 0;

@@ -38,8 +38,6 @@ std::string ClockTime(const TimeOfDay& time) {
   return text;
 }
 
-std::string ClockTime(Clock& clock) { return ClockTime(clock.Now()); }
-
 std::string ClockDate(const CalendarDate& date) {
   std::string text;
   PutTwoDigits(text, date.month);
@@ -50,7 +48,5 @@ std::string ClockDate(const CalendarDate& date) {
   text.append(year.size() < 4 ? 4 - year.size() : 0, '0').append(year);
   return text;
 }
-
-std::string ClockDate(Clock& clock) { return ClockDate(clock.Today()); }
 
 }  // namespace podium

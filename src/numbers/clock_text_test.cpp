@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/doubles.h"
-
 namespace podium {
 namespace {
 
@@ -22,14 +20,6 @@ TEST(ClockTime, RoundsHalfSecondsUpAndNeverWrapsTheHours) {
   }
 }
 
-TEST(ClockTime, ReadsThePlatformClock) {
-  testing::ManualClock clock;
-  clock.Set(23, 59, 59, 70);
-  EXPECT_EQ(ClockTime(clock), "24:00:00");
-  clock.Set(8, 3, 1, 20);
-  EXPECT_EQ(ClockTime(clock), "08:03:01");
-}
-
 TEST(ClockDate, ShowsMonthDayAndFourDigitYear) {
   const struct {
     CalendarDate date;
@@ -41,12 +31,6 @@ TEST(ClockDate, ShowsMonthDayAndFourDigitYear) {
   for (const auto& c : cases) {
     EXPECT_EQ(ClockDate(c.date), c.text) << c.text;
   }
-}
-
-TEST(ClockDate, ReadsThePlatformClock) {
-  testing::ManualClock clock;
-  clock.date = {2024, 7, 4};
-  EXPECT_EQ(ClockDate(clock), "07-04-2024");
 }
 
 }  // namespace

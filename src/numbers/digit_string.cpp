@@ -56,19 +56,6 @@ int WholeDigitCount(std::uint64_t whole) {
   return whole == 0 ? 1 : guess + 1 - (whole < kPowersOfTen[guess] ? 1 : 0);
 }
 
-int WholeDigitCount(double whole) {
-  static constexpr double kPowers[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-  if (whole < 10) {
-    return 1;
-  }
-  // The count of bits is the exponent field plus one, read straight from the
-  // double; then as for a 64-bit whole number.
-  const auto exponent = static_cast<int>((std::bit_cast<std::uint64_t>(whole) >> 52) & 0x7FF);
-  const int guess = ((exponent - 1022) * 1233) >> 12;
-  return guess + 1 - (whole < kPowers[guess] ? 1 : 0);
-}
-
 int PutWholeDigits(char* out, std::uint64_t whole) {
   const int count = WholeDigitCount(whole);
   char* end = out + count;

@@ -27,9 +27,6 @@ DigitString WholeDigits(std::uint64_t magnitude);
 
 // How many decimal digits `whole` has: 1 for 0 to 9.
 int WholeDigitCount(std::uint64_t whole);
-// The same for a whole magnitude below 10^16 held as a double, without
-// converting it: the screens ask it of every figure they show.
-int WholeDigitCount(double whole);
 
 // The decimal digits of `whole`, without leading zeros ("0" for zero), written
 // from `out`, which must have room for 20; gives their count. The fast path of

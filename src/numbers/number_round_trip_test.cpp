@@ -89,9 +89,9 @@ TEST(NumberRoundTrip, WholeNumbersInTheWidePictureReadBackWithoutCommas) {
 }
 
 // Rank tables compare NumberTextValue instead of reading each candidate's text
-// back, and make the text itself with AssignNumberText only when it is read; the
-// progress screens ask NumberTextLength. All must agree with the text route for
-// values of every kind and size, the whole numbers that skip the text included.
+// back, and make the text itself with AssignNumberText only when it is read.
+// Both must agree with the text route for values of every kind and size, the
+// whole numbers that skip the text included.
 TEST(NumberRoundTrip, TextValueAndAssignedTextAgreeWithTheTextRoute) {
   std::mt19937_64 random(5);
   std::string assigned;
@@ -102,7 +102,6 @@ TEST(NumberRoundTrip, TextValueAndAssignedTextAgreeWithTheTextRoute) {
         << value << " as \"" << text << '"';
     AssignNumberText(assigned, value, kind);
     ASSERT_EQ(assigned, text);
-    ASSERT_EQ(NumberTextLength(value, kind), static_cast<int>(text.size())) << text;
   };
   for (int i = 0; i < kSamples; ++i) {
     const double bits = std::bit_cast<double>(random());
@@ -134,7 +133,7 @@ TEST(NumberRoundTrip, TextValueAndAssignedTextAgreeWithTheTextRoute) {
 
 // Whole numbers take a direct digit path in pictures. A whole number must lay
 // out as the same number with a fraction that the picture rounds away, which
-// takes the general path; and PictureWidth must give the length of both.
+// takes the general path.
 TEST(NumberRoundTrip, WholeNumbersLayOutAsWithAFractionRoundedAway) {
   std::mt19937_64 random(6);
   const struct {
@@ -154,16 +153,6 @@ TEST(NumberRoundTrip, WholeNumbersLayOutAsWithAFractionRoundedAway) {
       const std::string text = PictureFormat(picture, sign * whole, NumberKind::kDouble);
       ASSERT_EQ(text, PictureFormat(picture, sign * (whole + fraction), NumberKind::kDouble))
           << picture << " " << sign * whole;
-      ASSERT_EQ(PictureWidth(ReadPicture(picture), sign * whole, NumberKind::kDouble),
-                static_cast<int>(text.size()))
-          << text;
-      ASSERT_EQ(PictureWidth(ReadPicture(picture), sign * (whole + fraction), NumberKind::kDouble),
-                static_cast<int>(text.size()))
-          << text;
-      const std::string single = PictureFormat(picture, sign * whole, NumberKind::kSingle);
-      ASSERT_EQ(PictureWidth(ReadPicture(picture), sign * whole, NumberKind::kSingle),
-                static_cast<int>(single.size()))
-          << single;
     }
     EXPECT_EQ(PictureFormat(picture, 0, NumberKind::kDouble),
               PictureFormat(picture, fraction, NumberKind::kDouble))

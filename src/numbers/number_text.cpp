@@ -126,13 +126,6 @@ void AssignNumberText(std::string& text, double value, NumberKind kind) {
   OverwriteText(text, WriteNumberText(value, kind).View());
 }
 
-int NumberTextLength(double value, NumberKind kind) {
-  if (IsShownWhole(value, kind)) {
-    return 1 + WholeDigitCount(std::fabs(value));
-  }
-  return static_cast<int>(WriteNumberText(value, kind).View().size());
-}
-
 double NumberTextValueThroughText(double value, NumberKind kind) {
   const double v = ValueOfKind(value, kind);
   if (IsHeldValueShownWhole(std::fabs(v), kind)) {

@@ -32,10 +32,6 @@ std::string PlainNumber(double value, NumberKind kind);
 // has room for 23 characters (the longest number text). Throws as NumberToText.
 void AssignNumberText(std::string& text, double value, NumberKind kind);
 
-// NumberToText(value, kind).size(), without making the text when it is a whole
-// number's digits. Throws as NumberToText does.
-int NumberTextLength(double value, NumberKind kind);
-
 // Below this magnitude a whole number of `kind` is held exactly and its number
 // text is just its digits: every integer (one below -2^31 is no integer), a
 // single below 10^7, a double below 10^16.

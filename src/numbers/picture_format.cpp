@@ -17,7 +17,30 @@ namespace {
 constexpr int kOverflowSlack = 4;
 constexpr int kCommaGroup = 3;
 
-using Picture = PictureShape;
+// A picture as the layout reads it: its integer positions (every "#" and ","
+// before the point), its decimal positions ("#" after the point), and whether it
+// has a point and a comma.
+struct Picture {
+  int integerPositions = 0;
+  int decimalPositions = 0;
+  bool hasPoint = false;
+  bool hasComma = false;
+};
+
+Picture ReadPicture(std::string_view text) {
+  Picture p;
+  for (const char c : text) {
+    if (c == '.') {
+      p.hasPoint = true;
+    } else if (c == '#') {
+      ++(p.hasPoint ? p.decimalPositions : p.integerPositions);
+    } else if (c == ',' && !p.hasPoint) {
+      p.hasComma = true;
+      ++p.integerPositions;
+    }
+  }
+  return p;
+}
 
 // The digit of `s` standing for ten to the power `power`, zeros outside it.
 char DigitAt(const DigitString& s, int power) {
@@ -172,21 +195,6 @@ std::string GeneralLayout(const Picture& p, double v, NumberKind kind) {
 
 }  // namespace
 
-PictureShape ReadPicture(std::string_view text) {
-  PictureShape p;
-  for (const char c : text) {
-    if (c == '.') {
-      p.hasPoint = true;
-    } else if (c == '#') {
-      ++(p.hasPoint ? p.decimalPositions : p.integerPositions);
-    } else if (c == ',' && !p.hasPoint) {
-      p.hasComma = true;
-      ++p.integerPositions;
-    }
-  }
-  return p;
-}
-
 std::string PictureFormat(std::string_view picture, double value, NumberKind kind) {
   const Picture p = ReadPicture(picture);
   const double v = ValueOfKind(value, kind);
@@ -198,26 +206,6 @@ std::string PictureFormat(std::string_view picture, double value, NumberKind kin
     return text;
   }
   return GeneralLayout(p, v, kind);
-}
-
-int PictureWidth(const PictureShape& p, double value, NumberKind kind) {
-  // A whole number below the kind's limit is held as it is.
-  const double v = IsShownWhole(value, kind) ? value : ValueOfKind(value, kind);
-  const double magnitude = std::fabs(v);
-  if (magnitude < kExactWhole && IsWholeMagnitude(magnitude)) {
-    const int n = magnitude == 0 ? 0 : WholeDigitCount(magnitude);
-    const int width = IntegerWidth(n, p.hasComma) + (v < 0 ? 1 : 0);
-    const int decimals = p.hasPoint ? p.decimalPositions + 1 : 0;
-    // As WholeInPicture lays it out: blanks fill the integer positions, or "%"
-    // goes before a number a little too wide.
-    if (width <= p.integerPositions) {
-      return p.integerPositions + decimals;
-    }
-    if (width <= p.integerPositions + kOverflowSlack) {
-      return 1 + width + decimals;
-    }
-  }
-  return static_cast<int>(GeneralLayout(p, v, kind).size());
 }
 
 }  // namespace podium

@@ -29,7 +29,7 @@ int RunSteps(RunContext& run, double runStartSeconds) {
 
   const InfoHeader header =
       ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.WorkingLine(run.settings.info); });
-  if (header.tpaCount < 0 || header.tpaCount > 12) {
+  if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
     return TpaRangeStop(run);
   }
   InfoPass(run, header, tables);
