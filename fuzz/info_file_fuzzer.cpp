@@ -54,9 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // the run stops on such a TPA count before it opens the records
   }
   if (header.recordLength <= 0) {
-    const int code = fuzz::FailureCodeWithin({kIllegalFunctionCall}, [&] {
-      OpenInfoRecords(files, "USERS.INF", header);
-    });
+    const int code = fuzz::FailureCodeWithin({kIllegalFunctionCall},
+                                             [&] { OpenInfoRecords(files, "USERS.INF", header); });
     fuzz::Require(code == kIllegalFunctionCall, "a bad record length opened its records");
     return 0;
   }

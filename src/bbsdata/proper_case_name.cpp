@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "numbers/ascii_case.h"
+
 namespace podium {
-
-namespace {
-
-char SmallLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 // The rule capitalises the character after the first blank only when that blank
 // lies inside the name, before its trailing blanks. A first blank that is
@@ -20,10 +15,10 @@ void ProperCaseAnyWidth(std::span<char> name) {
     return;
   }
   const auto blank = std::find(name.begin(), name.end(), ' ');
-  std::transform(name.begin(), name.end(), name.begin(), SmallLetter);
-  name[0] = Capital(name[0]);
+  std::transform(name.begin(), name.end(), name.begin(), AsciiSmall);
+  name[0] = AsciiCapital(name[0]);
   if (blank != name.end() && blank + 1 != name.end()) {
-    blank[1] = Capital(blank[1]);
+    blank[1] = AsciiCapital(blank[1]);
   }
 }
 

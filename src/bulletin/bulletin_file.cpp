@@ -4,7 +4,6 @@ namespace podium {
 
 namespace {
 constexpr std::size_t kBufferBytes = 8 * 1024;
-constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
 BulletinFile::BulletinFile(FileSystem& files, const std::string& path)

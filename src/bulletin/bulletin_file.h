@@ -8,6 +8,10 @@
 
 namespace podium {
 
+// Every line of a bulletin ends in a carriage return and a line feed, as the BBS
+// sends it to callers.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // One file the writer produces. Opening it begins a replacement of `path`: the
 // target keeps its old bytes until Commit. Bytes gather in a buffer and reach the
 // replacement file a few KiB at a time, so a bulletin costs a handful of writes

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "bulletin/bulletin_file.h"
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
 
@@ -13,7 +14,6 @@ constexpr std::string_view kPlacePicture = "##";
 constexpr std::string_view kWidePicture = "###,###,###,###";
 constexpr std::string_view kNarrowPicture = "###,###";
 constexpr std::string_view kSlotEmpty = "  (Slot Empty)             ";
-constexpr std::string_view kLineEnd = "\r\n";
 
 double SlotValue(const RankSlot& slot) { return TextToNumber(slot.valueText); }
 

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "bulletin/bulletin_rows.h"
+#include "config/settings.h"
 #include "platform/run_failure.h"
 
 namespace podium {
 
 namespace {
-
-constexpr double kMostPlaces = 50;
 
 void RequireSlots(const RankTable& table, int places) {
   if (table.slotCount() < places) {

@@ -1,12 +1,12 @@
 #include "bulletin/heading_lines.h"
 
+#include "bulletin/bulletin_file.h"
 #include "numbers/clock_text.h"
 #include "numbers/number_text.h"
 
 namespace podium {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kHoursAndMinutes = 5;  // "hh:mm" of "hh:mm:ss"
 }  // namespace
 

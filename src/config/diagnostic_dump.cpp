@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "numbers/ascii_case.h"
 #include "numbers/number_text.h"
 #include "config/reply_items.h"
 #include "config/text_settings.h"
@@ -68,9 +69,7 @@ bool IsDiagnosticRun(const std::vector<std::string>& arguments) {
   std::string tail = CommandLineTail(arguments);
   tail.erase(0, tail.find_first_not_of(' '));
   for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+    c = AsciiCapital(c);
   }
   return tail == kDiagnosticWord;
 }

@@ -5,6 +5,9 @@
 
 namespace podium {
 
+// The most places a table shows: a larger top count in podium.cfg is cut to it.
+inline constexpr double kMostPlaces = 50;
+
 // The run's configuration, read once from podium.cfg (lines 1 to 24) and the BBS
 // data file (the system name), and only read afterwards. Texts are kept exactly
 // as the lines hold them: no trimming, no change of case.
@@ -28,7 +31,7 @@ struct Settings {
   std::string dat;        // line 21: the BBS's main data file
   std::string info;       // line 22: the PCBoard USERS.INF file
   double slToExc = 0;     // line 23, single precision: "SLtoEXC"
-  double topCount = 10;   // line 24, single precision, above 0 and at most 50
+  double topCount = 10;   // line 24, single precision, above 0 and at most kMostPlaces
 };
 
 }  // namespace podium

@@ -12,7 +12,6 @@ namespace podium {
 namespace {
 
 constexpr double kDefaultTopCount = 10;
-constexpr double kLargestTopCount = 50;
 constexpr int kSystemNameLine = 94;
 constexpr int kDataFileLinesRead = 96;
 
@@ -20,8 +19,8 @@ double UsableTopCount(double topCount) {
   if (topCount <= 0) {
     topCount = kDefaultTopCount;
   }
-  if (topCount > kLargestTopCount) {
-    topCount = kLargestTopCount;
+  if (topCount > kMostPlaces) {
+    topCount = kMostPlaces;
   }
   return topCount;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "numbers/ascii_case.h"
 #include "numbers/number_text.h"
 #include "platform/run_failure.h"
 
@@ -20,7 +21,6 @@ constexpr int kDecimalRangeLimit = 400;   // |powers| past this overflow or vani
 constexpr int kExactWholeDigits = 15;     // below 2^53, so every such whole number is exact
 constexpr std::uint64_t kRadixPatternMax = 0xFFFFFFFFu;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Walks the text the way a number is read: blanks, tabs, line feeds and carriage
@@ -33,10 +33,12 @@ class NumberCursor {
     while (position_ < text_.size() && IsIgnored(text_[position_])) {
       ++position_;
     }
-    return position_ < text_.size() ? Upper(text_[position_]) : '\0';
+    return position_ < text_.size() ? AsciiCapital(text_[position_]) : '\0';
   }
   // The very next character, nothing skipped (radix digits and their mark).
-  char PeekDirect() const { return position_ < text_.size() ? Upper(text_[position_]) : '\0'; }
+  char PeekDirect() const {
+    return position_ < text_.size() ? AsciiCapital(text_[position_]) : '\0';
+  }
   void Take() { ++position_; }
 
  private:
@@ -175,8 +177,9 @@ double ReadDecimal(NumberCursor& in) {
   }
   const double value = ValueOf(n);
   if (const char mark = in.Peek(); IsTypeMark(mark)) {
-    TakeTypeMark(mark, value,
-                 n.hasPoint || n.hasExponent ? WrittenAs::kPointOrExponent : WrittenAs::kWholeDigits);
+    TakeTypeMark(
+        mark, value,
+        n.hasPoint || n.hasExponent ? WrittenAs::kPointOrExponent : WrittenAs::kWholeDigits);
   }
   return value == 0 ? 0 : value;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,24 @@ TEST(NumberToText, IntegerKindRoundsToTheNearestWholeNumber) {
   EXPECT_EQ(NumberToText(2.5, kI), " 2");
   EXPECT_EQ(NumberToText(3.5, kI), " 4");
   EXPECT_EQ(NumberToText(-7.2, kI), "-7");
+}
+
+// The integer kind and the rank table's slot counts round halves to even with
+// std::nearbyint, which does so only in the default rounding mode: the program
+// starts in it and never changes it.
+TEST(RoundingMode, IsTheDefaultAndNearbyintRoundsHalvesToEven) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  const struct {
+    double value;
+    double rounded;
+  } cases[] = {
+      {0.5, 0},     {1.5, 2},   {2.5, 2},           {10.5, 10}, {11.5, 12},
+      {12.5, 12},   {10.7, 11}, {-2.5, -2},         {49.5, 50}, {0.49999999999999994, 0},
+      {-0.5, -0.0}, {3, 3},     {1e15 + 0.5, 1e15},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::nearbyint(c.value), c.rounded) << c.value;
+  }
 }
 
 TEST(NumberToText, ValueTheKindCannotHoldIsAnOverflow) {

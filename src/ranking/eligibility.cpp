@@ -1,11 +1,10 @@
 #include "ranking/rank_category.h"
 
+#include "numbers/ascii_case.h"
+
 namespace podium {
 
 namespace {
-
-// Only the letters a to z change: names in other code pages keep their bytes.
-char CapitalLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether `name` without its trailing blanks is `excluded`, letters a to z taken
 // as capitals. Asked for every record against five settings, so it decides from
@@ -14,15 +13,14 @@ char CapitalLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c -
 // and its last letter is no blank (else the trimmed name is shorter).
 bool IsExcludedName(std::string_view name, std::string_view excluded) {
   const std::size_t length = excluded.size();
-  if (length > name.size() ||
-      (length > 0 && CapitalLetter(name[0]) != CapitalLetter(excluded[0]))) {
+  if (length > name.size() || (length > 0 && AsciiCapital(name[0]) != AsciiCapital(excluded[0]))) {
     return false;
   }
   if (length > 0 && name[length - 1] == ' ') {
     return false;
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (CapitalLetter(name[i]) != CapitalLetter(excluded[i])) {
+    if (AsciiCapital(name[i]) != AsciiCapital(excluded[i])) {
       return false;
     }
   }

@@ -5,13 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "config/settings.h"
 #include "platform/run_failure.h"
 
 namespace podium {
 
 namespace {
-
-constexpr double kMostPlaces = 50;
 
 // Room kept in every slot from the start, so writing a candidate does not
 // allocate: names are 25 characters, number texts at most 23.
@@ -24,13 +23,9 @@ constexpr std::size_t kNameRoom = 32;
 constexpr std::size_t kLadderSpan = 8;
 
 // Nearest whole number, halves going to the even neighbour (12.5 gives 12, 11.5
-// gives 12), as the slot counts of fractional top counts have always been made.
-int RoundHalfToEven(double value) {
-  const double below = std::floor(value);
-  const double fraction = value - below;
-  const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2) != 0);
-  return static_cast<int>(up ? below + 1 : below);
-}
+// gives 12), as the slot counts of fractional top counts have always been made:
+// std::nearbyint in the default rounding mode, which the program never changes.
+int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 // Copies `count` bytes, which may overlap, for the short texts of a candidate
 // (25-character names, 5- and 6-character times and dates): both ends are

@@ -1,5 +1,6 @@
 #include "run/bbs_down_check.h"
 
+#include "numbers/ascii_case.h"
 #include "run/title_banner.h"
 
 namespace podium {
@@ -11,11 +12,7 @@ bool IsDeveloperSysop(std::string_view sysop) {
     return false;
   }
   for (std::size_t i = 0; i < kDeveloperSysopName.size(); ++i) {
-    char c = sysop[i];
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (c != kDeveloperSysopName[i]) {
+    if (AsciiCapital(sysop[i]) != kDeveloperSysopName[i]) {
       return false;
     }
   }
