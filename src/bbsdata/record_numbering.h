@@ -11,7 +11,10 @@ namespace podium {
 // kept (1,000 bytes of 400-byte records give 2.5). Returned widened to double so
 // that `n <= count` compares the whole record number exactly. Requires
 // recordLength > 0.
-double SingleRecordCount(std::uint64_t fileLength, std::int64_t recordLength);
+inline double SingleRecordCount(std::uint64_t fileLength, std::int64_t recordLength) {
+  const double quotient = static_cast<double>(fileLength) / static_cast<double>(recordLength);
+  return static_cast<float>(quotient);
+}
 
 // Byte offset of the start of record n (1-based) in records of `recordLength`
 // bytes. Throws RunFailure 51 for n below 1 or an offset beyond 2^62: a caller

@@ -21,7 +21,9 @@ class UsersFileReader {
  public:
   // Opens `path` with FileSystem::OpenRead (its failures: 52, 53 with nothing
   // created, 70, 75, 76) and counts the records once.
-  UsersFileReader(FileSystem& files, const std::string& path);
+  UsersFileReader(FileSystem& files, const std::string& path)
+      : window_(files.OpenRead(path)),
+        recordCount_(SingleRecordCount(window_.length(), layout::kUsersRecordLength)) {}
 
   // File length / 400 in single precision, fraction kept: the pass reads records
   // n = 1, 2, ... while n <= recordCount(), so a partial record at the end is
