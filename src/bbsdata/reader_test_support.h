@@ -1,7 +1,6 @@
 #pragma once
 
-// Support for the readers' tests: the failure code an action ends with, a file
-// system over MemoryFileSystem that counts the ReadAt calls made on the files it
+// Support for the readers' tests: a file system over MemoryFileSystem that counts the ReadAt calls made on the files it
 // opens, and a file of any length whose bytes are computed, so a test can stand
 // for a multi-gigabyte file without holding it.
 
@@ -14,16 +13,6 @@
 #include "platform/testing/doubles.h"
 
 namespace podium::testing {
-
-// The code of the RunFailure that `action` throws; 0 when it returns.
-inline int FailureCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunFailure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
 
 class CountingFileSystem : public FileSystem {
  public:

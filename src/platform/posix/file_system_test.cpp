@@ -16,14 +16,7 @@
 namespace podium {
 namespace {
 
-int FailureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunFailure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCodeOf;
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
@@ -49,15 +42,15 @@ TEST_F(PosixFileSystemTest, OpenFailuresCarryTheirCodes) {
       {dir / (std::string(300, 'n')), kFileNameTooLong},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FailureOf([&] { files.OpenRead(c.path); }), c.code) << "OpenRead " << c.path;
-    EXPECT_EQ(FailureOf([&] { files.TestNoWriters(c.path); }), c.code)
+    EXPECT_EQ(FailureCodeOf([&] { files.OpenRead(c.path); }), c.code) << "OpenRead " << c.path;
+    EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(c.path); }), c.code)
         << "TestNoWriters " << c.path;
   }
 }
 
 TEST_F(PosixFileSystemTest, OpeningAMissingFileCreatesNothing) {
-  EXPECT_EQ(FailureOf([&] { files.OpenRead(dir / "USERS"); }), kFileNotFound);
-  EXPECT_EQ(FailureOf([&] { files.TestNoWriters(dir / "USERS"); }), kFileNotFound);
+  EXPECT_EQ(FailureCodeOf([&] { files.OpenRead(dir / "USERS"); }), kFileNotFound);
+  EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(dir / "USERS"); }), kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(dir / "USERS"));
 }
 
@@ -67,7 +60,7 @@ TEST_F(PosixFileSystemTest, UnreadableFileIsRefused) {
   }
   const std::string path = dir.Write("USERS", "x");
   ::chmod(path.c_str(), 0);
-  EXPECT_EQ(FailureOf([&] { files.OpenRead(path); }), kPathFileAccess);
+  EXPECT_EQ(FailureCodeOf([&] { files.OpenRead(path); }), kPathFileAccess);
 }
 
 TEST_F(PosixFileSystemTest, ReadsAtAnyOffsetAndZeroFillsPastTheEnd) {
@@ -171,14 +164,14 @@ TEST_F(PosixFileSystemTest, ProcessWithFileOpenForWritingIsANodeUp) {
   const std::string path = dir.Write("USERS", std::string(400, ' '));
   Holder node(path, Holder::kOpenForWriting);
   ASSERT_TRUE(node.held());
-  EXPECT_EQ(FailureOf([&] { files.TestNoWriters(path); }), kPermissionDenied);
+  EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(path); }), kPermissionDenied);
 }
 
 TEST_F(PosixFileSystemTest, ProcessHoldingAWriteLockIsANodeUp) {
   const std::string path = dir.Write("USERS", std::string(400, ' '));
   Holder node(path, Holder::kWriteLock);
   ASSERT_TRUE(node.held());
-  EXPECT_EQ(FailureOf([&] { files.TestNoWriters(path); }), kPermissionDenied);
+  EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(path); }), kPermissionDenied);
 }
 
 // Runs TestNoWriters in a child that is neither root nor the file's owner, so the
@@ -191,7 +184,7 @@ int NoWritersCodeWithoutLease(const std::string& path) {
       ::_exit(99);
     }
     PosixFileSystem files;
-    ::_exit(FailureOf([&] { files.TestNoWriters(path); }));
+    ::_exit(FailureCodeOf([&] { files.TestNoWriters(path); }));
   }
   int status = 0;
   ::waitpid(child, &status, 0);

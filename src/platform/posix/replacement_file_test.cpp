@@ -19,14 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int FailureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunFailure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCodeOf;
 
 // The names in `dir`, so a test can see that no temporary file was left.
 std::vector<std::string> NamesIn(const std::string& dir) {
@@ -56,7 +49,7 @@ TEST_F(ReplacementTest, SealedFileStaysOutOfSightUntilItsCommit) {
   bulletin->Write("new\r\n");
   bulletin->Seal();
   EXPECT_EQ(testing::ReadWholeFile(target), "old\r\n");
-  EXPECT_EQ(FailureOf([&] { bulletin->Write("more"); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { bulletin->Write("more"); }), kInternalError);
   bulletin->Commit();
   EXPECT_EQ(testing::ReadWholeFile(target), "new\r\n");
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.1"});
@@ -172,7 +165,7 @@ TEST_F(ReplacementTest, TargetsThatCannotBeReplacedFailWithTheirCodes) {
       {dir / "loop", kPathFileAccess},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FailureOf([&] { files.BeginReplace(c.path); }), c.code) << c.path;
+    EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(c.path); }), c.code) << c.path;
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
@@ -180,8 +173,8 @@ TEST_F(ReplacementTest, TargetsThatCannotBeReplacedFailWithTheirCodes) {
 TEST_F(ReplacementTest, WritingAfterCommitIsAnInternalError) {
   auto bulletin = files.BeginReplace(dir / "podium.0");
   bulletin->Commit();
-  EXPECT_EQ(FailureOf([&] { bulletin->Write("late"); }), kInternalError);
-  EXPECT_EQ(FailureOf([&] { bulletin->Commit(); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { bulletin->Write("late"); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { bulletin->Commit(); }), kInternalError);
 }
 
 // A small file system mounted for the test (it takes root) and gone after it.
@@ -210,7 +203,7 @@ TEST_F(ReplacementTest, FullDiskIsDiskFullAndKeepsTheOldFile) {
   }
   const std::string target = dir.Write("small/podium.0", "old");
   ASSERT_EQ(testing::ReadWholeFile(target), "old");
-  const int code = FailureOf([&] {
+  const int code = FailureCodeOf([&] {
     auto bulletin = files.BeginReplace(target);
     for (int i = 0; i < 100; ++i) {
       bulletin->Write(std::string(4096, 'z'));
@@ -227,7 +220,7 @@ TEST_F(ReplacementTest, ReadOnlyFileSystemIsRefused) {
   if (!disk.mounted()) {
     GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root): refusal not shown";
   }
-  EXPECT_EQ(FailureOf([&] { files.BeginReplace(dir / "readonly/podium.0"); }), kPathFileAccess);
+  EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(dir / "readonly/podium.0"); }), kPathFileAccess);
 }
 
 }  // namespace

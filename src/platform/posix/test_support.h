@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/testing/doubles.h"
+
 namespace podium::testing {
 
 // A fresh directory under the system's temporary directory, removed with all it

@@ -6,14 +6,26 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/run_failure.h"
 
 namespace podium::testing {
+
+// The code of the RunFailure that `action` throws; 0 when it returns.
+inline int FailureCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunFailure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
 
 // A clock that moves only when told to, or by Pause, or by a fixed step on every
 // reading (so a loop that waits on it always ends).

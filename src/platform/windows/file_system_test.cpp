@@ -12,7 +12,7 @@
 namespace podium {
 namespace {
 
-using testing::FailureOf;
+using testing::FailureCodeOf;
 using testing::OpenAs;
 
 class WindowsFileSystemTest : public ::testing::Test {
@@ -36,8 +36,8 @@ TEST_F(WindowsFileSystemTest, OpenFailuresCarryTheirCodes) {
       {"NUL", kPathFileAccess},         // a device, not a disk file
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FailureOf([&] { files.OpenRead(c.path); }), c.code) << "OpenRead " << c.path;
-    EXPECT_EQ(FailureOf([&] { files.TestNoWriters(c.path); }), c.code)
+    EXPECT_EQ(FailureCodeOf([&] { files.OpenRead(c.path); }), c.code) << "OpenRead " << c.path;
+    EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(c.path); }), c.code)
         << "TestNoWriters " << c.path;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "MISSING"));
@@ -51,24 +51,24 @@ TEST_F(WindowsFileSystemTest, UsersFileHeldOpenForWritingIsSeenAsARunningNode) {
     const UniqueHandle node =
         OpenAs(users, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(node.valid());
-    EXPECT_EQ(FailureOf([&] { files.TestNoWriters(users); }), kPermissionDenied);
+    EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(users); }), kPermissionDenied);
     // The plain open for reading does not disturb the node.
     EXPECT_EQ(files.OpenRead(users)->Length(), 800u);
   }
   {
     const UniqueHandle node = OpenAs(users, GENERIC_WRITE, FILE_SHARE_READ);
     ASSERT_TRUE(node.valid());
-    EXPECT_EQ(FailureOf([&] { files.TestNoWriters(users); }), kPermissionDenied);
+    EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(users); }), kPermissionDenied);
   }
   {
     // Another reader is no node.
     const UniqueHandle reader = OpenAs(users, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(reader.valid());
-    EXPECT_EQ(FailureOf([&] { files.TestNoWriters(users); }), 0);
+    EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(users); }), 0);
   }
   // With every node down the test passes, and it lets the file go at once: a
   // node may open it for writing right after.
-  EXPECT_EQ(FailureOf([&] { files.TestNoWriters(users); }), 0);
+  EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(users); }), 0);
   EXPECT_TRUE(OpenAs(users, GENERIC_WRITE, 0).valid());
 }
 

@@ -12,7 +12,7 @@
 namespace podium {
 namespace {
 
-using testing::FailureOf;
+using testing::FailureCodeOf;
 using testing::OpenAs;
 using testing::ReadWholeFile;
 
@@ -61,14 +61,14 @@ TEST_F(WindowsReplacementFileTest, UncommittedFileLeavesTheBulletinAsItWas) {
 
 TEST_F(WindowsReplacementFileTest, FailuresCarryTheirCodes) {
   std::filesystem::create_directory(dir / "BLT");
-  EXPECT_EQ(FailureOf([&] { files.BeginReplace(dir / "BLT"); }), kPathFileAccess);
-  EXPECT_EQ(FailureOf([&] { files.BeginReplace(dir / "NODIR\\PODIUM.BLT"); }), kPathNotFound);
-  EXPECT_EQ(FailureOf([&] { files.BeginReplace(""); }), kBadFileName);
+  EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(dir / "BLT"); }), kPathFileAccess);
+  EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(dir / "NODIR\\PODIUM.BLT"); }), kPathNotFound);
+  EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(""); }), kBadFileName);
 
   auto file = files.BeginReplace(dir / "podium.3");
   file->Commit();
-  EXPECT_EQ(FailureOf([&] { file->Write("late"); }), kInternalError);
-  EXPECT_EQ(FailureOf([&] { file->Commit(); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { file->Write("late"); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { file->Commit(); }), kInternalError);
 }
 
 TEST_F(WindowsReplacementFileTest, BulletinHeldOpenByANodeIsNotReplaced) {
@@ -78,7 +78,7 @@ TEST_F(WindowsReplacementFileTest, BulletinHeldOpenByANodeIsNotReplaced) {
   {
     const UniqueHandle node = OpenAs(bulletin, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(node.valid());
-    EXPECT_EQ(FailureOf([&] { file->Commit(); }), kPermissionDenied);
+    EXPECT_EQ(FailureCodeOf([&] { file->Commit(); }), kPermissionDenied);
   }
   EXPECT_EQ(ReadWholeFile(bulletin), "being read by a caller");
   file.reset();

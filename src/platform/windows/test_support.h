@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/run_failure.h"
+#include "platform/testing/doubles.h"
 #include "platform/windows/errors.h"
 #include "platform/windows/handle.h"
 
@@ -73,16 +74,6 @@ inline UniqueHandle OpenAs(const std::string& path, DWORD access, DWORD share,
                            DWORD disposition = OPEN_EXISTING) {
   return UniqueHandle(::CreateFileW(WidePath(path).c_str(), access, share, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// The failure code `operation` throws, or 0 when it succeeds.
-inline int FailureOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunFailure& failure) {
-    return failure.code();
-  }
-  return 0;
 }
 
 }  // namespace podium::testing
