@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/little_endian.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/record_encoding.h"
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
 
@@ -56,30 +58,19 @@ std::string Padded(const std::string& text, std::size_t width) {
                               : text + std::string(width - text.size(), ' ');
 }
 
-void PutU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-void PutI32(std::string& bytes, std::size_t offset, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) {
-    bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  }
-}
-
 std::string UsersRecord(const UsersFields& fields) {
   using namespace layout;
   std::string record(kUsersRecordLength, '\0');
   record.replace(0, kSecurityLevelOffset, kSecurityLevelOffset, ' ');
-  record.replace(kNameOffset, kNameWidth, Padded(fields.name, kNameWidth));
-  record.replace(kCityOffset, kCityWidth, Padded(fields.city, kCityWidth));
+  const std::span<std::uint8_t> bytes = testing::BytesOf(record);
+  testing::StoreTextField(bytes, kNameOffset, testing::FieldText<kNameWidth>(fields.name));
+  testing::StoreTextField(bytes, kCityOffset, testing::FieldText<kCityWidth>(fields.city));
   record.replace(kLastDateOnOffset, kLastDateOnWidth, fields.lastDateOn);
   record.replace(kLastTimeOnOffset, kLastTimeOnWidth, fields.lastTimeOn);
   record[kSecurityLevelOffset] = static_cast<char>(fields.securityLevel);
-  PutU16(record, kTimesOnOffset, fields.timesOn);
-  PutU16(record, kUploadsOffset, fields.uploads);
-  PutU16(record, kDownloadsOffset, fields.downloads);
+  little_endian::StoreU16(bytes, kTimesOnOffset, fields.timesOn);
+  little_endian::StoreU16(bytes, kUploadsOffset, fields.uploads);
+  little_endian::StoreU16(bytes, kDownloadsOffset, fields.downloads);
   record.replace(kDownloadBytesOffset, kMbfWidth, fields.downloadBytes);
   record.replace(kUploadBytesOffset, kMbfWidth, fields.uploadBytes);
   record[kDeleteFlagOffset] = ' ';
@@ -97,13 +88,11 @@ std::string InfoFile(std::int16_t tpas, std::int32_t recordLength,
                      const std::vector<InfoFields>& users) {
   using namespace layout;
   std::string file(kInfoHeaderLength + kTpaSectionLength * static_cast<std::size_t>(tpas), '\0');
-  PutU16(file, kTpaCountOffset, static_cast<std::uint16_t>(tpas));
-  PutI32(file, kRecordLengthOffset, recordLength);
+  testing::EncodeInfoHeader(tpas, recordLength, testing::BytesOf(file));
   for (const InfoFields& user : users) {
     std::string record(static_cast<std::size_t>(recordLength), '\0');
-    record.replace(kInfoNameOffset, kInfoNameWidth, Padded(user.name, kInfoNameWidth));
-    PutI32(record, kMessagesReadOffset, user.messagesRead);
-    PutI32(record, kMessagesLeftOffset, user.messagesLeft);
+    testing::EncodeInfoUserFields(testing::FieldText<kInfoNameWidth>(user.name),
+                                  user.messagesRead, user.messagesLeft, testing::BytesOf(record));
     file += record;
   }
   return file;

@@ -8,6 +8,7 @@
 #include "bbsdata/little_endian.h"
 #include "bbsdata/reader_test_support.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/record_encoding.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 
@@ -29,16 +30,12 @@ struct InfoUser {
 std::string InfoFile(std::int16_t tpaCount, std::int32_t recordLength,
                      const std::vector<InfoUser>& users) {
   std::vector<std::uint8_t> bytes(kInfoHeaderLength, 0x11);
-  little_endian::StoreU16(bytes, kTpaCountOffset, static_cast<std::uint16_t>(tpaCount));
-  little_endian::StoreI32(bytes, kRecordLengthOffset, recordLength);
+  testing::EncodeInfoHeader(tpaCount, recordLength, bytes);
   bytes.resize(bytes.size() + kTpaSectionLength * static_cast<std::size_t>(tpaCount), 0x22);
   for (const InfoUser& user : users) {
     std::vector<std::uint8_t> record(static_cast<std::size_t>(recordLength), 0x33);
-    std::string name = user.name;
-    name.resize(kInfoNameWidth, ' ');
-    std::copy(name.begin(), name.end(), record.begin());
-    little_endian::StoreI32(record, kMessagesReadOffset, user.messagesRead);
-    little_endian::StoreI32(record, kMessagesLeftOffset, user.messagesLeft);
+    testing::EncodeInfoUserFields(testing::FieldText<kInfoNameWidth>(user.name), user.messagesRead,
+                                  user.messagesLeft, record);
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return {bytes.begin(), bytes.end()};

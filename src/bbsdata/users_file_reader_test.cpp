@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bbsdata/little_endian.h"
-#include "bbsdata/mbf_double.h"
 #include "bbsdata/reader_test_support.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/record_encoding.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 
@@ -35,12 +35,11 @@ struct RecordBuilder {
     return *this;
   }
   RecordBuilder& U16(std::size_t offset, std::uint16_t value) {
-    Byte(offset, static_cast<std::uint8_t>(value));
-    return Byte(offset + 1, static_cast<std::uint8_t>(value >> 8));
+    little_endian::StoreU16(testing::BytesOf(bytes), offset, value);
+    return *this;
   }
   RecordBuilder& Mbf(std::size_t offset, double value) {
-    const MbfDouble mbf = DoubleToMbf(value);
-    bytes.replace(offset, mbf.size(), reinterpret_cast<const char*>(mbf.data()), mbf.size());
+    testing::StoreMbfField(testing::BytesOf(bytes), offset, value);
     return *this;
   }
 };

@@ -1,15 +1,15 @@
 #pragma once
 
 // A small BBS in memory for the run's in-process tests: podium.cfg, the BBS data
-// file, header and footer files, and USERS and USERS.INF records built byte by
-// byte from the same layout constants the readers use.
+// file, header and footer files, and USERS and USERS.INF records made by the
+// same record encoders as the test-BBS generator.
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "bbsdata/mbf_double.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/record_encoding.h"
 #include "platform/testing/doubles.h"
 
 namespace podium::testing {
@@ -36,50 +36,37 @@ struct TestInfoUser {
   std::int32_t messagesLeft = 0;
 };
 
-inline void PutText(std::string& bytes, std::size_t offset, std::size_t width, const std::string& text) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  bytes.replace(offset, width, field);
-}
-
-inline void PutLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) {
-    bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-}
-
 inline std::string UsersFile(const std::vector<TestUser>& users) {
   std::string file;
   for (const TestUser& user : users) {
-    std::string record(kUsersRecordLength, '\0');
-    PutText(record, kNameOffset, kNameWidth, user.name);
-    PutText(record, kCityOffset, kCityWidth, user.city);
-    PutText(record, kLastDateOnOffset, kLastDateOnWidth, user.lastDateOn);
-    PutText(record, kLastTimeOnOffset, kLastTimeOnWidth, user.lastTimeOn);
-    record[kSecurityLevelOffset] = static_cast<char>(user.securityLevel);
-    PutLittleEndian(record, kTimesOnOffset, static_cast<std::uint32_t>(user.timesOn), 2);
-    PutLittleEndian(record, kUploadsOffset, static_cast<std::uint32_t>(user.uploads), 2);
-    PutLittleEndian(record, kDownloadsOffset, static_cast<std::uint32_t>(user.downloads), 2);
-    const MbfDouble down = DoubleToMbf(user.downloadBytes);
-    const MbfDouble up = DoubleToMbf(user.uploadBytes);
-    std::memcpy(record.data() + kDownloadBytesOffset, down.data(), kMbfWidth);
-    std::memcpy(record.data() + kUploadBytesOffset, up.data(), kMbfWidth);
-    record[kDeleteFlagOffset] = user.deleteFlag;
-    file += record;
+    UserRecord record;
+    record.name = FieldText<kNameWidth>(user.name);
+    record.city = FieldText<kCityWidth>(user.city);
+    record.lastDateOn = FieldText<kLastDateOnWidth>(user.lastDateOn);
+    record.lastTimeOn = FieldText<kLastTimeOnWidth>(user.lastTimeOn);
+    record.securityLevel = static_cast<std::uint8_t>(user.securityLevel);
+    record.timesOn = static_cast<std::uint16_t>(user.timesOn);
+    record.uploads = static_cast<std::uint16_t>(user.uploads);
+    record.downloads = static_cast<std::uint16_t>(user.downloads);
+    record.downloadBytes = user.downloadBytes;
+    record.uploadBytes = user.uploadBytes;
+    record.deleteFlag = static_cast<std::uint8_t>(user.deleteFlag);
+    std::string bytes(kUsersRecordLength, '\0');
+    EncodeUserFields(record, BytesOf(bytes));
+    file += bytes;
   }
   return file;
 }
 
 inline std::string InfoFile(const std::vector<TestInfoUser>& users, int tpaCount = 0,
                             std::int32_t recordLength = 64) {
-  std::string file(kInfoHeaderLength + kTpaSectionLength * static_cast<std::size_t>(std::max(tpaCount, 0)), '\0');
-  PutLittleEndian(file, kTpaCountOffset, static_cast<std::uint32_t>(tpaCount), 2);
-  PutLittleEndian(file, kRecordLengthOffset, static_cast<std::uint32_t>(recordLength), 4);
+  const auto sections = static_cast<std::size_t>(std::max(tpaCount, 0));
+  std::string file(kInfoHeaderLength + kTpaSectionLength * sections, '\0');
+  EncodeInfoHeader(static_cast<std::int16_t>(tpaCount), recordLength, BytesOf(file));
   for (const TestInfoUser& user : users) {
-    std::string record(static_cast<std::size_t>(recordLength), '\0');
-    PutText(record, kInfoNameOffset, kInfoNameWidth, user.name);
-    PutLittleEndian(record, kMessagesReadOffset, static_cast<std::uint32_t>(user.messagesRead), 4);
-    PutLittleEndian(record, kMessagesLeftOffset, static_cast<std::uint32_t>(user.messagesLeft), 4);
+    std::string record(static_cast<std::size_t>(std::max(recordLength, 0)), '\0');
+    EncodeInfoUserFields(FieldText<kInfoNameWidth>(user.name), user.messagesRead,
+                         user.messagesLeft, BytesOf(record));
     file += record;
   }
   return file;
