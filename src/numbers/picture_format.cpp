@@ -55,23 +55,51 @@ int IntegerWidth(int n, bool hasComma) {
   return n + (hasComma && n > 0 ? (n - 1) / kCommaGroup : 0);
 }
 
-void PutInteger(std::string& out, const DigitString& s, int n, bool hasComma) {
-  for (int power = n - 1; power >= 0; --power) {
-    out.push_back(DigitAt(s, power));
-    if (hasComma && power > 0 && power % kCommaGroup == 0) {
-      out.push_back(',');
-    }
-  }
+// How many characters the layout below can take for a number of integer width
+// up to the picture's positions plus the slack: "%" or a "0" before the point,
+// the integer positions and slack, the point and the decimals.
+std::size_t LayoutRoom(const Picture& p) {
+  return static_cast<std::size_t>(1 + p.integerPositions + kOverflowSlack + 1 + p.decimalPositions);
 }
 
-void PutDecimals(std::string& out, const DigitString& s, const Picture& p) {
-  if (!p.hasPoint) {
-    return;
+// The layout's one statement of its steps, for a number of `n` digits before
+// the point (0 for a magnitude below one) whose integer width fits the picture
+// with the slack: leading blanks, or "%" when it is a little too wide (callers'
+// bulletins have always marked it so); the sign; a "0" before the point when
+// there are no integer digits and a blank to spare; the integer digits with
+// their commas; the point and the decimals. `digitAt(power)` gives the digit
+// standing for ten to the power `power`, from n - 1 down to -decimalPositions.
+// Writes from `out` (room for LayoutRoom(p)) and gives the end.
+template <typename DigitAt>
+char* PutLayout(char* out, const Picture& p, bool negative, int n, const DigitAt& digitAt) {
+  const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
+  bool zeroBeforePoint = false;
+  if (width <= p.integerPositions) {
+    const int blanks = p.integerPositions - width;
+    zeroBeforePoint = n == 0 && blanks >= 1;
+    out = std::fill_n(out, blanks - (zeroBeforePoint ? 1 : 0), ' ');
+  } else {
+    *out++ = '%';
   }
-  out.push_back('.');
-  for (int place = 1; place <= p.decimalPositions; ++place) {
-    out.push_back(DigitAt(s, -place));
+  if (negative) {
+    *out++ = '-';
   }
+  if (zeroBeforePoint) {
+    *out++ = '0';
+  }
+  for (int power = n - 1; power >= 0; --power) {
+    *out++ = digitAt(power);
+    if (p.hasComma && power > 0 && power % kCommaGroup == 0) {
+      *out++ = ',';
+    }
+  }
+  if (p.hasPoint) {
+    *out++ = '.';
+    for (int place = 1; place <= p.decimalPositions; ++place) {
+      *out++ = digitAt(-place);
+    }
+  }
+  return out;
 }
 
 void PutExponentDigits(std::string& out, int x) {
@@ -109,53 +137,27 @@ std::string ExponentLayout(DigitString s, bool negative, const Picture& p, Numbe
 // Whole magnitudes below this are exact in a double, so their digits are their
 // 16-digit form and need no rounding in any picture.
 constexpr double kExactWhole = 1e16;
-// Room for the fast path's text: "%", sign, 16 digits with 5 commas, or the
-// blanks of a wider picture.
-constexpr int kWholeRoom = 64;
+// The fast path's room on the stack: pictures of up to 64 positions, wider
+// than any we print.
+constexpr std::size_t kWholeRoom = 80;
 
-// The layout of steps "leading blanks or %, sign, integer part, decimals" for a
-// whole number, which is what the counts on the progress screens and in the
-// bulletins nearly always are: its digits go straight out, with commas, and its
-// decimals are zeros. False, with `result` untouched, when the number needs the
-// exponent layout, which the general path makes, or the picture is wider than
-// any we print.
+// A whole number, which is what the counts on the progress screens and in the
+// bulletins nearly always are: its digits go straight out, with no 16-digit form
+// and no rounding, and its decimals are zeros. False, with `result` untouched,
+// when the number needs the exponent layout, which the general path makes, or
+// the picture is wider than the room.
 bool WholeInPicture(std::string& result, const Picture& p, std::uint64_t whole, bool negative) {
   char digits[DigitString::kCapacity];
   const int n =
       whole == 0 ? 0 : PutWholeDigits(digits, whole);  // zero has no digit before the point
-  const char* first = digits;
   const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
-  if (width > p.integerPositions + kOverflowSlack ||
-      p.integerPositions + p.decimalPositions + 2 > kWholeRoom) {
+  if (width > p.integerPositions + kOverflowSlack || LayoutRoom(p) > kWholeRoom) {
     return false;
   }
-  char text[kWholeRoom + 2 * DigitString::kCapacity];
-  char* out = text;
-  bool zeroBeforePoint = false;
-  if (width <= p.integerPositions) {
-    const int blanks = p.integerPositions - width;
-    zeroBeforePoint = n == 0 && blanks >= 1;
-    out = std::fill_n(out, blanks - (zeroBeforePoint ? 1 : 0), ' ');
-  } else {
-    *out++ = '%';
-  }
-  if (negative) {
-    *out++ = '-';
-  }
-  if (zeroBeforePoint) {
-    *out++ = '0';
-  }
-  for (int power = n - 1; power >= 0; --power) {
-    *out++ = *first++;
-    if (p.hasComma && power > 0 && power % kCommaGroup == 0) {
-      *out++ = ',';
-    }
-  }
-  if (p.hasPoint) {
-    *out++ = '.';
-    out = std::fill_n(out, p.decimalPositions, '0');
-  }
-  OverwriteText(result, std::string_view(text, static_cast<std::size_t>(out - text)));
+  char text[kWholeRoom];
+  const char* end = PutLayout(text, p, negative, n,
+                              [&](int power) { return power >= 0 ? digits[n - 1 - power] : '0'; });
+  OverwriteText(result, std::string_view(text, static_cast<std::size_t>(end - text)));
   return true;
 }
 
@@ -172,24 +174,10 @@ std::string GeneralLayout(const Picture& p, double v, NumberKind kind) {
   if (width > p.integerPositions + kOverflowSlack) {
     return ExponentLayout(form, negative, p, kind);
   }
-  std::string out;
-  bool zeroBeforePoint = false;
-  if (width <= p.integerPositions) {
-    int blanks = p.integerPositions - width;
-    zeroBeforePoint = n == 0 && blanks >= 1;
-    out.assign(static_cast<std::size_t>(blanks - (zeroBeforePoint ? 1 : 0)), ' ');
-  } else {
-    // Too wide by a little: callers' bulletins have always marked it with "%".
-    out.push_back('%');
-  }
-  if (negative) {
-    out.push_back('-');
-  }
-  if (zeroBeforePoint) {
-    out.push_back('0');
-  }
-  PutInteger(out, s, n, p.hasComma);
-  PutDecimals(out, s, p);
+  std::string out(LayoutRoom(p), ' ');
+  const char* end =
+      PutLayout(out.data(), p, negative, n, [&](int power) { return DigitAt(s, power); });
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
