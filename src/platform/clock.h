@@ -28,4 +28,13 @@ class Clock {
   virtual void Pause(double seconds) = 0;
 };
 
+// Seconds from `start` to `now`, both readings of SecondsSinceMidnight, for
+// spans shorter than a day: a negative difference means midnight passed in
+// between.
+inline double SecondsBetween(double start, double now) {
+  constexpr double kSecondsPerDay = 86400.0;
+  const double elapsed = now - start;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
 }  // namespace podium

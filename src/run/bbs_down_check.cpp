@@ -1,11 +1,17 @@
 #include "run/bbs_down_check.h"
 
+#include <string_view>
+
 #include "numbers/ascii_case.h"
-#include "run/title_banner.h"
 
 namespace podium {
 
 namespace {
+
+// Nine capitals. A SysOp setting whose first nine characters, upper-cased, are
+// this name skips the all-nodes-down test: the way to try Podium on a BBS whose
+// nodes are up (the README says so). It is no secret and grants nothing else.
+constexpr std::string_view kDeveloperSysopName = "PODIUMDEV";
 
 bool IsDeveloperSysop(std::string_view sysop) {
   if (sysop.size() < kDeveloperSysopName.size()) {

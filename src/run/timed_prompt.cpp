@@ -3,16 +3,10 @@
 namespace podium {
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
 // How long the wait sleeps between two looks at the keyboard: short enough that
 // a key ends it at once, long enough not to spin.
 constexpr double kPollInterval = 0.01;
 }  // namespace
-
-double SecondsBetween(double start, double now) {
-  const double elapsed = now - start;
-  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
-}
 
 void TimedPrompt(Screen& screen, Keyboard& keyboard, Clock& clock) {
   screen.Present();
