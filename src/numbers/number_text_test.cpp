@@ -79,8 +79,9 @@ TEST(NumberToText, IntegerKindRoundsToTheNearestWholeNumber) {
 }
 
 // The integer kind and the rank table's slot counts round halves to even with
-// std::nearbyint, which does so only in the default rounding mode: the program
-// starts in it and never changes it.
+// std::nearbyint, and the MBF conversion rounds by converting to double: both
+// round so only in the default rounding mode, which the program starts in and
+// never changes.
 TEST(RoundingMode, IsTheDefaultAndNearbyintRoundsHalvesToEven) {
   ASSERT_EQ(std::fegetround(), FE_TONEAREST);
   const struct {
