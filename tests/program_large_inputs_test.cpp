@@ -17,6 +17,7 @@
 #include "bbsdata/little_endian.h"
 #include "bbsdata/record_layout.h"
 #include "bbsdata/testing/record_encoding.h"
+#include "run/run_test_bbs.h"
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
 
@@ -75,27 +76,6 @@ std::string UsersRecord(const UsersFields& fields) {
   record.replace(kUploadBytesOffset, kMbfWidth, fields.uploadBytes);
   record[kDeleteFlagOffset] = ' ';
   return record;
-}
-
-struct InfoFields {
-  std::string name;
-  std::int32_t messagesRead;
-  std::int32_t messagesLeft;
-};
-
-// A USERS.INF of `tpas` TPA sections and records of `recordLength` bytes.
-std::string InfoFile(std::int16_t tpas, std::int32_t recordLength,
-                     const std::vector<InfoFields>& users) {
-  using namespace layout;
-  std::string file(kInfoHeaderLength + kTpaSectionLength * static_cast<std::size_t>(tpas), '\0');
-  testing::EncodeInfoHeader(tpas, recordLength, testing::BytesOf(file));
-  for (const InfoFields& user : users) {
-    std::string record(static_cast<std::size_t>(recordLength), '\0');
-    testing::EncodeInfoUserFields(testing::FieldText<kInfoNameWidth>(user.name),
-                                  user.messagesRead, user.messagesLeft, testing::BytesOf(record));
-    file += record;
-  }
-  return file;
 }
 
 // The rows, each ended with CR LF.
@@ -260,11 +240,11 @@ TEST(ProgramLargeInputs, OddNamesAndExtremeValuesReachTheBulletinsExactly) {
                                       .downloads = 1,
                                       .downloadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0xFF}),
                                       .uploadBytes = Mbf({0, 0, 0, 0, 0, 0, 0x80, 0xFF})}));
-  bbs.Write("USERS.INF", InfoFile(12, 457,
-                                  {{"SAM SYSOP", 5, 5},
-                                   {nul, 7, 3},
-                                   {cp437, 2, 9},
-                                   {"MAX COUNTS", 2147483647, -2147483647 - 1}}));
+  bbs.Write("USERS.INF", testing::InfoFile({{"SAM SYSOP", 5, 5},
+                                            {nul, 7, 3},
+                                            {cp437, 2, 9},
+                                            {"MAX COUNTS", 2147483647, -2147483647 - 1}},
+                                           12, 457));
   const std::vector<std::string> entriesBefore = bbs.AllEntries();
   const FileStates before = bbs.AllStates();
 
