@@ -137,8 +137,8 @@ std::string ExponentLayout(DigitString s, bool negative, const Picture& p, Numbe
 // Whole magnitudes below this are exact in a double, so their digits are their
 // 16-digit form and need no rounding in any picture.
 constexpr double kExactWhole = 1e16;
-// The fast path's room on the stack: pictures of up to 64 positions, wider
-// than any we print.
+// The fast path's room on the stack (LayoutRoom of a picture of 74 positions),
+// far more than any picture we print needs.
 constexpr std::size_t kWholeRoom = 80;
 
 // A whole number, which is what the counts on the progress screens and in the
