@@ -40,11 +40,12 @@ const std::string& kBottomRow = testing::kFrameBottomRow;
 TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
   BbsDirectory bbs;
   const FileStates before = bbs.States(kBbsFiles);
-  const BatchRun run = RunInBatch(bbs, "yes");
+  // No key ever comes: standard input is at its end, as under cron.
+  const BatchRun run = RunInBatch(bbs, "true");
 
   EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_FALSE(HasControlBytes(run.log));
-  // A key for every wait: the closing wait ends at once instead of after 10 s.
+  // No one reads a log's screen, so the closing wait does not wait its 10 s.
   EXPECT_LT(run.took.count(), 5.0);
 
   // The start screen (13 rows), the search screen (23 rows) as the bulletins

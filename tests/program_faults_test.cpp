@@ -240,7 +240,9 @@ struct FaultCase {
   const char* name;
   void (*options)(BbsOptions&) = nullptr;                   // what bbsgen is asked for
   void (*setup)(const BbsDirectory&, Holdings&) = nullptr;  // changes made after bbsgen
-  const char* keys = "yes";  // the command whose output is podium's standard input
+  // The command whose output is podium's standard input: by default none, as
+  // under cron, so no key ends a wait.
+  const char* keys = "true";
   int status = 0;
   // Lines of the log, in this order (others may come between them).
   std::vector<std::string> shown;
@@ -302,7 +304,8 @@ TEST_P(FaultMatrix, EndsWithItsStatusAndMessageAndKeepsEveryFile) {
   EXPECT_EQ(std::find(lines.begin(), lines.end(), kFinished) != lines.end(),
             !LeavesAtOnce(fault.status))
       << run.log;
-  // Keys are fed without end, so no closing wait lasts its 10 seconds.
+  // Standard output is no terminal, so no wait lasts its 10 seconds, though no
+  // key ever comes.
   EXPECT_LT(run.took.count(), 5.0);
 
   // Not a file more or less, at any depth: no temporary bulletin left, nothing

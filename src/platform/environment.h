@@ -25,6 +25,10 @@ struct Environment {
   Diagnostics& diagnostics;
   // The command-line words after the program name.
   std::vector<std::string> arguments;
+  // Whether the screen is shown to someone: standard output is a terminal (on
+  // Windows a console). When it is not (a log, a pipe), no one reads the screen,
+  // so the timed waits that give a reader time end at once.
+  bool screenIsWatched = true;
 };
 
 }  // namespace podium

@@ -23,7 +23,8 @@ Exit status: 0 normal ending or DEBUG; the failure's code (for example
 53 file not found, 62 input past end of file, 70 a BBS node is up,
 75 access refused, 76 path not found); 65 unsupported TPA count in USERS.INF;
 130 aborted with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
-The closing wait of up to 10 seconds ends at any key (`yes | podium` in a batch).
+At a terminal the closing wait of up to 10 seconds ends at any key; with
+standard output redirected (a batch, cron, systemd) there is no wait.
 A SysOp line (line 3) starting with PODIUMDEV skips the all-nodes-down test.
 See the README and podium(1) for the configuration file and every message.
 )";

@@ -15,7 +15,9 @@ constexpr std::string_view kNotice[] = {
 };
 constexpr int kNoticeRows[] = {12, 14, 15};
 
-void Wait(RunContext& run) { TimedPrompt(run.env.screen, run.env.keyboard, run.env.clock); }
+void Wait(RunContext& run) {
+  TimedPrompt(run.env.screen, run.env.keyboard, run.env.clock, run.env.screenIsWatched);
+}
 
 int OperatorMessage(RunContext& run) {
   Screen& screen = run.env.screen;

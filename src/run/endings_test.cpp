@@ -166,7 +166,7 @@ TEST_F(EndingsTest, OtherKeysAreDroppedByEscapeCheck) {
 TEST(TimedPrompt, KeyEndsTheWaitAtOnce) {
   TestPlatform platform;
   platform.keyboard.Type("x");
-  TimedPrompt(platform.screen, platform.keyboard, platform.clock);
+  TimedPrompt(platform.screen, platform.keyboard, platform.clock, true);
   EXPECT_EQ(platform.keyboard.polls, 1);
   EXPECT_TRUE(platform.keyboard.pending.empty());
 }
@@ -174,7 +174,7 @@ TEST(TimedPrompt, KeyEndsTheWaitAtOnce) {
 TEST(TimedPrompt, WithoutKeyEndsTenSecondsAfterItsStart) {
   TestPlatform platform;
   platform.clock.Set(12, 0, 0);
-  TimedPrompt(platform.screen, platform.keyboard, platform.clock);
+  TimedPrompt(platform.screen, platform.keyboard, platform.clock, true);
   EXPECT_GE(platform.clock.seconds, 12 * 3600.0 + 10);
   EXPECT_LT(platform.clock.seconds, 12 * 3600.0 + 10.1);
 }
@@ -182,9 +182,28 @@ TEST(TimedPrompt, WithoutKeyEndsTenSecondsAfterItsStart) {
 TEST(TimedPrompt, EndsTenSecondsAfterItsStartAcrossMidnight) {
   TestPlatform platform;
   platform.clock.Set(23, 59, 55);
-  TimedPrompt(platform.screen, platform.keyboard, platform.clock);
+  TimedPrompt(platform.screen, platform.keyboard, platform.clock, true);
   EXPECT_GE(platform.clock.seconds, 5.0);
   EXPECT_LT(platform.clock.seconds, 5.1);
+}
+
+TEST(TimedPrompt, UnwatchedScreenEndsTheWaitAtOnceWithoutTakingAKey) {
+  TestPlatform platform;
+  platform.clock.Set(12, 0, 0);
+  platform.keyboard.Type("x");
+  TimedPrompt(platform.screen, platform.keyboard, platform.clock, false);
+  EXPECT_EQ(platform.clock.seconds, 12 * 3600.0);
+  EXPECT_EQ(platform.keyboard.polls, 0);
+}
+
+TEST_F(EndingsTest, FailedRunWithoutAWatchedScreenEndsWithoutWaiting) {
+  platform.clock.Set(12, 0, 0);
+  Environment env = platform.environment();
+  env.screenIsWatched = false;
+  RunContext unwatched(env);
+  EXPECT_EQ(CommonEnding(unwatched, 53), 53);
+  EXPECT_EQ(platform.clock.seconds, 12 * 3600.0);
+  EXPECT_EQ(platform.screen.foreground(), 7);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@ namespace {
 constexpr double kPollInterval = 0.01;
 }  // namespace
 
-void TimedPrompt(Screen& screen, Keyboard& keyboard, Clock& clock) {
+void TimedPrompt(Screen& screen, Keyboard& keyboard, Clock& clock, bool isWatched) {
   screen.Present();
+  if (!isWatched) {
+    return;
+  }
   const double start = clock.SecondsSinceMidnight();
   double elapsed = 0;
   bool first = true;

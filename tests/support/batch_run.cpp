@@ -4,14 +4,22 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace podium::testing {
 
-BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input) {
+BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input,
+                    const std::string& arguments) {
+  // Standard error goes to a file beside the BBS's directory, not in it, so the
+  // tests that compare the directory's entries see only what podium made.
+  const std::filesystem::path errorFile = bbs.path().string() + ".stderr";
   // `timeout` turns a hang into a failed test instead of a stuck suite.
   const std::string command = "cd " + ShellQuoted(bbs.path().string()) + " && " + input +
                               " | timeout -k 5 " + std::to_string(kHungRunSeconds) + " " +
-                              ShellQuoted(PODIUM_BINARY) + " 2>&1";
+                              ShellQuoted(PODIUM_BINARY) + " " + arguments + " 2>" +
+                              ShellQuoted(errorFile.string());
   BatchRun run;
   const auto start = std::chrono::steady_clock::now();
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -26,6 +34,11 @@ BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input) {
   const int status = ::pclose(pipe);
   run.took = std::chrono::steady_clock::now() - start;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream errors(errorFile, std::ios::binary);
+  run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+  errors.close();
+  std::error_code ignored;
+  std::filesystem::remove(errorFile, ignored);
   return run;
 }
 

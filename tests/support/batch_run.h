@@ -13,15 +13,18 @@ namespace podium::testing {
 
 struct BatchRun {
   int status = -1;  // the exit status; -1 when podium died of a signal or was not run
-  std::string log;  // standard output and standard error together
+  std::string log;     // standard output: the screens as plain lines
+  std::string errors;  // standard error: the diagnostic lines
   std::chrono::duration<double> took{};
 };
 
 // How long a run may take before it counts as hung and is killed (status 124).
 inline constexpr int kHungRunSeconds = 120;
 
-// Runs `input | podium` in the BBS's directory with standard output a pipe.
-BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input);
+// Runs `input | podium arguments` in the BBS's directory with standard output a
+// pipe and standard error a file. `arguments` is shell text, quoted by the caller.
+BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input,
+                    const std::string& arguments = "");
 
 // The log's lines, without their line feeds.
 std::vector<std::string> Lines(const std::string& log);

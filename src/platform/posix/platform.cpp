@@ -50,8 +50,8 @@ PosixPlatform::PosixPlatform()
 }
 
 Environment PosixPlatform::environment(std::vector<std::string> arguments) {
-  return Environment{files, screen, keyboard, clock, speaker, memory, diagnostics,
-                     std::move(arguments)};
+  return Environment{files,       screen, keyboard, clock, speaker, memory, diagnostics,
+                     std::move(arguments), ::isatty(STDOUT_FILENO) != 0};
 }
 
 }  // namespace podium

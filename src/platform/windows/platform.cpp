@@ -34,8 +34,8 @@ WindowsPlatform::WindowsPlatform()
 }
 
 Environment WindowsPlatform::environment(std::vector<std::string> arguments) {
-  return Environment{files, screen, keyboard, clock, speaker, memory, diagnostics,
-                     std::move(arguments)};
+  return Environment{files,       screen, keyboard, clock, speaker, memory, diagnostics,
+                     std::move(arguments), OutputIsConsole()};
 }
 
 }  // namespace podium
