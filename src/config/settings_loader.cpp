@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/setting_names.h"
 #include "config/text_line_reader.h"
 #include "config/text_settings.h"
 #include "numbers/number_text.h"
@@ -27,14 +28,32 @@ double UsableTopCount(double topCount) {
 
 }  // namespace
 
-Settings LoadSettings(FileSystem& files) {
+Settings LoadSettings(FileSystem& files, std::string* subject) {
+  std::string unused;
+  std::string& reading = subject != nullptr ? *subject : unused;
+  reading.clear();
   const auto file = files.OpenRead(kConfigurationFile);
   TextLineReader reader(*file);
   Settings settings;
+  int line = 0;
+  // Names the next line for the ending; a file that ends before it fails here
+  // with a detail that says so, rather than with the reader's general one.
+  auto next = [&] {
+    ++line;
+    reading = SettingName(line);
+    if (reader.AtEnd()) {
+      throw RunFailure(kInputPastEnd, std::string(kConfigurationFile) + " ends before line " +
+                                          std::to_string(line) + " of its 24");
+    }
+  };
   for (std::string* text : TextSettings(settings)) {
+    next();
     *text = reader.ReadTextLine();
   }
+  next();
   settings.slToExc = TextToSingle(reader.ReadTextLine());
+  ++line;
+  reading = SettingName(line);
   settings.topCount = UsableTopCount(reader.ReadNumberItem());
   return settings;
 }
@@ -47,6 +66,11 @@ void LoadSystemName(FileSystem& files, Settings& settings) {
   TextLineReader reader(*file);
   std::string systemName;
   for (int line = 1; line <= kDataFileLinesRead; ++line) {
+    if (reader.AtEnd()) {
+      throw RunFailure(kInputPastEnd, settings.dat + ": ends before line " + std::to_string(line) +
+                                          " of the " + std::to_string(kDataFileLinesRead) +
+                                          " read (line 94 is the BBS name)");
+    }
     std::string text = reader.ReadTextLine();
     if (line == kSystemNameLine) {
       systemName = std::move(text);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace podium {
 
@@ -45,11 +46,16 @@ class RunFailure : public std::runtime_error {
 // files on the way out.
 class EndOfRun {
  public:
-  explicit EndOfRun(int exitStatus) : exitStatus_(exitStatus) {}
+  // `reason`: the diagnosis line for a non-zero status, when the ending that
+  // throws knows better than its status says (empty: the run words it).
+  explicit EndOfRun(int exitStatus, std::string reason = {})
+      : exitStatus_(exitStatus), reason_(std::move(reason)) {}
   int exitStatus() const { return exitStatus_; }
+  const std::string& reason() const { return reason_; }
 
  private:
   int exitStatus_;
+  std::string reason_;
 };
 
 }  // namespace podium

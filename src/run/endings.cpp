@@ -1,6 +1,8 @@
 #include "run/endings.h"
 
+#include "config/setting_names.h"
 #include "platform/run_failure.h"
+#include "run/diagnosis.h"
 #include "run/error_text_table.h"
 #include "run/timed_prompt.h"
 
@@ -90,6 +92,12 @@ int TpaRangeStop(RunContext& run) {
   return kExitTpaRange;
 }
 
+void TpaRangeDiagnosis(RunContext& run, int tpaCount) {
+  run.env.diagnostics.Line(DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) + ": " +
+                           run.settings.info + ": its header counts " + std::to_string(tpaCount) +
+                           " TPA sections; 0 to 12 are read");
+}
+
 void EscapeCheck(RunContext& run, Pass pass, bool first) {
   const int key = first ? run.env.keyboard.PollNow() : run.env.keyboard.Poll();
   if (key != kEscapeKey) {
@@ -97,7 +105,9 @@ void EscapeCheck(RunContext& run, Pass pass, bool first) {
   }
   run.screens.AbortScreen(pass);
   run.env.screen.Present();
-  throw EndOfRun(kExitAborted);
+  throw EndOfRun(kExitAborted, DiagnosisText(kExitAborted) + ": Escape was pressed during the " +
+                                   (pass == Pass::kInfoPass ? "USERS.INF" : "USERS") +
+                                   " pass; no bulletin was written");
 }
 
 }  // namespace podium

@@ -20,6 +20,9 @@ int CommonEnding(RunContext& run, int failureCode);
 // Returns the exit status.
 int TpaRangeStop(RunContext& run);
 
+// The diagnosis line of that stop, naming the Info setting and the count.
+void TpaRangeDiagnosis(RunContext& run, int tpaCount);
+
 // Takes one pending key of the pass; on Escape shows the abort screen and throws
 // EndOfRun(kExitAborted). `first` asks the system rather than the key queue.
 void EscapeCheck(RunContext& run, Pass pass, bool first);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "config/settings.h"
 #include "platform/environment.h"
 #include "run/console_screens.h"
@@ -16,6 +18,9 @@ struct RunContext {
   Environment& env;
   ConsoleScreens screens;
   Settings settings;
+  // The setting the current step works on, "Users (podium.cfg line 14)", so the
+  // diagnosis of a failure can name it; empty where the failure names its file.
+  std::string subject;
 };
 
 }  // namespace podium

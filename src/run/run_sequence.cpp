@@ -3,11 +3,13 @@
 #include "bulletin/bulletin_writer.h"
 #include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
+#include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "platform/clock.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "run/bbs_down_check.h"
+#include "run/diagnosis.h"
 #include "run/endings.h"
 #include "run/passes.h"
 #include "run/run_context.h"
@@ -22,19 +24,27 @@ namespace {
 int RunSteps(RunContext& run, double runStartSeconds) {
   Environment& env = run.env;
   run.screens.StartFrame();
-  run.settings = LoadSettings(env.files);
+  run.settings = LoadSettings(env.files, &run.subject);
+  run.subject.clear();
   RankTables tables(run.settings.topCount);
+  run.subject = SettingName(kDatLine);
   LoadSystemName(env.files, run.settings);
+  run.subject = SettingName(kUsersLine);
   BbsDownTest(env.files, run.settings);
 
+  run.subject = SettingName(kInfoLine);
   const InfoHeader header =
       ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.WorkingLine(run.settings.info); });
   if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
+    TpaRangeDiagnosis(run, header.tpaCount);
     return TpaRangeStop(run);
   }
   InfoPass(run, header, tables);
   run.screens.SearchScreen();
+  run.subject = SettingName(kUsersLine);
   UsersPass(run, tables);
+  // The bulletins open several files; a failure there is named by its path.
+  run.subject.clear();
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
                  [&](int slot) { run.screens.ShowPrinting(slot); });
 
@@ -52,9 +62,14 @@ int Run(Environment& env) {
     try {
       return RunSteps(run, runStartSeconds);
     } catch (const RunFailure& failure) {
+      run.env.diagnostics.Line(
+          FailureDiagnosis(failure.code(), run.subject, run.settings, failure.what()));
       return CommonEnding(run, failure.code());
     }
   } catch (const EndOfRun& end) {
+    if (end.exitStatus() != 0) {
+      env.diagnostics.Line(end.reason().empty() ? EndDiagnosis(end.exitStatus()) : end.reason());
+    }
     return end.exitStatus();
   }
 }

@@ -1,9 +1,12 @@
 #include "platform/posix/errors.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "platform/run_failure.h"
 
@@ -60,9 +63,25 @@ int FailureCodeForErrno(int error, const std::string& path) {
   }
 }
 
+std::string ShownPath(const std::string& path) {
+  if (path.empty()) {
+    return "(an empty path)";
+  }
+  if (path.front() == '/') {
+    return path;
+  }
+  std::vector<char> directory(PATH_MAX + 1);
+  if (::getcwd(directory.data(), directory.size()) == nullptr) {
+    return path;
+  }
+  return path + " (in " + directory.data() + ")";
+}
+
 void ThrowSystemFailure(int error, const std::string& path, std::string_view operation) {
-  std::string detail(operation);
-  detail.append(" \"").append(path).append("\": ");
+  std::string detail = ShownPath(path) + ": ";
+  if (operation != "open") {
+    detail.append(operation).append(": ");
+  }
   detail.append(std::system_category().message(error));
   throw RunFailure(FailureCodeForErrno(error, path), detail);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/posix/test_support.h"
 #include "platform/run_failure.h"
@@ -55,9 +56,21 @@ TEST(FailureCodeForErrno, ThrownFailureNamesOperationPathAndReason) {
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kDiskFull);
     const std::string detail = failure.what();
-    EXPECT_NE(detail.find("write \"/bbs/podium.0\""), std::string::npos) << detail;
+    EXPECT_EQ(detail.rfind("/bbs/podium.0: write: ", 0), 0u) << detail;
     EXPECT_NE(detail.find("No space left"), std::string::npos) << detail;
   }
+}
+
+TEST(FailureCodeForErrno, OpenFailureNamesPathAndReasonAndARelativePathsDirectory) {
+  try {
+    ThrowSystemFailure(ENOENT, "/bbs/main/USER", "open");
+    FAIL() << "no failure thrown";
+  } catch (const RunFailure& failure) {
+    EXPECT_STREQ(failure.what(), "/bbs/main/USER: No such file or directory");
+  }
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(ShownPath("podium.cfg"), "podium.cfg (in " + here + ")");
+  EXPECT_EQ(ShownPath("/bbs/podium.cfg"), "/bbs/podium.cfg");
 }
 
 TEST(DirectoryOf, SplitsOffTheLastName) {

@@ -29,7 +29,8 @@ void CheckNoOpenWriter(int fd, const std::string& path) {
     return;
   }
   if (error == EAGAIN || error == EWOULDBLOCK) {
-    throw RunFailure(kPermissionDenied, "\"" + path + "\" is open for writing");
+    throw RunFailure(kPermissionDenied,
+                     ShownPath(path) + ": open for writing by another process (a BBS node is up)");
   }
   ThrowSystemFailure(error, path, "take a lease on");
 }
@@ -46,7 +47,8 @@ void CheckNoWriteLock(int fd, const std::string& path) {
     ThrowSystemFailure(errno, path, "test the locks of");
   }
   if (probe.l_type != F_UNLCK) {
-    throw RunFailure(kPermissionDenied, "\"" + path + "\" is locked for writing");
+    throw RunFailure(kPermissionDenied,
+                     ShownPath(path) + ": locked for writing by another process (a BBS node is up)");
   }
 }
 

@@ -24,7 +24,7 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
     ThrowSystemFailure(errno, path, "stat");
   }
   if (!S_ISREG(status.st_mode)) {
-    throw RunFailure(kPathFileAccess, "\"" + path + "\" is not a regular file");
+    throw RunFailure(kPathFileAccess, ShownPath(path) + ": not a regular file");
   }
   // Non-blocking was only for the open; reads of a regular file never wait anyway.
   const int flags = ::fcntl(fd.get(), F_GETFL);

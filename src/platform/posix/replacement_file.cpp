@@ -92,7 +92,7 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
   struct stat status {};
   if (::stat(target.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) {
-      throw RunFailure(kPathFileAccess, "\"" + target + "\" is not a regular file");
+      throw RunFailure(kPathFileAccess, ShownPath(target) + ": not a regular file");
     }
     keepMode = true;
     mode = status.st_mode & 0777;
@@ -113,7 +113,7 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
           new PosixReplacementFile(std::move(fd), std::move(temporary), target, keepMode, mode));
     }
     if (errno != EEXIST) {
-      ThrowSystemFailure(errno, temporary, "create");
+      ThrowSystemFailure(errno, target, "create its new version beside it");
     }
   }
   ThrowSystemFailure(EEXIST, prefix, "find a free temporary name");
@@ -161,9 +161,9 @@ void PosixReplacementFile::WriteOut(std::string_view bytes) {
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written == 0) {
-      ThrowSystemFailure(ENOSPC, temporaryPath_, "write");
+      ThrowSystemFailure(ENOSPC, targetPath_, "write its new version");
     } else if (errno != EINTR) {
-      ThrowSystemFailure(errno, temporaryPath_, "write");
+      ThrowSystemFailure(errno, targetPath_, "write its new version");
     }
   }
 }

@@ -108,7 +108,7 @@ class MemoryReplacementFile : public ReplacementFile {
       throw RunFailure(kInternalError, "write to " + path_ + " after its seal");
     }
     if (fs_.written + bytes.size() > fs_.writeLimit) {
-      throw RunFailure(kDiskFull, "disk full writing " + path_);
+      throw RunFailure(kDiskFull, path_ + ": disk full");
     }
     fs_.written += bytes.size();
     bytes_ += bytes;
@@ -142,14 +142,14 @@ std::string DirectoryOf(const std::string& path) {
 
 void MemoryFileSystem::CheckPath(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "empty path");
+    throw RunFailure(kBadFileName, "(an empty path)");
   }
   if (auto it = openFailures.find(path); it != openFailures.end()) {
-    throw RunFailure(it->second, "planted failure on " + path);
+    throw RunFailure(it->second, path + ": planted failure");
   }
   const std::string directory = DirectoryOf(path);
   if (!directories.empty() && !directory.empty() && !directories.contains(directory)) {
-    throw RunFailure(kPathNotFound, "no directory " + directory);
+    throw RunFailure(kPathNotFound, path + ": no directory " + directory);
   }
 }
 
@@ -158,7 +158,7 @@ std::unique_ptr<ReadFile> MemoryFileSystem::OpenRead(const std::string& path) {
   CheckPath(path);
   auto it = files.find(path);
   if (it == files.end()) {
-    throw RunFailure(kFileNotFound, "no file " + path);
+    throw RunFailure(kFileNotFound, path + ": no such file");
   }
   return std::make_unique<MemoryReadFile>(it->second);
 }
@@ -167,10 +167,10 @@ void MemoryFileSystem::TestNoWriters(const std::string& path) {
   opens.push_back({path, OpenCall::kNoWritersTest});
   CheckPath(path);
   if (!files.contains(path)) {
-    throw RunFailure(kFileNotFound, "no file " + path);
+    throw RunFailure(kFileNotFound, path + ": no such file");
   }
   if (heldForWriting.contains(path)) {
-    throw RunFailure(kPermissionDenied, path + " is open for writing elsewhere");
+    throw RunFailure(kPermissionDenied, path + ": open for writing elsewhere");
   }
 }
 

@@ -76,10 +76,30 @@ int FailureCodeForWindowsError(unsigned long error, const std::string& path) {
   }
 }
 
+std::string ShownPath(const std::string& path) {
+  if (path.empty()) {
+    return "(an empty path)";
+  }
+  const bool absolute = path.front() == '\\' || path.front() == '/' ||
+                        (path.size() >= 2 && path[1] == ':');
+  if (absolute) {
+    return path;
+  }
+  char directory[MAX_PATH + 1] = {};
+  const DWORD length = ::GetCurrentDirectoryA(sizeof directory, directory);
+  if (length == 0 || length > MAX_PATH) {
+    return path;
+  }
+  return path + " (in " + directory + ")";
+}
+
 void ThrowWindowsFailure(unsigned long error, const std::string& path,
                          std::string_view operation) {
-  std::string detail(operation);
-  detail.append(" \"").append(path).append("\": ").append(SystemMessage(error));
+  std::string detail = ShownPath(path) + ": ";
+  if (operation != "open") {
+    detail.append(operation).append(": ");
+  }
+  detail.append(SystemMessage(error));
   throw RunFailure(FailureCodeForWindowsError(error, path), detail);
 }
 

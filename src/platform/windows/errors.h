@@ -15,10 +15,15 @@ namespace podium {
 // does not take 64; lack of memory 7; anything else 75.
 int FailureCodeForWindowsError(unsigned long error, const std::string& path);
 
-// Throws RunFailure with FailureCodeForWindowsError(error, path); the detail
-// names the operation, the path and the system's own words for the error.
+// Throws RunFailure with FailureCodeForWindowsError(error, path). The detail is
+// the path as ShownPath gives it, the operation (left out for "open"), and the
+// system's own words for the error: "C:\PCB\USERS: The system cannot find ...".
 [[noreturn]] void ThrowWindowsFailure(unsigned long error, const std::string& path,
                                       std::string_view operation);
+
+// `path` for a message: as given, and for a relative one also the working
+// directory it is taken from, "podium.cfg (in C:\PCB)".
+std::string ShownPath(const std::string& path);
 
 // A path of the configuration as the system's wide-character form. Paths are
 // bytes of the ANSI code page, used as given: drive letters, backslashes and

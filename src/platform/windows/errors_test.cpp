@@ -44,8 +44,8 @@ TEST(WindowsErrorsTest, FailureNamesOperationPathAndSystemMessage) {
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kPermissionDenied);
     const std::string detail = failure.what();
-    EXPECT_EQ(detail.rfind("open \"C:\\PCB\\USERS\": ", 0), 0u) << detail;
-    EXPECT_GT(detail.size(), std::string("open \"C:\\PCB\\USERS\": ").size()) << detail;
+    EXPECT_EQ(detail.rfind("C:\\PCB\\USERS: ", 0), 0u) << detail;
+    EXPECT_GT(detail.size(), std::string("C:\\PCB\\USERS: ").size()) << detail;
   }
 }
 

@@ -16,7 +16,7 @@ constexpr std::size_t kLargestRead = std::size_t{1} << 30;
 
 UniqueHandle OpenDiskFileForReading(const std::string& path, unsigned long share) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "empty path");
+    throw RunFailure(kBadFileName, "(an empty path)");
   }
   const std::wstring wide = WidePath(path);
   UniqueHandle handle(::CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
@@ -25,7 +25,7 @@ UniqueHandle OpenDiskFileForReading(const std::string& path, unsigned long share
     ThrowWindowsFailure(::GetLastError(), path, "open");
   }
   if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
-    throw RunFailure(kPathFileAccess, "\"" + path + "\" is not a disk file");
+    throw RunFailure(kPathFileAccess, ShownPath(path) + ": not a disk file");
   }
   return handle;
 }

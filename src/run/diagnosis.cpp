@@ -1,0 +1,70 @@
+#include "run/diagnosis.h"
+
+#include "config/setting_names.h"
+#include "run/endings.h"
+#include "run/error_text_table.h"
+
+namespace podium {
+
+namespace {
+
+constexpr int kSignalBase = 128;
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case 1:
+      return "SIGHUP";
+    case 2:
+      return "SIGINT";
+    case 15:
+      return "SIGTERM";
+    default:
+      return "signal " + std::to_string(signal);
+  }
+}
+
+}  // namespace
+
+std::string DiagnosisText(int code) {
+  for (std::string_view entry : kErrorTextTable) {
+    if (ErrorTextCode(entry) == code) {
+      return std::string(entry);
+    }
+  }
+  switch (code) {
+    case kExitTpaRange:
+      return "65 Unsupported TPA Count";
+    case kExitAborted:
+      return "130 Aborted";
+    default:
+      return std::to_string(code) + " Failure";
+  }
+}
+
+std::string FailureDiagnosis(int code, std::string_view subject, const Settings& settings,
+                             std::string_view detail) {
+  std::string line = DiagnosisText(code);
+  // The "06 Overflow " entry ends in a blank of its own.
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  const std::string named = subject.empty() ? SettingsNamingPath(settings, detail) : "";
+  const std::string_view what = subject.empty() ? std::string_view(named) : subject;
+  if (!what.empty()) {
+    line.append(": ").append(what);
+  }
+  if (!detail.empty()) {
+    line.append(": ").append(detail);
+  }
+  return line;
+}
+
+std::string EndDiagnosis(int status) {
+  if (status > kSignalBase) {
+    return std::to_string(status) + " Ended By " + SignalName(status - kSignalBase) +
+           ": the run was stopped";
+  }
+  return std::to_string(status) + " Ended";
+}
+
+}  // namespace podium

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+namespace podium {
+
+// The error text a diagnosis line starts with: the code's entry of the error
+// text table ("53 File NOT Found"); for the endings that have none, the code and
+// a few words of our own in the same style ("65 Unsupported TPA Count").
+std::string DiagnosisText(int code);
+
+// The line on standard error that says why a run failed with `code`:
+// "<error text>: <subject>: <detail>", e.g.
+// "53 File NOT Found: Users (podium.cfg line 14): /bbs/main/USER: No such file or directory".
+// `subject` names the setting the failing step worked on; when it is empty, the
+// settings whose path the detail begins with are named instead (the bulletin
+// step opens several), and when none is, the detail stands alone (it names its
+// file itself, as a missing podium.cfg does with the working directory).
+std::string FailureDiagnosis(int code, std::string_view subject, const Settings& settings,
+                             std::string_view detail);
+
+// The line for an ending that leaves by EndOfRun with a non-zero `status` and
+// no reason of its own: a signal (128 + its number), or any other status.
+std::string EndDiagnosis(int status);
+
+}  // namespace podium
