@@ -104,10 +104,13 @@ void ConfigWithBlanksAfterLineTwentyThree(const BbsDirectory& bbs, Holdings& hel
   bbs.Write("podium.cfg", bbs.Read("podium.cfg") + "   ");
 }
 
+// podium.cfg and the BBS data file as a Linux editor writes them.
 void ConfigWithLineFeedsOnly(const BbsDirectory& bbs, Holdings&) {
-  std::string config = bbs.Read("podium.cfg");
-  std::erase(config, '\r');
-  bbs.Write("podium.cfg", config);
+  for (const char* name : {"podium.cfg", "PCBOARD.DAT"}) {
+    std::string text = bbs.Read(name);
+    std::erase(text, '\r');
+    bbs.Write(name, text);
+  }
 }
 
 void BbsDataOfNinetyFiveLines(const BbsDirectory& bbs, Holdings&) {
@@ -234,6 +237,22 @@ void NothingBesideDevFull(const BbsDirectory&) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+// The bulletins of the same BBS with CR LF line ends, but for the combined
+// bulletin's heading lines, which hold the time of the run.
+void SameBulletinsAsTheCrLfTwin(const BbsDirectory& bbs) {
+  for (const std::string& name : kBulletins) {
+    std::vector<std::string> lines = LinesOf(bbs.Read(name));
+    std::vector<std::string> expected = LinesOf(ReferenceBulletin(BbsOptions{}, name));
+    if (name == "PODIUM.BLT") {
+      ASSERT_GT(lines.size(), 3u);
+      ASSERT_GT(expected.size(), 3u);
+      lines.erase(lines.begin() + 2);
+      expected.erase(expected.begin() + 2);
+    }
+    EXPECT_EQ(lines, expected) << name;
+  }
+}
+
 // ---- The matrix ---------------------------------------------------------------
 
 struct FaultCase {
@@ -357,11 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
                   .status = 62,
                   .said = "62 Input Past End Of File: top count (podium.cfg line 24): ",
                   .shown = Ending("62 Input Past End Of File")},
+        // Linux line ends run to the end, with the bulletins of CR LF files.
         FaultCase{.name = "ConfigWithLineFeedsOnly",
                   .setup = ConfigWithLineFeedsOnly,
-                  .status = 62,
-                  .said = "62 Input Past End Of File: BBS Name (podium.cfg line 2): podium.cfg ends before line 2",
-                  .shown = Ending("62 Input Past End Of File")},
+                  .shown = {kFinished},
+                  .publishes = true,
+                  .verify = SameBulletinsAsTheCrLfTwin},
         FaultCase{.name = "BbsDataOfNinetyFiveLines",
                   .setup = BbsDataOfNinetyFiveLines,
                   .status = 62,

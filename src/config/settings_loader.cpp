@@ -33,7 +33,7 @@ Settings LoadSettings(FileSystem& files, std::string* subject) {
   std::string& reading = subject != nullptr ? *subject : unused;
   reading.clear();
   const auto file = files.OpenRead(kConfigurationFile);
-  TextLineReader reader(*file);
+  TextLineReader reader(*file, LineEnds::kAny);
   Settings settings;
   int line = 0;
   // Names the next line for the ending; a file that ends before it fails here
@@ -63,7 +63,7 @@ void LoadSystemName(FileSystem& files, Settings& settings) {
     throw RunFailure(kBadFileName, "the DAT setting is empty");
   }
   const auto file = files.OpenRead(settings.dat);
-  TextLineReader reader(*file);
+  TextLineReader reader(*file, LineEnds::kAny);
   std::string systemName;
   for (int line = 1; line <= kDataFileLinesRead; ++line) {
     if (reader.AtEnd()) {

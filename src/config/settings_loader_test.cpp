@@ -122,8 +122,6 @@ TEST(LoadSettings, FailsWithTheRunsCodes) {
   double23.Line(23) = "1E400";
   ConfigFile mark24;
   mark24.Line(24) = "70000%";
-  std::string lineFeedsOnly = whole;
-  std::erase(lineFeedsOnly, '\r');
 
   struct Case {
     const char* what;
@@ -136,7 +134,6 @@ TEST(LoadSettings, FailsWithTheRunsCodes) {
       {"ends after line 23's break", upToLine23, kInputPastEnd},
       {"line 23 is the last", upToLine23.substr(0, upToLine23.size() - 2), kInputPastEnd},
       {"blanks only after line 23", upToLine23 + "    ", kInputPastEnd},
-      {"line feeds only: one line", lineFeedsOnly, kInputPastEnd},
       {"Ctrl-Z inside line 10", ctrlZInLine10.Bytes(), kInputPastEnd},
       {"line 23 beyond single", single23.Bytes(), kOverflow},
       {"line 24 beyond single", single24.Bytes(), kOverflow},
@@ -148,6 +145,55 @@ TEST(LoadSettings, FailsWithTheRunsCodes) {
     files.files["podium.cfg"] = c.bytes;
     EXPECT_EQ(FailureCode(files), c.code) << c.what;
   }
+}
+
+// podium.cfg written on Linux: every line ends in LF alone, or lines mix LF and
+// CR LF. Each reads as its CR LF twin, line 24 included.
+TEST(LoadSettings, LineFeedLineEndsReadAsCarriageReturnLineFeed) {
+  ConfigFile config;
+  config.Line(3) = "  Joe SysOp  ";
+  config.Line(24) = "12.5";
+  testing::MemoryFileSystem crLf;
+  crLf.files["podium.cfg"] = config.Bytes();
+  const Settings expected = LoadSettings(crLf);
+
+  std::string lineFeeds = config.Bytes();
+  std::erase(lineFeeds, '\r');
+  std::string mixed;
+  for (std::size_t i = 0; i < config.lines.size(); ++i) {
+    mixed += config.lines[i] + (i % 2 == 0 ? "\n" : "\r\n");
+  }
+  for (const std::string& bytes : {lineFeeds, mixed, lineFeeds.substr(0, lineFeeds.size() - 1)}) {
+    testing::MemoryFileSystem files;
+    files.files["podium.cfg"] = bytes;
+    const Settings s = LoadSettings(files);
+    EXPECT_EQ(s.sysop, expected.sysop);
+    EXPECT_EQ(s.info, expected.info);
+    EXPECT_EQ(s.slToExc, expected.slToExc);
+    EXPECT_EQ(s.topCount, 12.5);
+  }
+}
+
+TEST(LoadSettings, FailureNamesTheLineItWasReading) {
+  ConfigFile config;
+  config.lines.resize(16);
+  testing::MemoryFileSystem files;
+  files.files["podium.cfg"] = config.Bytes();
+  std::string subject;
+  try {
+    LoadSettings(files, &subject);
+    ADD_FAILURE() << "a file of 16 lines loaded";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kInputPastEnd);
+    EXPECT_STREQ(failure.what(), "podium.cfg ends before line 17 of its 24");
+  }
+  EXPECT_EQ(subject, "Caller (podium.cfg line 17)");
+
+  ConfigFile overflow;
+  overflow.Line(23) = "1E400";
+  files.files["podium.cfg"] = overflow.Bytes();
+  EXPECT_THROW(LoadSettings(files, &subject), RunFailure);
+  EXPECT_EQ(subject, "SLtoEXC (podium.cfg line 23)");
 }
 
 TEST(LoadSettings, OpenFailuresPassThrough) {
@@ -216,6 +262,15 @@ TEST(LoadSystemName, Line94BecomesTheBbsName) {
     LoadSystemName(files, settings);
     EXPECT_EQ(settings.bbsName, "  The Podium BBS  ") << lineCount << " lines";
   }
+  // Written on Linux: LF line ends, the same line 94.
+  testing::MemoryFileSystem files;
+  std::string lineFeeds = DataFile(96);
+  std::erase(lineFeeds, '\r');
+  files.files["PCBOARD.DAT"] = lineFeeds;
+  Settings settings;
+  settings.dat = "PCBOARD.DAT";
+  LoadSystemName(files, settings);
+  EXPECT_EQ(settings.bbsName, "  The Podium BBS  ");
 }
 
 TEST(LoadSystemName, FailsWithTheRunsCodes) {

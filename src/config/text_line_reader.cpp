@@ -15,7 +15,7 @@ constexpr int kComma = ',';
 constexpr int kPhysicalEnd = -1;
 }  // namespace
 
-TextLineReader::TextLineReader(ReadFile& file) : bytes_(file) {}
+TextLineReader::TextLineReader(ReadFile& file, LineEnds ends) : bytes_(file), ends_(ends) {}
 
 bool TextLineReader::AtEnd() {
   const int next = bytes_.Peek();
@@ -38,6 +38,9 @@ std::string TextLineReader::ReadTextLine() {
       if (bytes_.Peek() == kLineFeed) {
         bytes_.Get();
       }
+      return line;
+    }
+    if (c == kLineFeed && ends_ == LineEnds::kAny) {
       return line;
     }
     line += static_cast<char>(c);
@@ -67,6 +70,9 @@ std::string TextLineReader::ReadItemText() {
     const int c = bytes_.Get();
     if (c == kNul) {
       continue;
+    }
+    if (c == kLineFeed && ends_ == LineEnds::kAny) {
+      break;
     }
     if (c == kLineFeed || (c == kCarriageReturn && afterLineFeed)) {
       afterLineFeed = c == kLineFeed;

@@ -14,11 +14,12 @@ namespace {
 using namespace std::string_literals;
 
 // Reads every line of `bytes` and checks that one more read fails with 62.
-std::vector<std::string> AllLines(const std::string& bytes) {
+std::vector<std::string> AllLines(const std::string& bytes,
+                                  LineEnds ends = LineEnds::kCarriageReturn) {
   testing::MemoryFileSystem files;
   files.files["text.txt"] = bytes;
   auto file = files.OpenRead("text.txt");
-  TextLineReader reader(*file);
+  TextLineReader reader(*file, ends);
   std::vector<std::string> lines;
   while (!reader.AtEnd()) {
     lines.push_back(reader.ReadTextLine());
@@ -36,6 +37,13 @@ struct LineCase {
   const char* rule;
   std::string bytes;
   std::vector<std::string> lines;
+};
+
+struct ItemCase {
+  const char* rule;
+  std::string bytes;
+  double value;
+  std::string restOfFile;  // what a line read after the item gives
 };
 
 TEST(TextLineReader, SplitsLinesByTheBbsLineRules) {
@@ -65,17 +73,46 @@ TEST(TextLineReader, SplitsLinesByTheBbsLineRules) {
   }
 }
 
+TEST(TextLineReader, AnyLineEndSplitsAtLfCrLfAndCr) {
+  const std::vector<LineCase> cases = {
+      {"LF-only file", "one\ntwo\nthree\n", {"one", "two", "three"}},
+      {"CR LF is one line end", "a\r\nb\r\n", {"a", "b"}},
+      {"CR alone", "a\rb", {"a", "b"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"CR LF LF is an empty line", "a\r\n\nb", {"a", "", "b"}},
+      {"mixed endings", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"NUL is dropped", "a\0b\n"s, {"ab"}},
+      {"Ctrl-Z still ends the file", "a\nb\032c\nd\n", {"a", "b"}},
+      {"last line needs no ending", "a\nb", {"a", "b"}},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(AllLines(c.bytes, LineEnds::kAny), c.lines) << c.rule;
+  }
+  // A file with CR LF line ends reads exactly as under the BBS's own rule.
+  const std::string crLf = "x\r\n  y \r\n\r\n\xc9z\r\n";
+  EXPECT_EQ(AllLines(crLf, LineEnds::kAny), AllLines(crLf));
+}
+
+TEST(TextLineReader, AnyLineEndEndsANumberItemAtALineFeed) {
+  const std::vector<ItemCase> cases = {
+      {"LF ends the item", "25\nnext", 25, "next"},
+      {"CR LF ends it as before", "12\r\nx", 12, "x"},
+      {"LF before the item is no blank: the item is empty", "\n5", 0, "5"},
+  };
+  for (const ItemCase& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files["cfg"] = c.bytes;
+    auto file = files.OpenRead("cfg");
+    TextLineReader reader(*file, LineEnds::kAny);
+    EXPECT_EQ(reader.ReadNumberItem(), c.value) << c.rule;
+    EXPECT_EQ(reader.AtEnd() ? std::string() : reader.ReadTextLine(), c.restOfFile) << c.rule;
+  }
+}
+
 TEST(TextLineReader, LineLongerThanTheReadBufferIsWhole) {
   const std::string longLine(200'000, 'x');
   EXPECT_EQ(AllLines(longLine + "\r\n" + "y"), (std::vector<std::string>{longLine, "y"}));
 }
-
-struct ItemCase {
-  const char* rule;
-  std::string bytes;
-  double value;
-  std::string restOfFile;  // what a line read after the item gives
-};
 
 TEST(TextLineReader, ReadsANumberItemByItsRules) {
   const std::vector<ItemCase> cases = {
