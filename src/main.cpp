@@ -19,6 +19,10 @@ using NativePlatform = podium::PosixPlatform;
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (podium::IsRefusedCommandLine(arguments)) {
+    std::fwrite(podium::kUsageText.data(), 1, podium::kUsageText.size(), stderr);
+    return podium::kExitUsage;
+  }
   if (auto text = podium::InformationRequest(arguments)) {
     std::fputs(text->c_str(), stdout);
     return 0;

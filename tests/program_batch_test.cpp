@@ -99,6 +99,32 @@ TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
   EXPECT_EQ(bbs.FileNames(), expectedNames);
 }
 
+TEST(ProgramBatch, UnknownOptionShowsTheUsageAndTouchesNothing) {
+  for (const char* option : {"--bogus", "--dry-run", "-V", "DEBUG --check"}) {
+    BbsDirectory bbs;
+    const FileStates before = bbs.AllStates();
+    const std::vector<std::string> entries = bbs.AllEntries();
+    const BatchRun run = RunInBatch(bbs, "true", option);
+
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_EQ(run.log, "") << option;
+    EXPECT_EQ(run.errors.rfind("Usage: podium", 0), 0u) << option << ": " << run.errors;
+    EXPECT_EQ(bbs.AllEntries(), entries) << option;
+    ExpectUnchanged(before, bbs.AllStates());
+  }
+}
+
+TEST(ProgramBatch, UsersSettingThatNamesNoFileIsDiagnosedOnStandardError) {
+  BbsDirectory bbs;
+  const std::string missing = (bbs.path() / "USER").string();
+  bbs.SetConfigLine(14, missing);
+  const BatchRun run = RunInBatch(bbs, "true");
+  EXPECT_EQ(run.status, 53);
+  EXPECT_EQ(run.errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): " + missing +
+                            ": No such file or directory\n");
+  EXPECT_LT(run.took.count(), 5.0);
+}
+
 TEST(ProgramBatch, PartialRecordAtTheEndOfUsersIsCountedButNeverVisited) {
   // Two records and half of one: a count of 2.5, so records 1 and 2 are read.
   BbsOptions options;

@@ -15,4 +15,16 @@ extern const std::string_view kUsageText;
 // Any other command line runs normally.
 std::optional<std::string> InformationRequest(const std::vector<std::string>& arguments);
 
+// The exit status of a command line that is refused: usage shown on standard error.
+constexpr int kExitUsage = 2;
+
+// True when a word looks like an option (starts with "--", or with "-" and a
+// letter) and the command line is not one known option alone: such a run would
+// otherwise go ahead and replace the bulletins on a mistyped "--dry-run". Every
+// other tail (DEBUG, DOS-style words such as "/X" or "-5") runs as it always has.
+bool IsRefusedCommandLine(const std::vector<std::string>& arguments);
+
+// True for "--check" alone: check the configuration and every file, write nothing.
+bool IsCheckRequest(const std::vector<std::string>& arguments);
+
 }  // namespace podium

@@ -18,11 +18,34 @@ TEST(InformationRequest, HelpWordsGiveUsageAndVersionTheBanner) {
 
 TEST(InformationRequest, EveryOtherCommandLineRunsNormally) {
   const std::vector<std::vector<std::string>> runs = {
-      {}, {"DEBUG"}, {"debug"}, {"--help", "x"}, {"x", "--help"}, {"--HELP"}, {"-h "}};
+      {}, {"DEBUG"}, {"debug"}, {"--help", "x"}, {"x", "--help"}, {"--HELP"}, {"-h "}, {"--check"}};
   for (const auto& arguments : runs) {
     EXPECT_FALSE(InformationRequest(arguments).has_value())
         << (arguments.empty() ? "(none)" : arguments.front());
   }
+}
+
+TEST(IsRefusedCommandLine, UnknownOptionsAreRefusedAndEveryOtherTailRuns) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--dry-run"}, {"--bogus"}, {"-V"},          {"-x"},     {"--"},
+      {"--HELP"},    {"-h "},     {"--help", "x"}, {"DEBUG", "--check"},
+      {"x", "-q"},
+  };
+  for (const auto& arguments : refused) {
+    EXPECT_TRUE(IsRefusedCommandLine(arguments)) << arguments.front();
+  }
+  const std::vector<std::vector<std::string>> runs = {
+      {},        {"DEBUG"},     {"debug"},    {" DEBUG"}, {"DEBUG", "X"}, {"check"},
+      {"/X"},    {"-5"},        {"-"},        {"--help"}, {"-h"},         {"/?"},
+      {"--version"}, {"--check"}, {"C:\\PCB"},
+  };
+  for (const auto& arguments : runs) {
+    EXPECT_FALSE(IsRefusedCommandLine(arguments))
+        << (arguments.empty() ? "(none)" : arguments.front());
+  }
+  EXPECT_TRUE(IsCheckRequest({"--check"}));
+  EXPECT_FALSE(IsCheckRequest({"--check", "x"}));
+  EXPECT_FALSE(IsCheckRequest({"check"}));
 }
 
 }  // namespace
