@@ -7,14 +7,19 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "platform/windows/file_system.h"
 #include "platform/windows/platform.h"
 using NativePlatform = podium::WindowsPlatform;
+using NativeFileSystem = podium::WindowsFileSystem;
 #else
+#include "platform/posix/file_system.h"
 #include "platform/posix/platform.h"
 using NativePlatform = podium::PosixPlatform;
+using NativeFileSystem = podium::PosixFileSystem;
 #endif
 #include "platform/run_failure.h"
 #include "run/command_line.h"
+#include "run/configuration_check.h"
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +31,21 @@ int main(int argc, char** argv) {
   if (auto text = podium::InformationRequest(arguments)) {
     std::fputs(text->c_str(), stdout);
     return 0;
+  }
+  if (podium::IsCheckRequest(arguments)) {
+    // No screen, keyboard or signal handling: the check only reads files and
+    // prints plain lines.
+    try {
+      NativeFileSystem files;
+      const podium::CheckReport report = podium::CheckConfiguration(files);
+      for (const std::string& line : report.lines) {
+        std::fputs((line + "\n").c_str(), stdout);
+      }
+      return report.status;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "podium: internal error: %s\n", error.what());
+      return podium::kInternalError;
+    }
   }
   try {
     NativePlatform platform;

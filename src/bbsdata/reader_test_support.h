@@ -20,6 +20,7 @@ class CountingFileSystem : public FileSystem {
     return std::make_unique<Counted>(memory.OpenRead(path), reads);
   }
   void TestNoWriters(const std::string& path) override { memory.TestNoWriters(path); }
+  void TestWritable(const std::string& path) override { memory.TestWritable(path); }
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
     return memory.BeginReplace(path);
   }
@@ -77,6 +78,7 @@ class ComputedFileSystem : public FileSystem {
     return std::make_unique<ComputedFile>(length_, byteAt_);
   }
   void TestNoWriters(const std::string& path) override { OpenRead(path); }
+  void TestWritable(const std::string& path) override { throw RunFailure(kPathFileAccess, path); }
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
     throw RunFailure(kPathFileAccess, path);
   }

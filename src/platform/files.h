@@ -49,6 +49,11 @@ class FileSystem {
   virtual void TestNoWriters(const std::string& path) = 0;
   // Starts writing a new version of `path` (created when missing).
   virtual std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) = 0;
+  // For checking a configuration without writing: the directory `path` would be
+  // written in exists and this user may create files there, and `path` itself is
+  // missing or a regular file. Creates nothing. Fails as BeginReplace would:
+  // 52 for an empty path, 76 for a missing directory, 75 for a refusal.
+  virtual void TestWritable(const std::string& path) = 0;
 };
 
 }  // namespace podium

@@ -1,6 +1,8 @@
 #include "platform/posix/file_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -62,6 +64,33 @@ void PosixFileSystem::TestNoWriters(const std::string& path) {
   const UniqueFd fd = OpenRegularFileForReading(path);
   CheckNoOpenWriter(fd.get(), path);
   CheckNoWriteLock(fd.get(), path);
+}
+
+void PosixFileSystem::TestWritable(const std::string& path) {
+  if (path.empty()) {
+    ThrowSystemFailure(ENOENT, path, "open");
+  }
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) {
+      throw RunFailure(kPathFileAccess, ShownPath(path) + ": not a regular file");
+    }
+  } else if (errno != ENOENT) {
+    ThrowSystemFailure(errno, path, "look up");
+  }
+  const std::string directory = DirectoryOf(path);
+  struct stat directoryStatus {};
+  if (::stat(directory.c_str(), &directoryStatus) != 0) {
+    ThrowSystemFailure(errno, path, "look up its directory");
+  }
+  if (!S_ISDIR(directoryStatus.st_mode)) {
+    ThrowSystemFailure(ENOTDIR, path, "look up its directory");
+  }
+  // Writing a file beside others takes write and search permission on the
+  // directory; the effective user decides, as for the run's own creation.
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    ThrowSystemFailure(errno, path, "create a file in its directory");
+  }
 }
 
 std::unique_ptr<ReplacementFile> PosixFileSystem::BeginReplace(const std::string& path) {

@@ -174,6 +174,11 @@ void MemoryFileSystem::TestNoWriters(const std::string& path) {
   }
 }
 
+void MemoryFileSystem::TestWritable(const std::string& path) {
+  opens.push_back({path, OpenCall::kWritableTest});
+  CheckPath(path);
+}
+
 std::unique_ptr<ReplacementFile> MemoryFileSystem::BeginReplace(const std::string& path) {
   opens.push_back({path, OpenCall::kReplace});
   CheckPath(path);

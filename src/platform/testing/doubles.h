@@ -95,6 +95,7 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
   void TestNoWriters(const std::string& path) override;
+  void TestWritable(const std::string& path) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
 
   // Opening `path` (for anything) fails with `code`.
@@ -111,7 +112,7 @@ class MemoryFileSystem : public FileSystem {
 
   struct OpenCall {
     std::string path;
-    enum Kind { kRead, kNoWritersTest, kReplace } kind;
+    enum Kind { kRead, kNoWritersTest, kReplace, kWritableTest } kind;
   };
   std::vector<OpenCall> opens;
   std::vector<std::string> commits;  // paths replaced, in order

@@ -1,5 +1,7 @@
 #include "platform/windows/file_system.h"
 
+#include "platform/run_failure.h"
+#include "platform/windows/errors.h"
 #include "platform/windows/read_file.h"
 #include "platform/windows/replacement_file.h"
 
@@ -16,6 +18,27 @@ void WindowsFileSystem::TestNoWriters(const std::string& path) {
   // otherwise. The handle closes as it goes out of scope, so no node that starts
   // now is kept out.
   OpenDiskFileForReading(path, FILE_SHARE_READ);
+}
+
+void WindowsFileSystem::TestWritable(const std::string& path) {
+  if (path.empty()) {
+    throw RunFailure(kBadFileName, "(an empty path)");
+  }
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw RunFailure(kPathFileAccess, ShownPath(path) + ": not a regular file");
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      ThrowWindowsFailure(ERROR_ACCESS_DENIED, path, "replace");
+    }
+    return;
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND) {
+    ThrowWindowsFailure(error, path, "look up");
+  }
 }
 
 std::unique_ptr<ReplacementFile> WindowsFileSystem::BeginReplace(const std::string& path) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace podium {
+
+// What `podium --check` prints and ends with.
+struct CheckReport {
+  // Plain lines for standard output, one per setting: its name, its value and
+  // the verdict, "OK" or the failure a run would meet there.
+  std::vector<std::string> lines;
+  // 0 when a run would find everything it needs; else the code the run would
+  // end with, which is the first failure in the run's own order (65 for an
+  // unsupported TPA count).
+  int status = 0;
+};
+
+// Checks a configuration the way a run would meet it, writing and creating
+// nothing: reads podium.cfg and the BBS data file, makes the all-nodes-down
+// test on the users file, opens the users-information file and reads its
+// header and first record as the first pass would, opens every header and
+// footer file (and warns about one with LF-only line ends, which callers would
+// see as a staircase), and tests that each bulletin's directory exists and can
+// be written. Unlike a run it goes on past a failure, so that one check shows
+// every problem; a podium.cfg that cannot be read stops it at once.
+CheckReport CheckConfiguration(FileSystem& files);
+
+}  // namespace podium

@@ -1,0 +1,124 @@
+#include "run/configuration_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "run/run_test_bbs.h"
+
+namespace podium {
+namespace {
+
+using namespace podium::testing;
+
+class ConfigurationCheckTest : public ::testing::Test {
+ protected:
+  ConfigurationCheckTest() {
+    InstallBbs(files, config, {{.name = "JOHN SMITH"}, {.name = "MARY JONES"}},
+               {{"JOHN SMITH", 10, 20}});
+  }
+  // The report's line that starts with `start`; empty when there is none.
+  static std::string LineFor(const CheckReport& report, const std::string& start) {
+    for (const std::string& line : report.lines) {
+      if (line.starts_with(start)) {
+        return line;
+      }
+    }
+    return {};
+  }
+  // Nothing was ever opened but for reading or testing.
+  void ExpectNothingWritten() const {
+    for (const auto& open : files.opens) {
+      EXPECT_NE(open.kind, MemoryFileSystem::OpenCall::kReplace) << open.path;
+    }
+    EXPECT_TRUE(files.commits.empty());
+  }
+
+  MemoryFileSystem files;
+  TestConfig config;
+};
+
+TEST_F(ConfigurationCheckTest, GoodConfigurationIsOkLineByLineAndWritesNothing) {
+  const auto before = files.files;
+  const CheckReport report = CheckConfiguration(files);
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(LineFor(report, "Users (podium.cfg line 14)"),
+            "Users (podium.cfg line 14): \"USERS\": OK, 2 records; no BBS node has it open");
+  EXPECT_EQ(LineFor(report, "DAT (podium.cfg line 21)"),
+            "DAT (podium.cfg line 21): \"PCBOARD.DAT\": OK, BBS name \"The Test BBS\" (line 94)");
+  EXPECT_EQ(LineFor(report, "Bull (podium.cfg line 20)"),
+            "Bull (podium.cfg line 20): \"BULLETIN\": OK, its directory can be written");
+  EXPECT_EQ(LineFor(report, "Head (podium.cfg line 15)"), "Head (podium.cfg line 15): \"HEAD\": OK");
+  EXPECT_EQ(LineFor(report, "top count (podium.cfg line 24)"), "top count (podium.cfg line 24):  10 ");
+  // podium.cfg itself, each of its lines but line 2 (line 94 of the BBS data
+  // file takes its place), and the four topic files.
+  EXPECT_EQ(report.lines.size(), 1u + 23u + 4u) << ::testing::PrintToString(report.lines);
+  EXPECT_EQ(files.files, before);
+  ExpectNothingWritten();
+}
+
+TEST_F(ConfigurationCheckTest, EachProblemHasItsLineAndTheRunsFirstCodeIsTheStatus) {
+  files.files.erase("FOOT");
+  files.directories = {"."};  // any path with a directory part names a missing one
+  files.files["podium.cfg"] = [&] {
+    TestConfig broken = config;
+    broken.bull = "NODIR/BULLETIN";
+    return broken.Text();
+  }();
+  const CheckReport report = CheckConfiguration(files);
+  // The run would meet the missing directory of the bulletin first.
+  EXPECT_EQ(report.status, 76);
+  EXPECT_EQ(LineFor(report, "Bull (podium.cfg line 20)").rfind(
+                "Bull (podium.cfg line 20): \"NODIR/BULLETIN\": 76 Path NOT Found: ", 0),
+            0u);
+  EXPECT_EQ(LineFor(report, "Foot (podium.cfg line 16)").rfind(
+                "Foot (podium.cfg line 16): \"FOOT\": 53 File NOT Found: ", 0),
+            0u);
+  ExpectNothingWritten();
+}
+
+TEST_F(ConfigurationCheckTest, RunStoppersGiveTheRunsCodes) {
+  struct Case {
+    const char* what;
+    void (*change)(MemoryFileSystem&);
+    int status;
+  };
+  const Case cases[] = {
+      {"missing header file", [](MemoryFileSystem& f) { f.files.erase("READHEAD"); }, 53},
+      {"node up", [](MemoryFileSystem& f) { f.heldForWriting.insert("USERS"); }, 70},
+      {"empty USERS.INF", [](MemoryFileSystem& f) { f.files["USERS.INF"] = ""; }, 5},
+      {"95-line BBS data file",
+       [](MemoryFileSystem& f) {
+         std::string& dat = f.files["PCBOARD.DAT"];
+         dat.erase(dat.rfind("line 96"));
+       },
+       62},
+      {"TPA count 13", [](MemoryFileSystem& f) { f.files["USERS.INF"][10] = 13; }, 65},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fresh;
+    InstallBbs(fresh, config, {{.name = "JOHN SMITH"}}, {{"JOHN SMITH", 1, 2}});
+    c.change(fresh);
+    EXPECT_EQ(CheckConfiguration(fresh).status, c.status) << c.what;
+  }
+}
+
+TEST_F(ConfigurationCheckTest, HeaderFileWithLineFeedsOnlyIsWarnedAbout) {
+  files.files["CALLER"] = "line one\nline two\n";
+  const CheckReport report = CheckConfiguration(files);
+  EXPECT_EQ(report.status, 0);
+  EXPECT_NE(LineFor(report, "Caller (podium.cfg line 17)").find("callers will see a staircase"),
+            std::string::npos);
+  EXPECT_EQ(LineFor(report, "Head (podium.cfg line 15)").find("staircase"), std::string::npos);
+}
+
+TEST_F(ConfigurationCheckTest, UnreadablePodiumCfgStopsTheCheck) {
+  files.files.erase("podium.cfg");
+  const CheckReport report = CheckConfiguration(files);
+  EXPECT_EQ(report.status, 53);
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_EQ(report.lines[0].rfind("podium.cfg: 53 File NOT Found: ", 0), 0u) << report.lines[0];
+}
+
+}  // namespace
+}  // namespace podium
