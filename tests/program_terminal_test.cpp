@@ -498,5 +498,45 @@ TEST_F(ProgramTerminalPassTest, SigtermInAPassRestoresTheTerminalAndKeepsTheEarl
   ExpectEarlierBulletinsKept();
 }
 
+// A Users and an Info path of 60 characters, as a Linux BBS may have them: on
+// both framed screens every row keeps inside the frame, the paths shortened.
+TEST_F(ProgramTerminalTest, SixtyCharacterPathsKeepEveryRowInsideTheFrame) {
+  BbsOptions options;
+  options.users = 400'000;
+  const BbsDirectory bbs(options);
+  const std::string directory = "conference-data-of-the-main-board-for-all-its-callers-";
+  const std::string users = directory + "/USERS";
+  const std::string info = directory + "/USERS.INF";
+  ASSERT_EQ(users.size(), 60u);
+  fs::create_directory(bbs.path() / directory);
+  fs::rename(bbs.path() / "USERS", bbs.path() / users);
+  fs::rename(bbs.path() / "USERS.INF", bbs.path() / info);
+  bbs.SetConfigLine(14, users);
+  bbs.SetConfigLine(22, info);
+
+  StartPodium(bbs);
+  const Rows start = StoppedScreenAt("Getting Record:", [](const Rows& rows) {
+    return Shape(rows[5]) == Shape("║ Msgs Read : 0 ║") && Shape(rows[6]) == Shape("║ Msgs Left : 0 ║");
+  });
+  ContinuePodium();
+  ExpectFrame(start, 13);
+  ExpectInFrame(start, 11, "Working The .../USERS.INF First, Please StandBy...");
+
+  const Rows search = StoppedScreenAt("Searching Record:", [](const Rows& rows) {
+    return IsNameAndCityRow(rows[20]) &&
+           Shape(rows[5]).starts_with(Shape("║ Searching Record: 0 Records Remaining: 0"));
+  });
+  ContinuePodium();
+  ExpectFrame(search, 23);
+  EXPECT_EQ(Shape(search[3]),
+            Shape("║ Now Working The .../USERS File, Please StandBy -- : 0 K Remaining ║"))
+      << search[3];
+  // Row 5 no longer holds the tail of row 4.
+  ExpectInFrame(search, 5, "");
+
+  session_.SendKeys({"Escape"});
+  EXPECT_EQ(session_.WaitForExit(), 130);
+}
+
 }  // namespace
 }  // namespace podium

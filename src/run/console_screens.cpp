@@ -1,7 +1,10 @@
 #include "run/console_screens.h"
 
+#include <algorithm>
+
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
+#include "run/shortened_path.h"
 #include "run/title_banner.h"
 
 namespace podium {
@@ -50,8 +53,31 @@ void ConsoleScreens::StartFrame() {
   ScreenBox(11);
 }
 
+namespace {
+
+// The texts of the framed rows that hold a configured path, and what a row has
+// room for between the frame's sides (columns 3 to 78).
+constexpr std::string_view kWorkingBefore = "Working The ";
+constexpr std::string_view kWorkingAfter = " First, Please StandBy...";
+constexpr std::string_view kUsersBefore = "Now Working The ";
+constexpr std::string_view kUsersMiddle = " File, Please StandBy -- :";
+constexpr std::string_view kUsersAfter = "K Remaining ";
+constexpr std::size_t kRowRoom = 76;
+// The widest free-memory figure a path's fit is decided against: ten digits
+// with their blanks, up to 9,999,999,999 KiB (about 9 TiB) available. A fixed
+// width, so that the path keeps one form for the whole run however the figure
+// moves.
+constexpr std::size_t kWidestFreeMemoryText = 12;
+
+// Room for a path in a row whose other texts take `others` characters.
+std::size_t PathRoom(std::size_t others) { return others >= kRowRoom ? 0 : kRowRoom - others; }
+
+}  // namespace
+
 void ConsoleScreens::WorkingLine(std::string_view infoPath) {
-  PrintAt(11, 3, {"Working The ", infoPath, " First, Please StandBy..."});
+  const std::string shown =
+      ShortenedPath(infoPath, PathRoom(kWorkingBefore.size() + kWorkingAfter.size()));
+  PrintAt(11, 3, {kWorkingBefore, shown, kWorkingAfter});
 }
 
 namespace {
@@ -104,8 +130,18 @@ void ConsoleScreens::NameAndCity(const UserRecord& record) {
 }
 
 void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {
-  PrintAt(4, 3, {"Now Working The ", usersPath, " File, Please StandBy -- :", FreeMemoryText(),
-                 "K Remaining "});
+  const std::string_view freeMemory = FreeMemoryText();
+  // Only a figure beyond the widest (a machine with more free memory than that)
+  // makes the path shorter still, so the row never runs past the frame.
+  const std::size_t room =
+      PathRoom(kUsersBefore.size() + kUsersMiddle.size() + kUsersAfter.size() +
+               std::max(freeMemory.size(), kWidestFreeMemoryText));
+  if (usersPath != usersPathGiven_ || room != usersPathRoom_) {
+    usersPathGiven_.assign(usersPath);
+    usersPathRoom_ = room;
+    usersPathShown_ = ShortenedPath(usersPath, room);
+  }
+  PrintAt(4, 3, {kUsersBefore, usersPathShown_, kUsersMiddle, freeMemory, kUsersAfter});
   // Both figures are single precision, as the count is: a count with a fraction
   // (a partial record at the end of the file) shows it in the remaining figure.
   const double number = static_cast<double>(recordNumber);

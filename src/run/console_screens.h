@@ -63,6 +63,11 @@ class ConsoleScreens {
   std::string comparingText_;  // the plain number of comparingPosition_
   std::string recordText_;
   std::string remainingText_;
+  // The Users path as the progress row shows it, made again only when the path
+  // or the room for it changes.
+  std::string usersPathGiven_;
+  std::size_t usersPathRoom_ = 0;
+  std::string usersPathShown_;
 };
 
 }  // namespace podium

@@ -19,6 +19,11 @@ class ConsoleScreensTest : public ::testing::Test {
     std::string text = screen.RowText(row);
     return text.erase(text.find_last_not_of(' ') + 1);
   }
+  // Columns 1 to 78, the frame's left side and inside, without trailing blanks.
+  std::string Inside(int row) {
+    std::string text = screen.RowText(row).substr(0, 78);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
 
   Screen screen;
   testing::FixedMemoryGauge memory;
@@ -73,16 +78,35 @@ TEST_F(ConsoleScreensTest, RemainingCountShowsTheFractionOfAPartialRecord) {
   EXPECT_EQ(Row(6).substr(0, 48), "\xBA Searching Record:  2  Records Remaining:  .5  ");
 }
 
-TEST_F(ConsoleScreensTest, LongUsersPathWrapsToColumnOneOfRowFive) {
+// A path too long for its row is shown shortened, decided against the widest
+// free-memory figure, so the row keeps inside the frame and the path keeps one
+// form as the figure moves; row 5 stays as it was.
+TEST_F(ConsoleScreensTest, LongUsersPathIsShortenedToStayInsideTheFrame) {
   screens.SearchScreen();
-  const std::string path(60, 'P');
+  const std::string path = "/srv/bbs/nodes/main/data/users/" + std::string(20, 'd') + "/USERS";
+  ASSERT_EQ(path.size(), 57u);
+  for (std::uint64_t kib : {100ull, 12'345'678ull, 9'999'999'999ull}) {
+    memory.freeBytes = kib * 1024;
+    ConsoleScreens fresh{screen, memory};
+    fresh.UsersProgress(path, 1, 10);
+    const std::string figure = " " + std::to_string(kib) + " ";
+    EXPECT_EQ(Inside(4), "\xBA Now Working The .../USERS File, Please StandBy -- :" + figure +
+                              "K Remaining")
+        << kib;
+    EXPECT_EQ(Row(4).substr(78), "\xBA ") << kib;
+    EXPECT_EQ(Row(5), kSide) << kib;
+    screen.Cls();
+    fresh.SearchScreen();
+  }
+  // A path that fits is shown as configured, and the Info path of row 11 too.
   memory.freeBytes = 100 * 1024;
-  screens.UsersProgress(path, 1, 10);
-  const std::string line = "Now Working The " + path + " File, Please StandBy -- : 100 K Remaining ";
-  EXPECT_EQ(Row(4).substr(2), line.substr(0, 78));
-  EXPECT_EQ(Row(5).substr(0, line.size() - 78), line.substr(78));
-  EXPECT_EQ(Row(9).substr(2, kTitleBanner.size()), kTitleBanner);
-  EXPECT_EQ(Row(13).substr(2, kSupportLine.size()), kSupportLine);
+  screens.UsersProgress("USERS", 1, 10);
+  EXPECT_EQ(Inside(4), "\xBA Now Working The USERS File, Please StandBy -- : 100 K Remaining");
+  screens.StartFrame();
+  screens.WorkingLine(path + ".INF");
+  EXPECT_EQ(Inside(11), "\xBA Working The .../" + std::string(20, 'd') +
+                             "/USERS.INF First, Please StandBy...");
+  EXPECT_EQ(Row(11).substr(78), "\xBA ");
 }
 
 TEST_F(ConsoleScreensTest, ComparingAndPrintingSitAtTheirPlaces) {
