@@ -47,6 +47,16 @@ TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
   EXPECT_FALSE(HasControlBytes(run.log));
   // No one reads a log's screen, so the closing wait does not wait its 10 s.
   EXPECT_LT(run.took.count(), 5.0);
+  // One summary line on standard error: what was written, read and ranked (SAM
+  // SYSOP and GUEST are kept out), and the time.
+  ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+  EXPECT_EQ(run.errors.rfind("podium: wrote PODIUM.BLT, podium.0, podium.1, podium.2, podium.3; "
+                             "USERS.INF 20 records read, ",
+                             0),
+            0u)
+      << run.errors;
+  EXPECT_NE(run.errors.find("; USERS 20 records read, "), std::string::npos) << run.errors;
+  EXPECT_TRUE(run.errors.ends_with(" seconds\n")) << run.errors;
 
   // The start screen (13 rows), the search screen (23 rows) as the bulletins
   // left it, then the closing screen (19 rows).

@@ -322,11 +322,10 @@ TEST_P(FaultMatrix, EndsWithItsStatusAndMessageAndKeepsEveryFile) {
   EXPECT_FALSE(HasControlBytes(run.log));
   const std::vector<std::string> lines = Lines(run.log);
   EXPECT_TRUE(ShownInOrder(lines, fault.shown)) << run.log;
-  if (fault.status != 0) {
-    // One line that names what failed; the path's directory follows it.
-    EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
-    EXPECT_EQ(run.errors.rfind("podium: " + fault.said, 0), 0u) << run.errors;
-  }
+  // One line: what failed, named; or a good run's summary.
+  EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+  EXPECT_EQ(run.errors.rfind("podium: " + (fault.status != 0 ? fault.said : "wrote "), 0), 0u)
+      << run.errors;
   EXPECT_EQ(std::find(lines.begin(), lines.end(), kFinished) != lines.end(),
             !LeavesAtOnce(fault.status))
       << run.log;

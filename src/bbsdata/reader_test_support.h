@@ -19,7 +19,7 @@ class CountingFileSystem : public FileSystem {
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override {
     return std::make_unique<Counted>(memory.OpenRead(path), reads);
   }
-  void TestNoWriters(const std::string& path) override { memory.TestNoWriters(path); }
+  std::string TestNoWriters(const std::string& path) override { return memory.TestNoWriters(path); }
   void TestWritable(const std::string& path) override { memory.TestWritable(path); }
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
     return memory.BeginReplace(path);
@@ -77,7 +77,10 @@ class ComputedFileSystem : public FileSystem {
     }
     return std::make_unique<ComputedFile>(length_, byteAt_);
   }
-  void TestNoWriters(const std::string& path) override { OpenRead(path); }
+  std::string TestNoWriters(const std::string& path) override {
+    OpenRead(path);
+    return {};
+  }
   void TestWritable(const std::string& path) override { throw RunFailure(kPathFileAccess, path); }
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
     throw RunFailure(kPathFileAccess, path);

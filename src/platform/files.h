@@ -45,8 +45,9 @@ class FileSystem {
   virtual std::unique_ptr<ReadFile> OpenRead(const std::string& path) = 0;
   // The all-nodes-down test: fails with 70 when another process has the file
   // open for writing or holds a write lock on it; releases everything at once.
-  // Other open failures as OpenRead.
-  virtual void TestNoWriters(const std::string& path) = 0;
+  // Other open failures as OpenRead. Returns "" when the whole test was made,
+  // else why it could be made only in part (for a warning).
+  virtual std::string TestNoWriters(const std::string& path) = 0;
   // Starts writing a new version of `path` (created when missing).
   virtual std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) = 0;
   // For checking a configuration without writing: the directory `path` would be

@@ -27,12 +27,12 @@ bool IsDeveloperSysop(std::string_view sysop) {
 
 }  // namespace
 
-void BbsDownTest(FileSystem& files, const Settings& settings) {
+std::string BbsDownTest(FileSystem& files, const Settings& settings) {
   if (IsDeveloperSysop(settings.sysop)) {
     files.OpenRead(settings.users);
-    return;
+    return {};
   }
-  files.TestNoWriters(settings.users);
+  return files.TestNoWriters(settings.users);
 }
 
 }  // namespace podium

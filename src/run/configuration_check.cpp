@@ -108,9 +108,12 @@ CheckReport CheckConfiguration(FileSystem& files) {
   });
 
   check.Item(SettingName(kUsersLine), settings.users, [&] {
-    BbsDownTest(files, settings);
+    const std::string partialTest = BbsDownTest(files, settings);
     const UsersFileReader reader(files, settings.users);
-    return Count(reader.recordCount()) + " records; no BBS node has it open";
+    return Count(reader.recordCount()) + " records; " +
+           (partialTest.empty() ? std::string("no BBS node has it open")
+                                : "but warning: the all-nodes-down test was made only in part: " +
+                                      partialTest);
   });
 
   check.Item(SettingName(kInfoLine), settings.info, [&] {

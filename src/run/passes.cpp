@@ -7,7 +7,8 @@
 
 namespace podium {
 
-void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
+PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
+  PassCounts counts;
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
   const double recordCount = records.recordCount();
   const bool diagnosticRun = IsDiagnosticRun(run.env.arguments);
@@ -17,6 +18,7 @@ void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
   bool firstPoll = true;
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     InfoUserRecord user = records.ReadInfoUser(number);
+    ++counts.read;
     const bool excluded = ExcludedNameTest(run.settings, user.nameText());
     if (diagnosticRun) {
       DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
@@ -31,10 +33,13 @@ void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
     firstPoll = false;
     run.screens.InfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
     RankInfoRecord(tables, user, showComparing);
+    ++counts.ranked;
   }
+  return counts;
 }
 
-void UsersPass(RunContext& run, RankTables& tables) {
+PassCounts UsersPass(RunContext& run, RankTables& tables) {
+  PassCounts counts;
   UsersFileReader reader(run.env.files, run.settings.users);
   const double recordCount = reader.recordCount();
   const ComparingCallback showComparing = [&run](int position) {
@@ -43,6 +48,7 @@ void UsersPass(RunContext& run, RankTables& tables) {
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     EscapeCheck(run, Pass::kUsersPass, number == 1);
     UserRecord record = reader.Read(number);
+    ++counts.read;
     ProperCaseName(record.name);
     bool excluded = record.deleteFlag == 'Y';
     run.screens.NameAndCity(record);
@@ -52,7 +58,9 @@ void UsersPass(RunContext& run, RankTables& tables) {
     }
     RankUsersRecord(tables, record, run.settings.slToExc, showComparing);
     run.screens.UsersProgress(run.settings.users, number, recordCount);
+    ++counts.ranked;
   }
+  return counts;
 }
 
 }  // namespace podium

@@ -6,11 +6,18 @@
 
 namespace podium {
 
+// How many records a pass read and how many of them took part in the ranking
+// (neither excluded nor marked deleted), for the summary of a run.
+struct PassCounts {
+  long read = 0;
+  long ranked = 0;
+};
+
 // The first pass: every users-information record, ranked by messages read and
 // left. Takes the diagnostic dump at record 1 when the command line asks for it.
-void InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables);
+PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables);
 
 // The second pass: every users-file record, ranked in the other five tables.
-void UsersPass(RunContext& run, RankTables& tables);
+PassCounts UsersPass(RunContext& run, RankTables& tables);
 
 }  // namespace podium

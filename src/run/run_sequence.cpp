@@ -1,5 +1,8 @@
 #include "run/run_sequence.h"
 
+#include <cstdio>
+#include <string>
+
 #include "bulletin/bulletin_writer.h"
 #include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
@@ -21,6 +24,21 @@ namespace podium {
 namespace {
 
 // Steps 3 to 16; any failure leaves by RunFailure, the early endings by EndOfRun.
+// The one line a good run leaves in the log: what it wrote, what it read and
+// ranked, and how long it took.
+std::string RunSummary(const Settings& settings, const PassCounts& info, const PassCounts& users,
+                       double seconds) {
+  auto counts = [](const std::string& path, const PassCounts& c) {
+    return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
+           " ranked";
+  };
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f", seconds);
+  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3; " +
+         counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
+         " seconds";
+}
+
 int RunSteps(RunContext& run, double runStartSeconds) {
   Environment& env = run.env;
   run.screens.StartFrame();
@@ -30,7 +48,11 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   run.subject = SettingName(kDatLine);
   LoadSystemName(env.files, run.settings);
   run.subject = SettingName(kUsersLine);
-  BbsDownTest(env.files, run.settings);
+  const std::string partialTest = BbsDownTest(env.files, run.settings);
+  if (!partialTest.empty()) {
+    env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
+                         run.subject + ": " + partialTest);
+  }
 
   run.subject = SettingName(kInfoLine);
   const InfoHeader header =
@@ -39,17 +61,19 @@ int RunSteps(RunContext& run, double runStartSeconds) {
     TpaRangeDiagnosis(run, header.tpaCount);
     return TpaRangeStop(run);
   }
-  InfoPass(run, header, tables);
+  const PassCounts info = InfoPass(run, header, tables);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
-  UsersPass(run, tables);
+  const PassCounts users = UsersPass(run, tables);
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
                  [&](int slot) { run.screens.ShowPrinting(slot); });
 
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
-  run.screens.ElapsedTime(ToSingle(SecondsBetween(runStartSeconds, runEndSeconds)));
+  const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
+  run.screens.ElapsedTime(elapsed);
+  env.diagnostics.Line(RunSummary(run.settings, info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 

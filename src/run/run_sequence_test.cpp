@@ -200,6 +200,54 @@ TEST_F(RunSequenceTest, ExcludedAndDeletedUsersStayOutOfTheTables) {
   EXPECT_EQ(platform.files.files["podium.3"], "");
   EXPECT_EQ(platform.files.files["podium.0"].substr(0, 47),
             "( 1)      1,234,567  John Smith                ");
+  // The summary counts what was read and what was ranked, in each file.
+  ASSERT_EQ(platform.diagnostics.lines.size(), 1u);
+  const std::string& summary = platform.diagnostics.lines[0];
+  EXPECT_EQ(summary.rfind("wrote BULLETIN, podium.0, podium.1, podium.2, podium.3; "
+                          "USERS.INF 2 records read, 1 ranked; USERS 2 records read, 0 ranked; ",
+                          0),
+            0u)
+      << summary;
+  EXPECT_TRUE(summary.ends_with(" seconds")) << summary;
+}
+
+TEST_F(RunSequenceTest, PartialNodesDownTestIsWarnedAboutAndTheRunGoesOn) {
+  platform.files.partialNoWritersTest = "USERS: no read lease";
+  EXPECT_EQ(RunWith(), 0);
+  ASSERT_EQ(platform.diagnostics.lines.size(), 2u);
+  EXPECT_EQ(platform.diagnostics.lines[0],
+            "warning: the all-nodes-down test was made only in part: Users (podium.cfg line 14): "
+            "USERS: no read lease");
+  EXPECT_TRUE(platform.diagnostics.lines[1].starts_with("wrote ")) << platform.diagnostics.lines[1];
+}
+
+TEST_F(RunSequenceTest, EveryNonZeroEndingWritesOneDiagnosisLine) {
+  struct Case {
+    const char* what;
+    void (*change)(MemoryFileSystem&, ScriptedKeyboard&);
+    int status;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"missing head file", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files.erase("HEAD"); }, 53,
+       "53 File NOT Found: Head (podium.cfg line 15): HEAD: no such file"},
+      {"node up", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.heldForWriting.insert("USERS"); }, 70,
+       "70 Permission Denied: Users (podium.cfg line 14): USERS: open for writing elsewhere"},
+      {"Escape", [](MemoryFileSystem&, ScriptedKeyboard& k) { k.Type("\x1b"); }, 130,
+       "130 Aborted: Escape was pressed during the USERS.INF pass; no bulletin was written"},
+      {"empty USERS.INF", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files["USERS.INF"] = ""; }, 5,
+       "05 Illegal Function Call: Info (podium.cfg line 22): users-information record length of 0 "
+       "or less"},
+  };
+  for (const Case& c : cases) {
+    platform.diagnostics.lines.clear();
+    keyboard.pending.clear();
+    InstallBbs(platform.files, config, users, infoUsers);
+    platform.files.heldForWriting.clear();
+    c.change(platform.files, keyboard);
+    EXPECT_EQ(RunInstalled(), c.status) << c.what;
+    EXPECT_EQ(platform.diagnostics.lines, std::vector<std::string>{c.line}) << c.what;
+  }
 }
 
 TEST_F(RunSequenceTest, ElapsedTimeCountsAcrossMidnight) {

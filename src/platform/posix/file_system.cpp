@@ -18,17 +18,25 @@ namespace {
 // Takes a read lease and gives it back at once: the kernel refuses one with
 // EAGAIN while any process has the file open for writing (70). Where no lease can
 // be had for reasons that say nothing about writers (not our file, or a file
-// system without leases) this test is silently left to the lock test.
-void CheckNoOpenWriter(int fd, const std::string& path) {
+// system without leases) this test is left to the lock test, and the reason is
+// returned for a warning; "" when the lease test was made.
+std::string CheckNoOpenWriter(int fd, const std::string& path) {
   if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
     if (::fcntl(fd, F_SETLEASE, F_UNLCK) != 0) {
       ThrowSystemFailure(errno, path, "release the lease on");
     }
-    return;
+    return {};
   }
   const int error = errno;
-  if (error == EACCES || error == EPERM || error == EINVAL) {
-    return;
+  const std::string partial =
+      ": only the lock test was made, which does not see a BBS node that holds the file "
+      "open without a lock";
+  if (error == EACCES || error == EPERM) {
+    return ShownPath(path) + ": no read lease can be taken by this user (only the file's owner "
+                             "or root can take one)" + partial;
+  }
+  if (error == EINVAL) {
+    return ShownPath(path) + ": its file system gives no read leases" + partial;
   }
   if (error == EAGAIN || error == EWOULDBLOCK) {
     throw RunFailure(kPermissionDenied,
@@ -60,10 +68,11 @@ std::unique_ptr<ReadFile> PosixFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<PosixReadFile>(OpenRegularFileForReading(path), path);
 }
 
-void PosixFileSystem::TestNoWriters(const std::string& path) {
+std::string PosixFileSystem::TestNoWriters(const std::string& path) {
   const UniqueFd fd = OpenRegularFileForReading(path);
-  CheckNoOpenWriter(fd.get(), path);
+  std::string partial = CheckNoOpenWriter(fd.get(), path);
   CheckNoWriteLock(fd.get(), path);
+  return partial;
 }
 
 void PosixFileSystem::TestWritable(const std::string& path) {

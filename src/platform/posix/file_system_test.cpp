@@ -146,7 +146,8 @@ class Holder {
 
 TEST_F(PosixFileSystemTest, NoWritersPassesWhenNobodyHoldsTheFile) {
   const std::string path = dir.Write("USERS", std::string(400, ' '));
-  EXPECT_NO_THROW(files.TestNoWriters(path));
+  // The lease could be taken: the whole test was made, nothing to warn about.
+  EXPECT_EQ(files.TestNoWriters(path), "");
   // The lease was given back: a writer can open the file without waiting.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
   EXPECT_GE(fd, 0) << "open for writing after the test: errno " << errno;
@@ -208,6 +209,30 @@ TEST_F(PosixFileSystemTest, WithoutALeaseTheWriteLockStillShowsANodeUp) {
   Holder node(path, Holder::kWriteLock);
   ASSERT_TRUE(node.held());
   EXPECT_EQ(NoWritersCodeWithoutLease(path), kPermissionDenied);
+}
+
+TEST_F(PosixFileSystemTest, TestWithoutALeaseSaysWhyItWasMadeOnlyInPart) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to run the test as a user who may take no lease";
+  }
+  const std::string path = dir.Write("USERS", std::string(400, ' '));
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod(path.c_str(), 0644);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(99);
+    }
+    PosixFileSystem nobodys;
+    const std::string partial = nobodys.TestNoWriters(path);
+    const bool says = partial.starts_with(path + ": no read lease can be taken by this user") &&
+                      partial.find("only the lock test was made") != std::string::npos;
+    ::_exit(says ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

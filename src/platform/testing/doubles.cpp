@@ -163,7 +163,7 @@ std::unique_ptr<ReadFile> MemoryFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<MemoryReadFile>(it->second);
 }
 
-void MemoryFileSystem::TestNoWriters(const std::string& path) {
+std::string MemoryFileSystem::TestNoWriters(const std::string& path) {
   opens.push_back({path, OpenCall::kNoWritersTest});
   CheckPath(path);
   if (!files.contains(path)) {
@@ -172,6 +172,7 @@ void MemoryFileSystem::TestNoWriters(const std::string& path) {
   if (heldForWriting.contains(path)) {
     throw RunFailure(kPermissionDenied, path + ": open for writing elsewhere");
   }
+  return partialNoWritersTest;
 }
 
 void MemoryFileSystem::TestWritable(const std::string& path) {

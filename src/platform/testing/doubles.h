@@ -94,7 +94,7 @@ class RecordingDiagnostics : public Diagnostics {
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
-  void TestNoWriters(const std::string& path) override;
+  std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
 
@@ -106,6 +106,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   std::set<std::string> directories;  // when not empty, a path's directory must be in it (else 76)
   std::set<std::string> heldForWriting;  // TestNoWriters on these fails with 70
+  std::string partialNoWritersTest;      // what TestNoWriters returns when it passes
   std::map<std::string, int> openFailures;
   std::uint64_t writeLimit = UINT64_MAX;
   std::uint64_t written = 0;

@@ -12,12 +12,13 @@ std::unique_ptr<ReadFile> WindowsFileSystem::OpenRead(const std::string& path) {
       OpenDiskFileForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE), path);
 }
 
-void WindowsFileSystem::TestNoWriters(const std::string& path) {
+std::string WindowsFileSystem::TestNoWriters(const std::string& path) {
   // Read sharing only: the system grants this open only while no other process
   // has the file open for writing, and refuses it with a sharing violation
   // otherwise. The handle closes as it goes out of scope, so no node that starts
   // now is kept out.
   OpenDiskFileForReading(path, FILE_SHARE_READ);
+  return {};
 }
 
 void WindowsFileSystem::TestWritable(const std::string& path) {
