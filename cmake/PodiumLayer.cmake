@@ -7,7 +7,7 @@ function(podium_layer)
   cmake_parse_arguments(L "" "NAME" "SOURCES;TESTS;DEPS" ${ARGN})
   add_library(${L_NAME} STATIC ${L_SOURCES})
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
-  if(L_TESTS)
+  if(L_TESTS AND PODIUM_BUILD_TESTS)
     add_executable(${L_NAME}_tests ${L_TESTS})
     target_link_libraries(${L_NAME}_tests PRIVATE ${L_NAME} podium_testing GTest::gtest_main)
     gtest_discover_tests(${L_NAME}_tests DISCOVERY_TIMEOUT 60

@@ -32,7 +32,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 echo "== cross build (MinGW-w64) =="
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DPODIUM_GTEST_SOURCE_DIR=/usr/src/googletest -DPODIUM_WERROR=ON -DPODIUM_BENCHMARKS=OFF >/dev/null
+  -DPODIUM_GTEST_SOURCE_DIR=/usr/src/googletest -DPODIUM_TESTS=ON -DPODIUM_WERROR=ON -DPODIUM_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 # The golden BBSs come from the Linux generator, as in the Linux tests.
 cmake -S . -B "$build/host" -DPODIUM_BENCHMARKS=OFF >/dev/null
