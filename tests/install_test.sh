@@ -22,8 +22,9 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log"
 prefix=$(cd "$prefix" && pwd)
 
 # --- the installed files ----------------------------------------------------
-expected=(bin/podium bin/bullview share/man/man1/podium.1 share/man/man1/bullview.1
-          share/doc/podium/README.md)
+expected=(bin/podium bin/bullview share/man/man1/podium.1.gz share/man/man1/bullview.1.gz
+          share/doc/podium/README.md share/doc/podium/copyright
+          share/doc/podium/changelog.Debian.gz)
 for f in "$source_dir"/examples/demo/*; do
   [ -f "$f" ] && expected+=("share/doc/podium/examples/$(basename "$f")")
 done
@@ -58,6 +59,11 @@ grep -q '^Usage: podium' "$scratch/out" || fail "podium --help printed no usage:
 [ -z "$(ls -A "$scratch/run")" ] || fail "podium --help left files: $(ls -A "$scratch/run")"
 
 # --- bullview ---------------------------------------------------------------
+run "$prefix/bin/bullview" --version
+[ "$status" -eq 0 ] || fail "bullview --version exited with $status"
+grep -q '^bullview, Podium Version 3\.0 (.*)$' "$scratch/out" ||
+  fail "bullview --version printed: $(cat "$scratch/out")"
+
 run "$prefix/bin/bullview" --help
 [ "$status" -eq 0 ] || fail "bullview --help exited with $status"
 grep -q '^Usage: bullview' "$scratch/out" || fail "bullview --help printed no usage"
@@ -84,7 +90,9 @@ grep -q 'larger than' "$scratch/err" || fail "bullview /dev/zero said: $(cat "$s
 
 # --- man pages: checked where a formatter is installed ------------------------
 for page in podium bullview; do
-  file="$prefix/share/man/man1/$page.1"
+  file="$scratch/$page.1"
+  gzip -dc "$prefix/share/man/man1/$page.1.gz" >"$file" || fail "$page.1.gz is no gzip file"
+  cmp -s "$file" "$source_dir/doc/$page.1" || fail "$page.1.gz does not hold doc/$page.1"
   if command -v groff >/dev/null; then
     warnings=$(groff -man -Tutf8 -ww -z "$file" 2>&1)
     [ -z "$warnings" ] || fail "groff warns about $page.1: $warnings"
@@ -105,10 +113,25 @@ if command -v dpkg-deb >/dev/null && [ -f "$build/CPackConfig.cmake" ]; then
       for f in "${expected[@]}"; do
         grep -qxF "usr/$f" "$scratch/contents" || fail "the package lacks /usr/$f"
       done
-      [ "$(dpkg-deb -f "$deb" Maintainer)" = "Podium developers <podium@example.org>" ] ||
-        fail "package maintainer: $(dpkg-deb -f "$deb" Maintainer)"
+      maintainer=$(sed -n 's/^PODIUM_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+      [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
+        fail "package maintainer: $(dpkg-deb -f "$deb" Maintainer), configured: $maintainer"
       [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "package section: $(dpkg-deb -f "$deb" Section)"
       dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "package depends: $(dpkg-deb -f "$deb" Depends)"
+      # The programs are stripped in the package.
+      mkdir "$scratch/unpacked"
+      dpkg-deb -x "$deb" "$scratch/unpacked"
+      for program in podium bullview; do
+        readelf -S "$scratch/unpacked/usr/bin/$program" | grep -q '\.symtab' &&
+          fail "usr/bin/$program is not stripped in the package"
+      done
+      if command -v lintian >/dev/null; then
+        lintian --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 || true
+        cat "$scratch/lintian"
+        ! grep -q '^E: ' "$scratch/lintian" || fail "lintian finds errors: $(grep '^E: ' "$scratch/lintian")"
+      else
+        echo "SKIP: lintian is not installed; the package was not linted"
+      fi
     fi
   else
     fail "cpack failed: $(cat "$scratch/cpack.log")"

@@ -11,6 +11,7 @@
 #include "bulletin_layout.h"
 #include "html_page.h"
 #include "options.h"
+#include "run/title_banner.h"
 #include "terminal_text.h"
 
 namespace {
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
   const bullview::Options options =
       bullview::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (options.help) return WriteOut(std::string(bullview::kUsageText)) ? 0 : kExitError;
+  if (options.version) {
+    return WriteOut("bullview, " + std::string(podium::kTitleBanner) + "\n") ? 0 : kExitError;
+  }
   if (!options.error.empty()) {
     Complain(options.error + " (bullview --help shows the usage)");
     return kExitError;

@@ -6,6 +6,7 @@ const std::string_view kUsageText =
     R"(Usage: bullview [--color] FILE
        bullview --html FILE
        bullview --help
+       bullview --version
 
 Shows a PCBoard bulletin, or one of its header and footer files, the way a
 caller sees it on an 80-column colour screen, so the colour codes and the
@@ -16,6 +17,7 @@ layout can be checked without logging in to the BBS.
             (otherwise plain text without control sequences is written there)
   --html    write a standalone HTML page to standard output instead
   --help    show this text
+  --version show the version of Podium this viewer comes with
 
 Colour codes: "@X" (a capital X) and two hexadecimal digits in either case,
 the background then the foreground of the 16-colour PC palette, so @X1F is
@@ -42,6 +44,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       Options help;
       help.help = true;
       return help;
+    } else if (word == "--version") {
+      options.version = true;
     } else if (word == "--html") {
       options.html = true;
     } else if (word == "--color") {
@@ -52,6 +56,11 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       options.path = word;
       ++files;
     }
+  }
+  if (options.version) {
+    Options version;
+    version.version = true;
+    return version;
   }
   if (options.error.empty() && files == 0) options.error = "no file given";
   if (options.error.empty() && files > 1) options.error = "one file at a time, please";

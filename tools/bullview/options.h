@@ -11,6 +11,7 @@ extern const std::string_view kUsageText;
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool html = false;
   bool colour = false;  // colours even when standard output is not a terminal
   std::string path;
@@ -18,8 +19,8 @@ struct Options {
 };
 
 // Reads the arguments after the program name. "--help" anywhere wins over
-// everything else; otherwise exactly one FILE is needed, and any other word
-// starting with '-' is an error.
+// everything else, then "--version"; otherwise exactly one FILE is needed, and
+// any other word starting with '-' is an error.
 Options ParseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace bullview

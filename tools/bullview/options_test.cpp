@@ -37,6 +37,16 @@ TEST(Options, HelpWinsOverEverythingElse) {
   }
 }
 
+TEST(Options, VersionNeedsNoFileAndHelpStillWins) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"--version", "a", "--bogus"}}) {
+    const Options options = ParseOptions(arguments);
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(options.error, "");
+  }
+  EXPECT_TRUE(ParseOptions({"--version", "--help"}).help);
+}
+
 TEST(Options, CommandLinesNotUnderstood) {
   EXPECT_EQ(ParseOptions({}).error, "no file given");
   EXPECT_EQ(ParseOptions({"--html"}).error, "no file given");
