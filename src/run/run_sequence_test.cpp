@@ -211,6 +211,24 @@ TEST_F(RunSequenceTest, ExcludedAndDeletedUsersStayOutOfTheTables) {
   EXPECT_TRUE(summary.ends_with(" seconds")) << summary;
 }
 
+// A keyboard whose poll meets an end signal, as the real one turns SIGTERM into
+// EndOfRun(143).
+class SignalledKeyboard : public ScriptedKeyboard {
+ public:
+  int Poll() override { throw EndOfRun(143); }
+  int PollNow() override { return Poll(); }
+};
+
+TEST_F(RunSequenceTest, EndSignalWritesItsDiagnosisLine) {
+  InstallBbs(platform.files, config, users, infoUsers);
+  SignalledKeyboard signalled;
+  Environment env{platform.files, platform.screen, signalled,          platform.clock,
+                  platform.speaker, platform.memory, platform.diagnostics, {}};
+  EXPECT_EQ(podium::Run(env), 143);
+  EXPECT_EQ(platform.diagnostics.lines,
+            std::vector<std::string>{"143 Ended By SIGTERM: the run was stopped"});
+}
+
 TEST_F(RunSequenceTest, PartialNodesDownTestIsWarnedAboutAndTheRunGoesOn) {
   platform.files.partialNoWritersTest = "USERS: no read lease";
   EXPECT_EQ(RunWith(), 0);
