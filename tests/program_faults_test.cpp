@@ -426,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "InfoEmpty",
                   .setup = InfoEmpty,
                   .status = 5,
-                  .said = "05 Illegal Function Call: Info (podium.cfg line 22): ",
+                  .said = "05 Illegal Function Call: Info (podium.cfg line 22): USERS.INF: ",
                   .shown = Ending("05 Illegal Function Call")},
         // No whole record after the header (with or without its TPA sections):
         // the message tables stay empty and the run goes on to its end.
@@ -465,17 +465,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "InfoRecordLengthZero",
                   .options = [](BbsOptions& o) { o.infoRecordLength = 0; },
                   .status = 5,
-                  .said = "05 Illegal Function Call: Info (podium.cfg line 22): ",
+                  .said = "05 Illegal Function Call: Info (podium.cfg line 22): USERS.INF: ",
                   .shown = Ending("05 Illegal Function Call")},
         FaultCase{.name = "InfoRecordLengthNegative",
                   .options = [](BbsOptions& o) { o.infoRecordLength = -1; },
                   .status = 5,
-                  .said = "05 Illegal Function Call: Info (podium.cfg line 22): ",
+                  .said = "05 Illegal Function Call: Info (podium.cfg line 22): USERS.INF: ",
                   .shown = Ending("05 Illegal Function Call")},
         FaultCase{.name = "InfoRecordTooShort",
                   .options = [](BbsOptions& o) { o.infoRecordLength = 40; },
                   .status = 59,
-                  .said = "59 Bad Record Length: Info (podium.cfg line 22): ",
+                  .said = "59 Bad Record Length: Info (podium.cfg line 22): USERS.INF: ",
                   .shown = Ending("59 Bad Record Length")},
         // One byte short of the 457 that 12 TPA sections need.
         FaultCase{.name = "InfoRecordTooShortForTwelveTpas",
@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                         o.infoRecordLength = 456;
                       },
                   .status = 59,
-                  .said = "59 Bad Record Length: Info (podium.cfg line 22): ",
+                  .said = "59 Bad Record Length: Info (podium.cfg line 22): USERS.INF: ",
                   .shown = Ending("59 Bad Record Length")},
         FaultCase{.name = "InfoRecordLengthLargest",
                   .options = [](BbsOptions& o) { o.infoRecords = kFarInfoRecords; },

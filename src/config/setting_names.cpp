@@ -19,7 +19,9 @@ constexpr int kLastPathLine = kInfoLine;
 // The file layer shows an empty path as this.
 constexpr std::string_view kEmptyPath = "(an empty path)";
 
-bool BeginsWithPath(std::string_view detail, std::string_view path) {
+}  // namespace
+
+bool DetailBeginsWithPath(std::string_view detail, std::string_view path) {
   if (path.empty()) {
     return detail.starts_with(kEmptyPath);
   }
@@ -30,8 +32,6 @@ bool BeginsWithPath(std::string_view detail, std::string_view path) {
   return rest.starts_with(": ") || rest.starts_with(" (in ");
 }
 
-}  // namespace
-
 std::string SettingName(int line) {
   std::string name(kLabels.at(static_cast<std::size_t>(line - 1)));
   return name + " (podium.cfg line " + std::to_string(line) + ")";
@@ -41,7 +41,7 @@ std::string SettingsNamingPath(const Settings& settings, std::string_view detail
   const auto texts = TextSettings(settings);
   std::string names;
   for (int line = kFirstPathLine; line <= kLastPathLine; ++line) {
-    if (BeginsWithPath(detail, *texts[static_cast<std::size_t>(line - 1)])) {
+    if (DetailBeginsWithPath(detail, *texts[static_cast<std::size_t>(line - 1)])) {
       names += (names.empty() ? "" : ", ") + SettingName(line);
     }
   }

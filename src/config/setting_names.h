@@ -27,4 +27,8 @@ std::string SettingName(int line);
 // ("(an empty path)" in the detail): every empty path setting is named.
 std::string SettingsNamingPath(const Settings& settings, std::string_view detail);
 
+// Whether a failure's detail begins with `path`, as the file layer's do
+// ("USERS: ...", "USERS (in /bbs): ...").
+bool DetailBeginsWithPath(std::string_view detail, std::string_view path);
+
 }  // namespace podium

@@ -41,8 +41,8 @@ std::string DiagnosisText(int code) {
   }
 }
 
-std::string FailureDiagnosis(int code, std::string_view subject, const Settings& settings,
-                             std::string_view detail) {
+std::string FailureDiagnosis(int code, std::string_view subject, std::string_view subjectPath,
+                             const Settings& settings, std::string_view detail) {
   std::string line = DiagnosisText(code);
   // The "06 Overflow " entry ends in a blank of its own.
   while (!line.empty() && line.back() == ' ') {
@@ -52,6 +52,9 @@ std::string FailureDiagnosis(int code, std::string_view subject, const Settings&
   const std::string_view what = subject.empty() ? std::string_view(named) : subject;
   if (!what.empty()) {
     line.append(": ").append(what);
+  }
+  if (!subject.empty() && !subjectPath.empty() && !DetailBeginsWithPath(detail, subjectPath)) {
+    line.append(": ").append(subjectPath);
   }
   if (!detail.empty()) {
     line.append(": ").append(detail);

@@ -13,14 +13,16 @@ namespace podium {
 std::string DiagnosisText(int code);
 
 // The line on standard error that says why a run failed with `code`:
-// "<error text>: <subject>: <detail>", e.g.
+// "<error text>: <subject>: <path>: <detail>", e.g.
 // "53 File NOT Found: Users (podium.cfg line 14): /bbs/main/USER: No such file or directory".
-// `subject` names the setting the failing step worked on; when it is empty, the
-// settings whose path the detail begins with are named instead (the bulletin
-// step opens several), and when none is, the detail stands alone (it names its
-// file itself, as a missing podium.cfg does with the working directory).
-std::string FailureDiagnosis(int code, std::string_view subject, const Settings& settings,
-                             std::string_view detail);
+// `subject` names the setting the failing step worked on and `subjectPath` its
+// path, which is left out when the detail begins with it (the file layer's
+// details do). When `subject` is empty, the settings whose path the detail
+// begins with are named instead (the bulletin step opens several), and when
+// none is, the detail stands alone (it names its file itself, as a missing
+// podium.cfg does with the working directory).
+std::string FailureDiagnosis(int code, std::string_view subject, std::string_view subjectPath,
+                             const Settings& settings, std::string_view detail);
 
 // The line for an ending that leaves by EndOfRun with a non-zero `status` and
 // no reason of its own: a signal (128 + its number), or any other status.

@@ -21,6 +21,8 @@ struct RunContext {
   // The setting the current step works on, "Users (podium.cfg line 14)", so the
   // diagnosis of a failure can name it; empty where the failure names its file.
   std::string subject;
+  // That setting's path, for a failure whose detail does not name it.
+  std::string subjectPath;
 };
 
 }  // namespace podium

@@ -46,8 +46,10 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   run.subject.clear();
   RankTables tables(run.settings.topCount);
   run.subject = SettingName(kDatLine);
+  run.subjectPath = run.settings.dat;
   LoadSystemName(env.files, run.settings);
   run.subject = SettingName(kUsersLine);
+  run.subjectPath = run.settings.users;
   const std::string partialTest = BbsDownTest(env.files, run.settings);
   if (!partialTest.empty()) {
     env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
@@ -55,6 +57,7 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   }
 
   run.subject = SettingName(kInfoLine);
+  run.subjectPath = run.settings.info;
   const InfoHeader header =
       ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.WorkingLine(run.settings.info); });
   if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
@@ -64,9 +67,11 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   const PassCounts info = InfoPass(run, header, tables);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
+  run.subjectPath = run.settings.users;
   const PassCounts users = UsersPass(run, tables);
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
+  run.subjectPath.clear();
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
                  [&](int slot) { run.screens.ShowPrinting(slot); });
 
@@ -87,7 +92,8 @@ int Run(Environment& env) {
       return RunSteps(run, runStartSeconds);
     } catch (const RunFailure& failure) {
       run.env.diagnostics.Line(
-          FailureDiagnosis(failure.code(), run.subject, run.settings, failure.what()));
+          FailureDiagnosis(failure.code(), run.subject, run.subjectPath, run.settings,
+                           failure.what()));
       return CommonEnding(run, failure.code());
     }
   } catch (const EndOfRun& end) {

@@ -254,8 +254,8 @@ TEST_F(RunSequenceTest, EveryNonZeroEndingWritesOneDiagnosisLine) {
       {"Escape", [](MemoryFileSystem&, ScriptedKeyboard& k) { k.Type("\x1b"); }, 130,
        "130 Aborted: Escape was pressed during the USERS.INF pass; no bulletin was written"},
       {"empty USERS.INF", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files["USERS.INF"] = ""; }, 5,
-       "05 Illegal Function Call: Info (podium.cfg line 22): users-information record length of 0 "
-       "or less"},
+       "05 Illegal Function Call: Info (podium.cfg line 22): USERS.INF: users-information record "
+       "length of 0 or less"},
   };
   for (const Case& c : cases) {
     platform.diagnostics.lines.clear();
