@@ -34,18 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the top count is outside 0 to 50");
   });
 
-  auto opened = files.OpenRead("podium.cfg");
-  TextLineReader reader(*opened);
-  // Each item takes at least one byte, so this ends; the bound is a second guard.
-  for (std::size_t items = 0; items <= size; ++items) {
-    double value = 0;
-    const int code = fuzz::FailureCodeWithin({kInputPastEnd, kOverflow, kTypeMismatch},
-                                             [&] { value = reader.ReadNumberItem(); });
-    if (code == kInputPastEnd) {
-      fuzz::Require(reader.AtEnd(), "62 before the end of the file");
-      return 0;
+  // Under both line rules: the BBS's own and podium.cfg's, where LF ends too.
+  for (const LineEnds ends : {LineEnds::kCarriageReturn, LineEnds::kAny}) {
+    auto opened = files.OpenRead("podium.cfg");
+    TextLineReader reader(*opened, ends);
+    // Each item takes at least one byte, so this ends; the bound is a second guard.
+    bool ended = false;
+    for (std::size_t items = 0; items <= size && !ended; ++items) {
+      double value = 0;
+      const int code = fuzz::FailureCodeWithin({kInputPastEnd, kOverflow, kTypeMismatch},
+                                               [&] { value = reader.ReadNumberItem(); });
+      if (code == kInputPastEnd) {
+        fuzz::Require(reader.AtEnd(), "62 before the end of the file");
+        ended = true;
+      } else {
+        fuzz::Require(code != 0 || IsSingle(value), "a number item is not a finite single");
+      }
     }
-    fuzz::Require(code != 0 || IsSingle(value), "a number item is not a finite single");
+    if (!ended) {
+      fuzz::Broken("more number items than bytes");
+    }
   }
-  fuzz::Broken("more number items than bytes");
+  return 0;
 }
