@@ -42,6 +42,21 @@ inline std::int32_t LoadI32(std::span<const std::uint8_t> bytes, std::size_t off
   return static_cast<std::int32_t>(value);
 }
 
+inline std::uint32_t LoadU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint32_t>(LoadI32(bytes, offset));
+}
+
+inline std::uint64_t LoadU64(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  CheckField(bytes.size(), offset, 8);
+  return static_cast<std::uint64_t>(LoadU32(bytes, offset)) |
+         static_cast<std::uint64_t>(LoadU32(bytes, offset + 4)) << 32;
+}
+
+inline void StoreU8(std::span<std::uint8_t> bytes, std::size_t offset, std::uint8_t value) {
+  CheckField(bytes.size(), offset, 1);
+  bytes[offset] = value;
+}
+
 inline void StoreU16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
   CheckField(bytes.size(), offset, 2);
   bytes[offset] = static_cast<std::uint8_t>(value);
@@ -54,6 +69,16 @@ inline void StoreI32(std::span<std::uint8_t> bytes, std::size_t offset, std::int
   for (std::size_t i = 0; i < 4; ++i) {
     bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
   }
+}
+
+inline void StoreU32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+  StoreI32(bytes, offset, static_cast<std::int32_t>(value));
+}
+
+inline void StoreU64(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value) {
+  CheckField(bytes.size(), offset, 8);
+  StoreU32(bytes, offset, static_cast<std::uint32_t>(value));
+  StoreU32(bytes, offset + 4, static_cast<std::uint32_t>(value >> 32));
 }
 
 }  // namespace podium::little_endian

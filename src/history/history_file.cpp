@@ -1,0 +1,159 @@
+#include "history/history_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "history/history_codec.h"
+#include "platform/run_failure.h"
+
+namespace podium {
+
+namespace {
+
+using namespace history_layout;
+using history_codec::SectionFormat;
+
+constexpr std::size_t kStreamBuffer = 64 * 1024;
+
+[[noreturn]] void Damaged(const std::string& path, const std::string& what) {
+  throw RunFailure(kPathFileAccess, path + ": damaged history file: " + what);
+}
+
+// Byte totals come from MBF doubles, always finite: anything else was not
+// written by this program.
+bool IsPlausible(const InfoCounters&) { return true; }
+bool IsPlausible(const UsersCounters& counters) {
+  return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
+}
+
+}  // namespace
+
+template <class Counters>
+SnapshotStream<Counters>::SnapshotStream(ReadFile& file, const std::string& path, int snapshot,
+                                         std::uint64_t offset, std::uint32_t count)
+    : file_(&file), path_(path), snapshot_(snapshot), nextOffset_(offset), count_(count) {}
+
+template <class Counters>
+void SnapshotStream<Counters>::Refill() {
+  using Format = SectionFormat<Counters>;
+  const std::uint64_t left = static_cast<std::uint64_t>(count_ - taken_) * Format::kRecordLength;
+  const std::size_t records = kStreamBuffer / Format::kRecordLength;
+  buffer_.resize(static_cast<std::size_t>(
+      std::min<std::uint64_t>(left, records * Format::kRecordLength)));
+  if (file_->ReadAt(nextOffset_, buffer_) != buffer_.size()) {
+    throw RunFailure(kPathFileAccess, path_ + ": history file became shorter while it was read");
+  }
+  nextOffset_ += buffer_.size();
+  position_ = 0;
+}
+
+template <class Counters>
+bool SnapshotStream<Counters>::Next(SnapshotRecord<Counters>& record) {
+  using Format = SectionFormat<Counters>;
+  if (taken_ == count_) {
+    return false;
+  }
+  if (position_ == buffer_.size()) {
+    Refill();
+  }
+  record = Format::Decode(std::span<const std::uint8_t>(buffer_).subspan(position_,
+                                                                         Format::kRecordLength));
+  position_ += Format::kRecordLength;
+  ++taken_;
+  const auto where = [&] {
+    return std::string(Format::kName) + " records of snapshot " + std::to_string(snapshot_) +
+           ", record " + std::to_string(taken_);
+  };
+  if (record.recordNumber <= lastNumber_) {
+    Damaged(path_, where() + ": record number " + std::to_string(record.recordNumber) +
+                       " after " + std::to_string(lastNumber_));
+  }
+  if (!IsPlausible(record.counters)) {
+    Damaged(path_, where() + ": a byte total that is not a number");
+  }
+  lastNumber_ = record.recordNumber;
+  return true;
+}
+
+template class SnapshotStream<InfoCounters>;
+template class SnapshotStream<UsersCounters>;
+
+HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
+    : file_(std::move(file)), path_(std::move(path)), length_(file_->Length()) {
+  history_codec::HeaderBytes bytes{};
+  const std::size_t got = file_->ReadAt(0, bytes);
+  if (got < kMagic.size() ||
+      !std::equal(kMagic.begin(), kMagic.end(), reinterpret_cast<const char*>(bytes.data()))) {
+    throw RunFailure(kPathFileAccess, path_ + ": not a Podium history file");
+  }
+  // The version comes before the rest of the header: another format's header
+  // may be of another length.
+  if (got >= kVersionOffset + 2) {
+    history_codec::CheckFormatVersion(bytes, path_);
+  }
+  if (got < kHeaderLength) {
+    Damaged(path_, "cut short in its header (" + std::to_string(length_) + " bytes)");
+  }
+  header_ = history_codec::DecodeHeader(bytes, path_);
+  std::uint64_t offset = kHeaderLength;
+  ReadSectionHeaders<InfoCounters>(offset, infoSections_);
+  ReadSectionHeaders<UsersCounters>(offset, usersSections_);
+  if (offset != length_) {
+    Damaged(path_, "the file goes on " + std::to_string(length_ - offset) +
+                       " bytes past its last section");
+  }
+}
+
+template <class Counters>
+void HistoryFile::ReadSectionHeaders(std::uint64_t& offset, std::vector<Section>& sections) {
+  using Format = SectionFormat<Counters>;
+  for (std::size_t s = 1; s <= header_.snapshots.size(); ++s) {
+    const std::string which =
+        std::string(Format::kName) + " records of snapshot " + std::to_string(s);
+    history_codec::SectionHeaderBytes bytes{};
+    if (offset > length_ || length_ - offset < bytes.size()) {
+      Damaged(path_, "cut short before the " + which + " (" + std::to_string(length_) +
+                         " bytes)");
+    }
+    file_->ReadAt(offset, bytes);
+    bool reservedZero = false;
+    const history_codec::SectionHeader section =
+        history_codec::DecodeSectionHeader(bytes, reservedZero);
+    if (section.tag != Format::kTag || section.snapshot != static_cast<int>(s) || !reservedZero) {
+      Damaged(path_, "no section header where the " + which + " begin");
+    }
+    if (section.recordLength != Format::kRecordLength) {
+      Damaged(path_, which + " are " + std::to_string(section.recordLength) +
+                         " bytes long, not " + std::to_string(Format::kRecordLength));
+    }
+    offset += bytes.size();
+    const std::uint64_t size = std::uint64_t{section.recordCount} * Format::kRecordLength;
+    if (length_ - offset < size) {
+      Damaged(path_, "cut short in the " + which + ": " + std::to_string(section.recordCount) +
+                         " records need " + std::to_string(size) + " bytes, " +
+                         std::to_string(length_ - offset) + " are left");
+    }
+    sections.push_back(Section{offset, section.recordCount});
+    offset += size;
+  }
+}
+
+const HistoryFile::Section& HistoryFile::SectionOf(const std::vector<Section>& sections,
+                                                   int snapshot) const {
+  if (snapshot < 1 || static_cast<std::size_t>(snapshot) > sections.size()) {
+    throw RunFailure(kInternalError, "no snapshot " + std::to_string(snapshot) + " in the history");
+  }
+  return sections[static_cast<std::size_t>(snapshot - 1)];
+}
+
+SnapshotStream<InfoCounters> HistoryFile::InfoRecords(int snapshot) {
+  const Section& section = SectionOf(infoSections_, snapshot);
+  return SnapshotStream<InfoCounters>(*file_, path_, snapshot, section.offset, section.count);
+}
+
+SnapshotStream<UsersCounters> HistoryFile::UsersRecords(int snapshot) {
+  const Section& section = SectionOf(usersSections_, snapshot);
+  return SnapshotStream<UsersCounters>(*file_, path_, snapshot, section.offset, section.count);
+}
+
+}  // namespace podium

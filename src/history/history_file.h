@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/history_records.h"
+#include "platform/files.h"
+
+namespace podium {
+
+// The records of one section of a history file, read front to back through a
+// buffer of 64 KiB, so a pass that takes them in step with its own records
+// holds no more of them than that, however many users the snapshot has.
+template <class Counters>
+class SnapshotStream {
+ public:
+  // The number of records in the section.
+  std::uint32_t recordCount() const { return count_; }
+
+  // The next record into `record`; false after the last. Throws RunFailure 75
+  // naming the path for a record number that does not rise, a byte total that
+  // is not a finite number, or a file that has become shorter since it was
+  // opened.
+  bool Next(SnapshotRecord<Counters>& record);
+
+ private:
+  friend class HistoryFile;
+  SnapshotStream(ReadFile& file, const std::string& path, int snapshot, std::uint64_t offset,
+                 std::uint32_t count);
+  void Refill();
+
+  ReadFile* file_;
+  std::string path_;
+  int snapshot_;
+  std::uint64_t nextOffset_;  // of the first record not yet in the buffer
+  std::uint32_t count_;
+  std::uint32_t taken_ = 0;   // records given so far
+  std::uint32_t lastNumber_ = 0;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t position_ = 0;  // of the next record in buffer_
+};
+
+// A history file, open for reading. Opening checks the header and walks the
+// section headers: the file must hold exactly the header and, for each
+// snapshot, a USERS.INF section and a USERS section, in that order, each the
+// length its record count gives. The records themselves are checked as they
+// are streamed.
+class HistoryFile {
+ public:
+  // Takes `file` open on `path` (the path only names it in failures). Throws
+  // RunFailure 75 with a detail naming the path and what is wrong when the file
+  // is not a history file, of another format version, shorter or longer than
+  // its header and sections say, or breaks a rule of the format.
+  HistoryFile(std::unique_ptr<ReadFile> file, std::string path);
+
+  const HistoryHeader& header() const { return header_; }
+  const std::string& path() const { return path_; }
+
+  // The records of snapshot `snapshot` (1-based; RunFailure 51 when the file
+  // has no such snapshot) for one BBS file. Each stream reads on its own, so
+  // several may be taken at once; all read through this object's file.
+  SnapshotStream<InfoCounters> InfoRecords(int snapshot);
+  SnapshotStream<UsersCounters> UsersRecords(int snapshot);
+
+ private:
+  struct Section {
+    std::uint64_t offset;  // of the first record
+    std::uint32_t count;
+  };
+  template <class Counters>
+  void ReadSectionHeaders(std::uint64_t& offset, std::vector<Section>& sections);
+  const Section& SectionOf(const std::vector<Section>& sections, int snapshot) const;
+
+  std::unique_ptr<ReadFile> file_;
+  std::string path_;
+  std::uint64_t length_;
+  HistoryHeader header_;
+  std::vector<Section> infoSections_;
+  std::vector<Section> usersSections_;
+};
+
+}  // namespace podium

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "bbsdata/record_layout.h"
+#include "history/history_layout.h"
+#include "history/period_dates.h"
+#include "platform/clock.h"
+
+namespace podium {
+
+// A name as the BBS file stores it, 25 bytes, trailing blanks included: the
+// history matches users by it, never by its display form.
+using StoredName = std::array<char, layout::kNameWidth>;
+static_assert(layout::kNameWidth == history_layout::kStoredNameWidth &&
+              layout::kInfoNameWidth == history_layout::kStoredNameWidth);
+
+// The two counters of a USERS.INF record, as the file stores them.
+struct InfoCounters {
+  std::int32_t messagesRead = 0;
+  std::int32_t messagesLeft = 0;
+};
+
+// The five counters of a USERS record: the counts as stored, the byte totals as
+// the doubles their stored form reads as.
+struct UsersCounters {
+  std::uint16_t timesOn = 0;
+  std::uint16_t uploads = 0;
+  std::uint16_t downloads = 0;
+  double uploadBytes = 0;
+  double downloadBytes = 0;
+};
+
+// One user's counters in a snapshot, under the record number the user had in
+// the BBS file that night (1-based) and the name stored there.
+template <class Counters>
+struct SnapshotRecord {
+  std::uint32_t recordNumber = 0;
+  StoredName name{};
+  Counters counters{};
+};
+using InfoSnapshotRecord = SnapshotRecord<InfoCounters>;
+using UsersSnapshotRecord = SnapshotRecord<UsersCounters>;
+
+// What the history holds for one period: the day the period began and the
+// snapshot (1-based; 0 when the history holds nothing for the period) that its
+// figures count from.
+struct PeriodEntry {
+  CalendarDate start{};
+  int snapshot = 0;
+};
+
+// The header of a history file: a snapshot is the counters of every user as a
+// run found them; several periods that began by the same run share one.
+struct HistoryHeader {
+  std::array<PeriodEntry, kPeriodCount> periods{};  // week, month, year
+  std::vector<CalendarDate> snapshots;              // the day each was taken, at most 3
+
+  PeriodEntry& period(Period p) { return periods[static_cast<std::size_t>(p)]; }
+  const PeriodEntry& period(Period p) const { return periods[static_cast<std::size_t>(p)]; }
+};
+
+}  // namespace podium

@@ -1,0 +1,125 @@
+#include "history/history_writer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "history/history_codec.h"
+#include "platform/run_failure.h"
+
+namespace podium {
+
+namespace {
+
+using history_codec::SectionFormat;
+
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+
+[[noreturn]] void Misuse(const std::string& what) {
+  throw RunFailure(kInternalError, "history writer: " + what);
+}
+
+template <class Counters>
+constexpr bool kIsUsers = false;
+template <>
+constexpr bool kIsUsers<UsersCounters> = true;
+
+}  // namespace
+
+HistoryWriter::HistoryWriter(ReplacementFile& out, const HistoryHeader& header)
+    : out_(out), snapshotCount_(static_cast<int>(header.snapshots.size())) {
+  buffer_.reserve(kWriteBuffer);
+  const history_codec::HeaderBytes bytes = history_codec::EncodeHeader(header);
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+template <class Counters>
+void HistoryWriter::Begin(int snapshot, std::uint32_t recordCount) {
+  using Format = SectionFormat<Counters>;
+  if (remaining_ != 0) {
+    Misuse(std::to_string(remaining_) + " records missing before the next section");
+  }
+  const int expectedSnapshot = sectionsBegun_ % std::max(snapshotCount_, 1) + 1;
+  const bool expectUsers = sectionsBegun_ >= snapshotCount_;
+  if (sectionsBegun_ >= 2 * snapshotCount_ || kIsUsers<Counters> != expectUsers ||
+      snapshot != expectedSnapshot) {
+    Misuse(std::string("section of ") + Format::kName + " records of snapshot " +
+           std::to_string(snapshot) + " out of order");
+  }
+  const history_codec::SectionHeaderBytes bytes =
+      history_codec::EncodeSectionHeader(Format::kTag, snapshot, recordCount, Format::kRecordLength);
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  ++sectionsBegun_;
+  remaining_ = recordCount;
+  lastNumber_ = 0;
+  usersSection_ = kIsUsers<Counters>;
+}
+
+void HistoryWriter::BeginInfoRecords(int snapshot, std::uint32_t recordCount) {
+  Begin<InfoCounters>(snapshot, recordCount);
+}
+
+void HistoryWriter::BeginUsersRecords(int snapshot, std::uint32_t recordCount) {
+  Begin<UsersCounters>(snapshot, recordCount);
+}
+
+template <class Counters>
+void HistoryWriter::Put(const SnapshotRecord<Counters>& record) {
+  using Format = SectionFormat<Counters>;
+  if (remaining_ == 0 || usersSection_ != kIsUsers<Counters>) {
+    Misuse(std::string(Format::kName) + " record where none is due");
+  }
+  if (record.recordNumber <= lastNumber_) {
+    Misuse("record number " + std::to_string(record.recordNumber) + " after " +
+           std::to_string(lastNumber_));
+  }
+  if (buffer_.size() + Format::kRecordLength > kWriteBuffer) {
+    WriteOut();
+  }
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + Format::kRecordLength);
+  Format::Encode(record, std::span<std::uint8_t>(buffer_).subspan(at));
+  lastNumber_ = record.recordNumber;
+  --remaining_;
+}
+
+void HistoryWriter::Append(const InfoSnapshotRecord& record) { Put(record); }
+void HistoryWriter::Append(const UsersSnapshotRecord& record) { Put(record); }
+
+void HistoryWriter::WriteOut() {
+  out_.Write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()));
+  buffer_.clear();
+}
+
+void HistoryWriter::Finish() {
+  if (remaining_ != 0 || sectionsBegun_ != 2 * snapshotCount_) {
+    Misuse("history finished with sections or records missing");
+  }
+  WriteOut();
+}
+
+namespace {
+
+template <class Counters, class Stream>
+void CopyRecords(Stream stream, HistoryWriter& writer, int to) {
+  if constexpr (kIsUsers<Counters>) {
+    writer.BeginUsersRecords(to, stream.recordCount());
+  } else {
+    writer.BeginInfoRecords(to, stream.recordCount());
+  }
+  SnapshotRecord<Counters> record;
+  while (stream.Next(record)) {
+    writer.Append(record);
+  }
+}
+
+}  // namespace
+
+void CopyInfoRecords(HistoryFile& history, int from, HistoryWriter& writer, int to) {
+  CopyRecords<InfoCounters>(history.InfoRecords(from), writer, to);
+}
+
+void CopyUsersRecords(HistoryFile& history, int from, HistoryWriter& writer, int to) {
+  CopyRecords<UsersCounters>(history.UsersRecords(from), writer, to);
+}
+
+}  // namespace podium
