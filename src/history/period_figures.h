@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "history/history_records.h"
+
+namespace podium {
+
+// A user's figures for a period: what each counter grew by since the period's
+// snapshot, on the values as the BBS files store them. A counter that went down
+// (the SysOp reset it, or the record now holds another user) counts its whole
+// present value: the snapshot's value no longer says where the period began.
+// The ranking makes the figures number text as it does the counters of the
+// all-time tables.
+struct InfoFigures {
+  // Wider than the counters: from -2^31 to 2^31 - 1 is a growth of 2^32 - 1.
+  std::int64_t messagesRead = 0;
+  std::int64_t messagesLeft = 0;
+};
+
+struct UsersFigures {
+  std::uint16_t timesOn = 0;
+  std::uint16_t uploads = 0;
+  std::uint16_t downloads = 0;
+  double uploadBytes = 0;
+  double downloadBytes = 0;
+};
+
+InfoFigures PeriodFigures(const InfoCounters& now, const InfoCounters& then);
+UsersFigures PeriodFigures(const UsersCounters& now, const UsersCounters& then);
+
+// The figures of a user the snapshot does not hold: new since it was taken, so
+// every counter counts from zero.
+InfoFigures FiguresFromZero(const InfoCounters& now);
+UsersFigures FiguresFromZero(const UsersCounters& now);
+
+}  // namespace podium

@@ -1,0 +1,298 @@
+#include "history/snapshot_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "history/history_test_support.h"
+#include "platform/run_failure.h"
+#include "platform/testing/doubles.h"
+
+namespace podium {
+namespace {
+
+using testing::Name;
+
+const std::string kPath = "podium.hist";
+
+// A BBS in memory: record k of USERS and of USERS.INF is users[k-1], as on a
+// BBS whose two files were packed together.
+struct SimUser {
+  StoredName name;
+  UsersCounters users;
+  InfoCounters info;
+  bool deleted = false;   // 'Y' in the USERS record
+  bool excluded = false;  // named in an "Exc" setting
+};
+
+struct SimBbs {
+  std::vector<SimUser> users;
+
+  void Add(const std::string& name, std::uint16_t calls = 0, std::int32_t read = 0) {
+    SimUser user{Name(name), {}, {}};
+    user.users.timesOn = calls;
+    user.info.messagesRead = read;
+    users.push_back(user);
+  }
+  SimUser& Find(const std::string& name) {
+    for (SimUser& user : users) {
+      if (user.name == Name(name)) return user;
+    }
+    throw std::logic_error("no user " + name);
+  }
+  // A night of calls: every user not deleted calls `calls` times, reads and
+  // uploads a little, varied by record so no two figures agree.
+  void Night(int night) {
+    for (std::size_t i = 0; i < users.size(); ++i) {
+      SimUser& user = users[i];
+      if (user.deleted) continue;
+      const int k = static_cast<int>(i) + night;
+      user.users.timesOn = static_cast<std::uint16_t>(user.users.timesOn + 1 + k % 3);
+      user.users.uploads = static_cast<std::uint16_t>(user.users.uploads + k % 2);
+      user.users.downloads = static_cast<std::uint16_t>(user.users.downloads + k % 5);
+      user.users.uploadBytes += 1000.5 * (k % 4);
+      user.users.downloadBytes += 250000.0 * (k % 7);
+      user.info.messagesRead += 10 + k % 11;
+      user.info.messagesLeft += k % 2;
+    }
+  }
+  // The SysOp packs both files: deleted records go, the rest close up.
+  void Pack() {
+    std::erase_if(users, [](const SimUser& user) { return user.deleted; });
+  }
+};
+
+// Takes the snapshot of every record, deleted and excluded ones too.
+void TakeSnapshot(testing::MemoryFileSystem& files, const SimBbs& bbs, const CalendarDate& today) {
+  HistoryHeader header;
+  header.snapshots = {today};
+  header.period(Period::kWeek) = {PeriodStart(Period::kWeek, today), 1};
+  testing::SnapshotContents contents;
+  for (std::size_t i = 0; i < bbs.users.size(); ++i) {
+    const auto number = static_cast<std::uint32_t>(i + 1);
+    contents.info.push_back({number, bbs.users[i].name, bbs.users[i].info});
+    contents.users.push_back({number, bbs.users[i].name, bbs.users[i].users});
+  }
+  testing::WriteHistory(files, kPath, header, {contents});
+}
+
+// What a pass records of one figure: whose, and in which order it came.
+struct Emitted {
+  std::string name;
+  bool excluded;
+  UsersFigures users;
+  InfoFigures info;
+};
+
+struct Payload {
+  std::uint32_t recordNumber;
+  bool excluded;  // the pass ranks the figures only of a record not excluded
+};
+
+// Runs both passes' cursors over the BBS against the history's snapshot 1.
+// Returns the figures by name, checks that each record got exactly one, and
+// reports the most records the cursors held at once.
+std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
+                                               const SimBbs& bbs, std::size_t& mostHeld) {
+  HistoryFile history = testing::OpenHistory(files, kPath);
+  SnapshotCursor<InfoCounters, Payload> info(history.InfoRecords(1));
+  SnapshotCursor<UsersCounters, Payload> users(history.UsersRecords(1));
+  std::map<std::string, Emitted> figures;
+  std::vector<int> seenInfo(bbs.users.size()), seenUsers(bbs.users.size());
+  const auto nameOf = [&](const Payload& p) {
+    return std::string(bbs.users[p.recordNumber - 1].name.data(), 25);
+  };
+  const auto onInfo = [&](const Payload& p, const InfoFigures& f) {
+    ++seenInfo[p.recordNumber - 1];
+    figures[nameOf(p)].info = f;
+  };
+  const auto onUsers = [&](const Payload& p, const UsersFigures& f) {
+    ++seenUsers[p.recordNumber - 1];
+    Emitted& e = figures[nameOf(p)];
+    e.name = nameOf(p);
+    e.excluded = p.excluded;
+    e.users = f;
+  };
+  mostHeld = 0;
+  for (std::size_t i = 0; i < bbs.users.size(); ++i) {
+    const SimUser& user = bbs.users[i];
+    const auto number = static_cast<std::uint32_t>(i + 1);
+    info.Take(number, user.name, user.info, Payload{number, user.excluded}, onInfo);
+    mostHeld = std::max(mostHeld, info.heldRecords());
+  }
+  info.Finish(onInfo);
+  for (std::size_t i = 0; i < bbs.users.size(); ++i) {
+    const SimUser& user = bbs.users[i];
+    const auto number = static_cast<std::uint32_t>(i + 1);
+    users.Take(number, user.name, user.users, Payload{number, user.excluded || user.deleted},
+               onUsers);
+    mostHeld = std::max(mostHeld, users.heldRecords());
+  }
+  users.Finish(onUsers);
+  EXPECT_EQ(info.heldRecords() + users.heldRecords(), 0u);
+  for (std::size_t i = 0; i < bbs.users.size(); ++i) {
+    EXPECT_EQ(seenInfo[i], 1) << "USERS.INF record " << i + 1;
+    EXPECT_EQ(seenUsers[i], 1) << "USERS record " << i + 1;
+  }
+  return figures;
+}
+
+// The figures as the rules define them, from a copy of the BBS as the snapshot
+// found it: by name, since every name in these BBSes is unique.
+void ExpectFiguresAgainst(const std::map<std::string, Emitted>& figures, const SimBbs& then,
+                          const SimBbs& now) {
+  for (const SimUser& user : now.users) {
+    const std::string name(user.name.data(), 25);
+    SCOPED_TRACE(name);
+    const Emitted& got = figures.at(name);
+    UsersFigures users = FiguresFromZero(user.users);
+    InfoFigures info = FiguresFromZero(user.info);
+    for (const SimUser& old : then.users) {
+      if (old.name == user.name) {
+        users = PeriodFigures(user.users, old.users);
+        info = PeriodFigures(user.info, old.info);
+      }
+    }
+    EXPECT_EQ(got.users.timesOn, users.timesOn);
+    EXPECT_EQ(got.users.uploads, users.uploads);
+    EXPECT_EQ(got.users.downloads, users.downloads);
+    EXPECT_EQ(got.users.uploadBytes, users.uploadBytes);
+    EXPECT_EQ(got.users.downloadBytes, users.downloadBytes);
+    EXPECT_EQ(got.info.messagesRead, info.messagesRead);
+    EXPECT_EQ(got.info.messagesLeft, info.messagesLeft);
+    EXPECT_EQ(got.excluded, user.excluded || user.deleted);
+  }
+}
+
+TEST(PeriodFiguresTest, GrowthOnRawValuesAndAFallenCounterCountsWhole) {
+  const UsersFigures users =
+      PeriodFigures(UsersCounters{65535, 3, 7, 2.5e9, 100.0}, UsersCounters{65000, 5, 7, 1e9, 0.5});
+  EXPECT_EQ(users.timesOn, 535);
+  EXPECT_EQ(users.uploads, 3);  // reset from 5 to 0, then 3 since: counts 3
+  EXPECT_EQ(users.downloads, 0);
+  EXPECT_EQ(users.uploadBytes, 1.5e9);
+  EXPECT_EQ(users.downloadBytes, 99.5);
+  const InfoFigures info = PeriodFigures(InfoCounters{2147483647, -5}, InfoCounters{-2147483647 - 1, 0});
+  EXPECT_EQ(info.messagesRead, 4294967295);  // beyond 32 bits
+  EXPECT_EQ(info.messagesLeft, -5);          // went down: its present value
+  EXPECT_EQ(FiguresFromZero(InfoCounters{16777217, 3}).messagesRead, 16777217);
+}
+
+TEST(SnapshotCursorTest, NightsOfCallsNewUsersResetsAndAPackGiveEachRecordItsFigures) {
+  testing::MemoryFileSystem files;
+  SimBbs bbs;
+  std::uint16_t calls = 5;
+  for (const char* name : {"SAM SYSOP", "ANN ARBOR", "BOB BOBSON", "CAT CATT", "DAN DEE",
+                           "EVE EVANS", "FAY FAY", "GUS GUSTO"}) {
+    bbs.Add(name, calls, 8 * calls);  // no two alike, so a wrong match shows
+    calls = static_cast<std::uint16_t>(calls + 3);
+  }
+  bbs.Find("CAT CATT").deleted = true;
+  bbs.Find("SAM SYSOP").excluded = true;
+  CalendarDate today{2026, 12, 21};  // a Monday: the week's snapshot is taken tonight
+  TakeSnapshot(files, bbs, today);
+  const SimBbs snapshot = bbs;
+  std::size_t held = 0;
+
+  // Night 2: everyone calls. Nothing moved, so the cursors hold nothing.
+  bbs.Night(2);
+  ExpectFiguresAgainst(PeriodFiguresOf(files, bbs, held), snapshot, bbs);
+  EXPECT_EQ(held, 0u);
+
+  // Night 3: a new user at the end, and the SysOp resets one counter.
+  bbs.Night(3);
+  bbs.Add("HAL NEWMAN", 2, 7);
+  bbs.Find("DAN DEE").users.timesOn = 1;
+  bbs.Find("DAN DEE").info.messagesRead = 0;
+  auto figures = PeriodFiguresOf(files, bbs, held);
+  ExpectFiguresAgainst(figures, snapshot, bbs);
+  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(figures.at(std::string(Name("HAL NEWMAN").data(), 25)).users.timesOn, 2);
+  EXPECT_EQ(figures.at(std::string(Name("DAN DEE").data(), 25)).users.timesOn, 1);
+  EXPECT_EQ(figures.at(std::string(Name("DAN DEE").data(), 25)).info.messagesRead, 0);
+
+  // Night 4: the pack. CAT CATT's record goes; DAN DEE to HAL NEWMAN move up one.
+  bbs.Night(4);
+  bbs.Pack();
+  figures = PeriodFiguresOf(files, bbs, held);
+  ExpectFiguresAgainst(figures, snapshot, bbs);
+  // The shift is one record: the cursors held the gone record and one mover.
+  EXPECT_LE(held, 2u);
+
+  // Night 5: a user deleted since the snapshot, and another now excluded: the
+  // figures still come, marked for the pass to leave out.
+  bbs.Night(5);
+  bbs.Find("EVE EVANS").deleted = true;
+  bbs.Find("FAY FAY").excluded = true;
+  ExpectFiguresAgainst(PeriodFiguresOf(files, bbs, held), snapshot, bbs);
+}
+
+TEST(SnapshotCursorTest, RecordsMovedEitherWayOrReusedMatchByNameWithMemoryForTheMovedOnly) {
+  testing::MemoryFileSystem files;
+  SimBbs bbs;
+  for (int i = 0; i < 200; ++i) {
+    bbs.Add("USER " + std::to_string(i), static_cast<std::uint16_t>(1 + i), 3 * i);
+  }
+  TakeSnapshot(files, bbs, {2026, 12, 1});
+  const SimBbs snapshot = bbs;
+  bbs.Night(1);
+  std::size_t held = 0;
+
+  // A record put in near the start: every later user moves one record down.
+  SimBbs inserted = bbs;
+  inserted.users.insert(inserted.users.begin() + 3, SimUser{Name("INSERTED"), {9, 0, 0, 0, 0}, {4, 4}});
+  ExpectFiguresAgainst(PeriodFiguresOf(files, inserted, held), snapshot, inserted);
+  EXPECT_LE(held, 3u);
+
+  // Ten records gone from the middle: the 140 after them move up ten. The
+  // cursors hold the ten gone and the ten users waiting for their records,
+  // not the 140 that moved.
+  SimBbs packed = bbs;
+  packed.users.erase(packed.users.begin() + 50, packed.users.begin() + 60);
+  ExpectFiguresAgainst(PeriodFiguresOf(files, packed, held), snapshot, packed);
+  EXPECT_LE(held, 20u);
+
+  // A deleted user's record given to a new user keeps no figure of the old one.
+  SimBbs reused = bbs;
+  reused.users[100] = SimUser{Name("NEW IN 101"), {3, 0, 0, 0, 0}, {2, 0}};
+  const auto figures = PeriodFiguresOf(files, reused, held);
+  ExpectFiguresAgainst(figures, snapshot, reused);
+  EXPECT_EQ(figures.at(std::string(Name("NEW IN 101").data(), 25)).users.timesOn, 3);
+
+  // Users swapped between two records.
+  SimBbs swapped = bbs;
+  std::swap(swapped.users[10], swapped.users[190]);
+  ExpectFiguresAgainst(PeriodFiguresOf(files, swapped, held), snapshot, swapped);
+
+  // A file shorter than the snapshot, and one longer.
+  SimBbs shorter = bbs;
+  shorter.users.resize(120);
+  ExpectFiguresAgainst(PeriodFiguresOf(files, shorter, held), snapshot, shorter);
+  SimBbs longer = bbs;
+  for (int i = 0; i < 5; ++i) longer.Add("LATE " + std::to_string(i), 1, 1);
+  ExpectFiguresAgainst(PeriodFiguresOf(files, longer, held), snapshot, longer);
+  EXPECT_EQ(held, 0u);
+}
+
+TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
+  // Two records with one name: each matches its own record first.
+  testing::MemoryFileSystem files;
+  SimBbs bbs;
+  bbs.Add("TWIN", 10, 0);
+  bbs.Add("TWIN", 20, 0);
+  TakeSnapshot(files, bbs, {2026, 12, 1});
+  HistoryFile history = testing::OpenHistory(files, kPath);
+  SnapshotCursor<UsersCounters, int> cursor(history.UsersRecords(1));
+  std::vector<std::pair<int, int>> got;
+  const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
+  cursor.Take(1, Name("TWIN"), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
+  cursor.Take(2, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 2, emit);
+  cursor.Finish(emit);
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
+  EXPECT_THROW(cursor.Take(2, Name("TWIN"), UsersCounters{}, 3, emit), RunFailure);
+}
+
+}  // namespace
+}  // namespace podium
