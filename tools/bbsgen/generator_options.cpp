@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "bbsdata/record_layout.h"
+#include "day_advance.h"
 
 namespace bbsgen {
 
@@ -76,9 +77,18 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& words) {
       options.bbsName = value();
     } else if (word == "--force") {
       options.force = true;
+    } else if (word == "--advance-day") {
+      options.advanceDay = value();
+    } else if (word == "--increments") {
+      options.increments = value();
     } else {
       throw std::invalid_argument("unknown option \"" + word + "\" (see --help)");
     }
+  }
+  if (options.advanceDay) {
+    ParseDay(*options.advanceDay);
+  } else if (options.increments) {
+    throw std::invalid_argument("--increments goes with --advance-day");
   }
   return options;
 }
@@ -109,6 +119,14 @@ refuses to overwrite any file it would write unless --force is given.
   --sysop NAME         SysOp name: podium.cfg line 3, "Exc 1" and user 1
   --bbs-name NAME      BBS name, line 94 of PCBOARD.DAT
   --force              overwrite existing files
+  --advance-day DATE   write no new BBS: advance the one in --dir by one day of
+                       calls, uploads, downloads and messages (fixed by --seed
+                       and DATE, yyyy-mm-dd, the date of the day's last calls);
+                       deleted users do not call
+  --increments FILE    with --advance-day: write what each record's counters
+                       grew by to FILE (- for standard output), one line per
+                       record that changed: "users N CALLS UPLOADS DOWNLOADS
+                       UPLOAD_BYTES DOWNLOAD_BYTES" and "info N READ LEFT"
   --help               this text
 )";
 }

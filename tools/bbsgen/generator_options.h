@@ -22,6 +22,11 @@ struct GeneratorOptions {
   std::string sysop = "SAM SYSOP";
   std::string bbsName = "THE TEST BBS";
   bool force = false;  // overwrite files that exist
+  // Instead of writing a BBS: advance the one in `dir` by one day of calls
+  // dated this day (yyyy-mm-dd), and write the day's increments to
+  // `increments` ("-" for standard output) when that is set.
+  std::optional<std::string> advanceDay;
+  std::optional<std::string> increments;
   bool help = false;
 
   long infoRecords() const { return info.value_or(users); }

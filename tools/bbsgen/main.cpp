@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bbs_writer.h"
+#include "day_advance.h"
 #include "generator_options.h"
 #include "platform/run_failure.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
         bbsgen::ParseGeneratorOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::cout << bbsgen::HelpText();
+      return 0;
+    }
+    if (options.advanceDay) {
+      bbsgen::AdvanceBbs(options);
       return 0;
     }
     bbsgen::WriteBbs(options);
