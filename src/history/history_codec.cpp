@@ -1,7 +1,6 @@
 #include "history/history_codec.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "bbsdata/little_endian.h"
@@ -44,21 +43,6 @@ const char* PeriodName(std::size_t index) {
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
   throw RunFailure(kPathFileAccess, path + ": damaged history file: " + what);
-}
-
-void StoreDouble(std::span<std::uint8_t> bytes, std::size_t offset, double value) {
-  le::StoreU64(bytes, offset, std::bit_cast<std::uint64_t>(value));
-}
-
-double LoadDouble(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return std::bit_cast<double>(le::LoadU64(bytes, offset));
-}
-
-template <class Counters>
-void StoreIdentity(const SnapshotRecord<Counters>& record, std::span<std::uint8_t> bytes) {
-  le::StoreU32(bytes, kRecordNumberOffset, record.recordNumber);
-  le::CheckField(bytes.size(), kStoredNameOffset, kStoredNameWidth);
-  std::memcpy(bytes.data() + kStoredNameOffset, record.name.data(), kStoredNameWidth);
 }
 
 }  // namespace
@@ -177,44 +161,6 @@ HistoryHeader DecodeHeader(std::span<const std::uint8_t, kHeaderLength> bytes,
     Damaged(path, fault);
   }
   return header;
-}
-
-void SectionFormat<InfoCounters>::Encode(const InfoSnapshotRecord& record,
-                                         std::span<std::uint8_t> bytes) {
-  StoreIdentity(record, bytes);
-  le::StoreI32(bytes, kMessagesReadOffset, record.counters.messagesRead);
-  le::StoreI32(bytes, kMessagesLeftOffset, record.counters.messagesLeft);
-}
-
-InfoSnapshotRecord SectionFormat<InfoCounters>::Decode(std::span<const std::uint8_t> bytes) {
-  return InfoSnapshotRecord{
-      .recordNumber = le::LoadU32(bytes, kRecordNumberOffset),
-      .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
-      .counters = {.messagesRead = le::LoadI32(bytes, kMessagesReadOffset),
-                   .messagesLeft = le::LoadI32(bytes, kMessagesLeftOffset)},
-  };
-}
-
-void SectionFormat<UsersCounters>::Encode(const UsersSnapshotRecord& record,
-                                          std::span<std::uint8_t> bytes) {
-  StoreIdentity(record, bytes);
-  le::StoreU16(bytes, kTimesOnOffset, record.counters.timesOn);
-  le::StoreU16(bytes, kUploadsOffset, record.counters.uploads);
-  le::StoreU16(bytes, kDownloadsOffset, record.counters.downloads);
-  StoreDouble(bytes, kUploadBytesOffset, record.counters.uploadBytes);
-  StoreDouble(bytes, kDownloadBytesOffset, record.counters.downloadBytes);
-}
-
-UsersSnapshotRecord SectionFormat<UsersCounters>::Decode(std::span<const std::uint8_t> bytes) {
-  return UsersSnapshotRecord{
-      .recordNumber = le::LoadU32(bytes, kRecordNumberOffset),
-      .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
-      .counters = {.timesOn = le::LoadU16(bytes, kTimesOnOffset),
-                   .uploads = le::LoadU16(bytes, kUploadsOffset),
-                   .downloads = le::LoadU16(bytes, kDownloadsOffset),
-                   .uploadBytes = LoadDouble(bytes, kUploadBytesOffset),
-                   .downloadBytes = LoadDouble(bytes, kDownloadBytesOffset)},
-  };
 }
 
 SectionHeaderBytes EncodeSectionHeader(std::string_view tag, int snapshot,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "bbsdata/little_endian.h"
 #include "history/history_layout.h"
 #include "history/history_records.h"
 
@@ -39,13 +42,42 @@ std::string HeaderFault(const HistoryHeader& header);
 template <class Counters>
 struct SectionFormat;
 
+// The stored name into a record's bytes, as it was read: no byte order.
+inline void StoreName(std::span<std::uint8_t> bytes, const StoredName& name) {
+  using namespace history_layout;
+  little_endian::CheckField(bytes.size(), kStoredNameOffset, kStoredNameWidth);
+  std::memcpy(bytes.data() + kStoredNameOffset, name.data(), kStoredNameWidth);
+}
+
+// Inline, with fixed-extent spans, so that the bounds checks of every field
+// are decided at compile time: a pass decodes one record per snapshot for
+// each of its own.
 template <>
 struct SectionFormat<InfoCounters> {
   static constexpr std::string_view kTag = history_layout::kInfoSectionTag;
   static constexpr std::size_t kRecordLength = history_layout::kInfoRecordLength;
   static constexpr const char* kName = "USERS.INF";
-  static void Encode(const InfoSnapshotRecord& record, std::span<std::uint8_t> bytes);
-  static InfoSnapshotRecord Decode(std::span<const std::uint8_t> bytes);
+  using Bytes = std::span<std::uint8_t, kRecordLength>;
+  using ConstBytes = std::span<const std::uint8_t, kRecordLength>;
+
+  static void Encode(const InfoSnapshotRecord& record, Bytes bytes) {
+    using namespace history_layout;
+    namespace le = little_endian;
+    le::StoreU32(bytes, kRecordNumberOffset, record.recordNumber);
+    StoreName(bytes, record.name);
+    le::StoreI32(bytes, kMessagesReadOffset, record.counters.messagesRead);
+    le::StoreI32(bytes, kMessagesLeftOffset, record.counters.messagesLeft);
+  }
+  static InfoSnapshotRecord Decode(ConstBytes bytes) {
+    using namespace history_layout;
+    namespace le = little_endian;
+    return InfoSnapshotRecord{
+        .recordNumber = le::LoadU32(bytes, kRecordNumberOffset),
+        .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
+        .counters = {.messagesRead = le::LoadI32(bytes, kMessagesReadOffset),
+                     .messagesLeft = le::LoadI32(bytes, kMessagesLeftOffset)},
+    };
+  }
 };
 
 template <>
@@ -53,8 +85,35 @@ struct SectionFormat<UsersCounters> {
   static constexpr std::string_view kTag = history_layout::kUsersSectionTag;
   static constexpr std::size_t kRecordLength = history_layout::kUsersRecordLength;
   static constexpr const char* kName = "USERS";
-  static void Encode(const UsersSnapshotRecord& record, std::span<std::uint8_t> bytes);
-  static UsersSnapshotRecord Decode(std::span<const std::uint8_t> bytes);
+  using Bytes = std::span<std::uint8_t, kRecordLength>;
+  using ConstBytes = std::span<const std::uint8_t, kRecordLength>;
+
+  static void Encode(const UsersSnapshotRecord& record, Bytes bytes) {
+    using namespace history_layout;
+    namespace le = little_endian;
+    le::StoreU32(bytes, kRecordNumberOffset, record.recordNumber);
+    StoreName(bytes, record.name);
+    le::StoreU16(bytes, kTimesOnOffset, record.counters.timesOn);
+    le::StoreU16(bytes, kUploadsOffset, record.counters.uploads);
+    le::StoreU16(bytes, kDownloadsOffset, record.counters.downloads);
+    le::StoreU64(bytes, kUploadBytesOffset, std::bit_cast<std::uint64_t>(record.counters.uploadBytes));
+    le::StoreU64(bytes, kDownloadBytesOffset,
+                 std::bit_cast<std::uint64_t>(record.counters.downloadBytes));
+  }
+  static UsersSnapshotRecord Decode(ConstBytes bytes) {
+    using namespace history_layout;
+    namespace le = little_endian;
+    return UsersSnapshotRecord{
+        .recordNumber = le::LoadU32(bytes, kRecordNumberOffset),
+        .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
+        .counters = {.timesOn = le::LoadU16(bytes, kTimesOnOffset),
+                     .uploads = le::LoadU16(bytes, kUploadsOffset),
+                     .downloads = le::LoadU16(bytes, kDownloadsOffset),
+                     .uploadBytes = std::bit_cast<double>(le::LoadU64(bytes, kUploadBytesOffset)),
+                     .downloadBytes =
+                         std::bit_cast<double>(le::LoadU64(bytes, kDownloadBytesOffset))},
+    };
+  }
 };
 
 using SectionHeaderBytes = std::array<std::uint8_t, history_layout::kSectionHeaderLength>;

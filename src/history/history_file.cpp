@@ -1,7 +1,6 @@
 #include "history/history_file.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "history/history_codec.h"
 #include "platform/run_failure.h"
@@ -17,13 +16,6 @@ constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
   throw RunFailure(kPathFileAccess, path + ": damaged history file: " + what);
-}
-
-// Byte totals come from MBF doubles, always finite: anything else was not
-// written by this program.
-bool IsPlausible(const InfoCounters&) { return true; }
-bool IsPlausible(const UsersCounters& counters) {
-  return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
 }
 
 }  // namespace
@@ -56,23 +48,29 @@ bool SnapshotStream<Counters>::Next(SnapshotRecord<Counters>& record) {
   if (position_ == buffer_.size()) {
     Refill();
   }
-  record = Format::Decode(std::span<const std::uint8_t>(buffer_).subspan(position_,
-                                                                         Format::kRecordLength));
+  // Refill keeps the buffer a whole number of records long. The decoding is
+  // inline here, where every field's bounds check folds away: inlined into a
+  // pass's loop, the compiler kept them as calls, and the whole took longer.
+  record = Format::Decode(
+      typename Format::ConstBytes(buffer_.data() + position_, Format::kRecordLength));
   position_ += Format::kRecordLength;
   ++taken_;
-  const auto where = [&] {
-    return std::string(Format::kName) + " records of snapshot " + std::to_string(snapshot_) +
-           ", record " + std::to_string(taken_);
-  };
-  if (record.recordNumber <= lastNumber_) {
-    Damaged(path_, where() + ": record number " + std::to_string(record.recordNumber) +
-                       " after " + std::to_string(lastNumber_));
-  }
-  if (!IsPlausible(record.counters)) {
-    Damaged(path_, where() + ": a byte total that is not a number");
+  if (record.recordNumber <= lastNumber_ || !IsPlausible(record.counters)) {
+    FailRecord(record);
   }
   lastNumber_ = record.recordNumber;
   return true;
+}
+
+template <class Counters>
+void SnapshotStream<Counters>::FailRecord(const SnapshotRecord<Counters>& record) const {
+  const std::string where = std::string(SectionFormat<Counters>::kName) + " records of snapshot " +
+                            std::to_string(snapshot_) + ", record " + std::to_string(taken_);
+  if (record.recordNumber <= lastNumber_) {
+    Damaged(path_, where + ": record number " + std::to_string(record.recordNumber) + " after " +
+                       std::to_string(lastNumber_));
+  }
+  Damaged(path_, where + ": a byte total that is not a number");
 }
 
 template class SnapshotStream<InfoCounters>;

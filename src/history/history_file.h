@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "history/history_codec.h"
 #include "history/history_records.h"
 #include "platform/files.h"
 
@@ -30,6 +32,14 @@ class SnapshotStream {
   SnapshotStream(ReadFile& file, const std::string& path, int snapshot, std::uint64_t offset,
                  std::uint32_t count);
   void Refill();
+  [[noreturn]] void FailRecord(const SnapshotRecord<Counters>& record) const;
+
+  // Byte totals come from MBF doubles, always finite: anything else was not
+  // written by this program.
+  static bool IsPlausible(const InfoCounters&) { return true; }
+  static bool IsPlausible(const UsersCounters& counters) {
+    return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
+  }
 
   ReadFile* file_;
   std::string path_;

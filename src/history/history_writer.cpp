@@ -77,7 +77,7 @@ void HistoryWriter::Put(const SnapshotRecord<Counters>& record) {
   }
   const std::size_t at = buffer_.size();
   buffer_.resize(at + Format::kRecordLength);
-  Format::Encode(record, std::span<std::uint8_t>(buffer_).subspan(at));
+  Format::Encode(record, typename Format::Bytes(buffer_.data() + at, Format::kRecordLength));
   lastNumber_ = record.recordNumber;
   --remaining_;
 }

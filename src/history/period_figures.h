@@ -26,12 +26,43 @@ struct UsersFigures {
   double downloadBytes = 0;
 };
 
-InfoFigures PeriodFigures(const InfoCounters& now, const InfoCounters& then);
-UsersFigures PeriodFigures(const UsersCounters& now, const UsersCounters& then);
+namespace figures_detail {
+
+template <class Value>
+Value Growth(Value now, Value then) {
+  return now < then ? now : static_cast<Value>(now - then);
+}
+
+inline std::int64_t Growth(std::int32_t now, std::int32_t then) {
+  return now < then ? std::int64_t{now} : std::int64_t{now} - std::int64_t{then};
+}
+
+}  // namespace figures_detail
+
+// Inline: a pass takes them once per record and snapshot.
+inline InfoFigures PeriodFigures(const InfoCounters& now, const InfoCounters& then) {
+  using figures_detail::Growth;
+  return InfoFigures{Growth(now.messagesRead, then.messagesRead),
+                     Growth(now.messagesLeft, then.messagesLeft)};
+}
+
+inline UsersFigures PeriodFigures(const UsersCounters& now, const UsersCounters& then) {
+  using figures_detail::Growth;
+  return UsersFigures{Growth(now.timesOn, then.timesOn), Growth(now.uploads, then.uploads),
+                      Growth(now.downloads, then.downloads),
+                      Growth(now.uploadBytes, then.uploadBytes),
+                      Growth(now.downloadBytes, then.downloadBytes)};
+}
 
 // The figures of a user the snapshot does not hold: new since it was taken, so
 // every counter counts from zero.
-InfoFigures FiguresFromZero(const InfoCounters& now);
-UsersFigures FiguresFromZero(const UsersCounters& now);
+inline InfoFigures FiguresFromZero(const InfoCounters& now) {
+  return InfoFigures{now.messagesRead, now.messagesLeft};
+}
+
+inline UsersFigures FiguresFromZero(const UsersCounters& now) {
+  return UsersFigures{now.timesOn, now.uploads, now.downloads, now.uploadBytes,
+                      now.downloadBytes};
+}
 
 }  // namespace podium

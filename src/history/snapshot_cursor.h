@@ -109,11 +109,8 @@ class SnapshotCursor {
 
   // Whether the snapshot has a record not yet dealt with; reads it into ahead_.
   bool Ahead() {
-    if (!ahead_) {
-      SnapshotRecord<Counters> record;
-      if (snapshot_.Next(record)) {
-        ahead_ = record;
-      }
+    if (!ahead_ && !snapshot_.Next(ahead_.emplace())) {
+      ahead_.reset();
     }
     return ahead_.has_value();
   }
