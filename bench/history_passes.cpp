@@ -33,7 +33,8 @@ namespace {
 using namespace podium;
 
 InfoCounters CountersOf(const InfoUserRecord& user) {
-  return {static_cast<std::int32_t>(user.messagesRead), static_cast<std::int32_t>(user.messagesLeft)};
+  return {static_cast<std::int32_t>(user.messagesRead),
+          static_cast<std::int32_t>(user.messagesLeft)};
 }
 
 UsersCounters CountersOf(const UserRecord& record) {
@@ -41,7 +42,9 @@ UsersCounters CountersOf(const UserRecord& record) {
           record.downloadBytes};
 }
 
-std::uint32_t WholeRecords(double count) { return count < 1 ? 0 : static_cast<std::uint32_t>(count); }
+std::uint32_t WholeRecords(double count) {
+  return count < 1 ? 0 : static_cast<std::uint32_t>(count);
+}
 
 // Writes `copies` snapshots of the BBS as it is, the passes' reading once per
 // copy and section.
@@ -66,7 +69,8 @@ void WriteHistory(FileSystem& files, const std::string& dir, const std::string& 
     writer.BeginUsersRecords(s, WholeRecords(reader.recordCount()));
     for (long n = 1; n <= reader.recordCount(); ++n) {
       UserRecord record = reader.Read(n);
-      writer.Append(UsersSnapshotRecord{static_cast<std::uint32_t>(n), record.name, CountersOf(record)});
+      writer.Append(
+          UsersSnapshotRecord{static_cast<std::uint32_t>(n), record.name, CountersOf(record)});
       ProperCaseName(record.name);
       bench::KeepWhole(record);
     }

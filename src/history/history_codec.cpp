@@ -109,11 +109,9 @@ HeaderBytes EncodeHeader(const HistoryHeader& header) {
 
 void CheckFormatVersion(std::span<const std::uint8_t, kHeaderLength> bytes,
                         const std::string& path) {
-  if (const std::uint16_t version = le::LoadU16(bytes, kVersionOffset);
-      version != kFormatVersion) {
+  if (const std::uint16_t version = le::LoadU16(bytes, kVersionOffset); version != kFormatVersion) {
     throw RunFailure(kPathFileAccess, path + ": history file of format version " +
-                                          std::to_string(version) +
-                                          "; this Podium reads version " +
+                                          std::to_string(version) + "; this Podium reads version " +
                                           std::to_string(kFormatVersion));
   }
 }
@@ -132,7 +130,8 @@ HistoryHeader DecodeHeader(std::span<const std::uint8_t, kHeaderLength> bytes,
   if (snapshotCount > kMostSnapshots) {
     Damaged(path, std::to_string(snapshotCount) + " snapshots, at most 3 fit");
   }
-  bool reservedZero = AllZero(bytes, kSnapshotCountOffset + 1, kPeriodSlotsOffset - kSnapshotCountOffset - 1);
+  bool reservedZero =
+      AllZero(bytes, kSnapshotCountOffset + 1, kPeriodSlotsOffset - kSnapshotCountOffset - 1);
   HistoryHeader header;
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     const std::size_t slot = kPeriodSlotsOffset + p * kPeriodSlotLength;

@@ -96,7 +96,8 @@ struct SectionFormat<UsersCounters> {
     le::StoreU16(bytes, kTimesOnOffset, record.counters.timesOn);
     le::StoreU16(bytes, kUploadsOffset, record.counters.uploads);
     le::StoreU16(bytes, kDownloadsOffset, record.counters.downloads);
-    le::StoreU64(bytes, kUploadBytesOffset, std::bit_cast<std::uint64_t>(record.counters.uploadBytes));
+    le::StoreU64(bytes, kUploadBytesOffset,
+                 std::bit_cast<std::uint64_t>(record.counters.uploadBytes));
     le::StoreU64(bytes, kDownloadBytesOffset,
                  std::bit_cast<std::uint64_t>(record.counters.downloadBytes));
   }

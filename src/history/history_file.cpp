@@ -30,8 +30,8 @@ void SnapshotStream<Counters>::Refill() {
   using Format = SectionFormat<Counters>;
   const std::uint64_t left = static_cast<std::uint64_t>(count_ - taken_) * Format::kRecordLength;
   const std::size_t records = kStreamBuffer / Format::kRecordLength;
-  buffer_.resize(static_cast<std::size_t>(
-      std::min<std::uint64_t>(left, records * Format::kRecordLength)));
+  buffer_.resize(
+      static_cast<std::size_t>(std::min<std::uint64_t>(left, records * Format::kRecordLength)));
   if (file_->ReadAt(nextOffset_, buffer_) != buffer_.size()) {
     throw RunFailure(kPathFileAccess, path_ + ": history file became shorter while it was read");
   }
@@ -110,8 +110,7 @@ void HistoryFile::ReadSectionHeaders(std::uint64_t& offset, std::vector<Section>
         std::string(Format::kName) + " records of snapshot " + std::to_string(s);
     history_codec::SectionHeaderBytes bytes{};
     if (offset > length_ || length_ - offset < bytes.size()) {
-      Damaged(path_, "cut short before the " + which + " (" + std::to_string(length_) +
-                         " bytes)");
+      Damaged(path_, "cut short before the " + which + " (" + std::to_string(length_) + " bytes)");
     }
     file_->ReadAt(offset, bytes);
     bool reservedZero = false;
@@ -121,8 +120,8 @@ void HistoryFile::ReadSectionHeaders(std::uint64_t& offset, std::vector<Section>
       Damaged(path_, "no section header where the " + which + " begin");
     }
     if (section.recordLength != Format::kRecordLength) {
-      Damaged(path_, which + " are " + std::to_string(section.recordLength) +
-                         " bytes long, not " + std::to_string(Format::kRecordLength));
+      Damaged(path_, which + " are " + std::to_string(section.recordLength) + " bytes long, not " +
+                         std::to_string(Format::kRecordLength));
     }
     offset += bytes.size();
     const std::uint64_t size = std::uint64_t{section.recordCount} * Format::kRecordLength;

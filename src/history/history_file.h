@@ -46,7 +46,7 @@ class SnapshotStream {
   int snapshot_;
   std::uint64_t nextOffset_;  // of the first record not yet in the buffer
   std::uint32_t count_;
-  std::uint32_t taken_ = 0;   // records given so far
+  std::uint32_t taken_ = 0;  // records given so far
   std::uint32_t lastNumber_ = 0;
   std::vector<std::uint8_t> buffer_;
   std::size_t position_ = 0;  // of the next record in buffer_

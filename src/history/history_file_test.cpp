@@ -117,23 +117,48 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
   HistoryHeader header;
   header.snapshots = {{2027, 1, 1}};
   header.period(Period::kYear) = {{2027, 1, 1}, 1};
-  WriteHistory(files, kPath, header,
-               {{{{2, Name("AL"), {-2, 0x01020304}}},
-                 {{258, Name("BO"), {0x1234, 0, 1, 1.0, -2.0}}}}});
+  WriteHistory(
+      files, kPath, header,
+      {{{{2, Name("AL"), {-2, 0x01020304}}}, {{258, Name("BO"), {0x1234, 0, 1, 1.0, -2.0}}}}});
   const std::string& bytes = files.files.at(kPath);
-  const std::string expected =
-      std::string("PodiumHistory\r\n\x1a", 16) +
-      std::string("\x01\x00" "\x40\x00" "\x10\x00" "\x01" "\0\0\0\0\0", 12) +
-      std::string(16, '\0') +                                    // no week, no month
-      std::string("\xeb\x07\x01\x01" "\x01\0\0\0", 8) +          // the year: 2027-01-01, snapshot 1
-      std::string("\xeb\x07\x01\x01", 4) + std::string(8, '\0') +  // snapshot 1 taken 2027-01-01
-      std::string("INFO\x01\0\0\0" "\x01\0\0\0" "\x25\0\0\0", 16) +
-      std::string("\x02\0\0\0", 4) + "AL" + std::string(23, ' ') +
-      std::string("\xfe\xff\xff\xff" "\x04\x03\x02\x01", 8) +
-      std::string("USER\x01\0\0\0" "\x01\0\0\0" "\x33\0\0\0", 16) +
-      std::string("\x02\x01\0\0", 4) + "BO" + std::string(23, ' ') +
-      std::string("\x34\x12" "\0\0" "\x01\0", 6) +
-      std::string("\0\0\0\0\0\0\xf0\x3f", 8) + std::string("\0\0\0\0\0\0\0\xc0", 8);
+  const std::string expected = std::string("PodiumHistory\r\n\x1a", 16) +
+                               std::string(
+                                   "\x01\x00"
+                                   "\x40\x00"
+                                   "\x10\x00"
+                                   "\x01"
+                                   "\0\0\0\0\0",
+                                   12) +
+                               std::string(16, '\0') +  // no week, no month
+                               std::string(
+                                   "\xeb\x07\x01\x01"
+                                   "\x01\0\0\0",
+                                   8) +  // the year: 2027-01-01, snapshot 1
+                               std::string("\xeb\x07\x01\x01", 4) +
+                               std::string(8, '\0') +  // snapshot 1 taken 2027-01-01
+                               std::string(
+                                   "INFO\x01\0\0\0"
+                                   "\x01\0\0\0"
+                                   "\x25\0\0\0",
+                                   16) +
+                               std::string("\x02\0\0\0", 4) + "AL" + std::string(23, ' ') +
+                               std::string(
+                                   "\xfe\xff\xff\xff"
+                                   "\x04\x03\x02\x01",
+                                   8) +
+                               std::string(
+                                   "USER\x01\0\0\0"
+                                   "\x01\0\0\0"
+                                   "\x33\0\0\0",
+                                   16) +
+                               std::string("\x02\x01\0\0", 4) + "BO" + std::string(23, ' ') +
+                               std::string(
+                                   "\x34\x12"
+                                   "\0\0"
+                                   "\x01\0",
+                                   6) +
+                               std::string("\0\0\0\0\0\0\xf0\x3f", 8) +
+                               std::string("\0\0\0\0\0\0\0\xc0", 8);
   EXPECT_EQ(bytes, expected);
 }
 
@@ -179,7 +204,8 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
       {"empty", 0, "", "not a Podium history file"},
       {"a text file", 0, "TOP CALLERS\r\n", "not a Podium history file"},
       {"cut in the magic text", 10, "", "not a Podium history file"},
-      {"a newer version", 16, std::string("\x02\x00", 2), "format version 2; this Podium reads version 1"},
+      {"a newer version", 16, std::string("\x02\x00", 2),
+       "format version 2; this Podium reads version 1"},
       {"cut in the header", 40, "", "cut short in its header"},
       {"four snapshots", 22, "\x04", "4 snapshots"},
       {"a reserved byte set", 25, "\x01", "always zero"},
@@ -188,19 +214,22 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
       {"a snapshot no period uses", 36 + 4, std::string("\x02\0\0\0\xea\x07\x01\x01\x02", 9),
        "no period counts from snapshot 1"},
       {"a snapshot on 30 February", 52 + 2, "\x02\x1e", "not a calendar date"},
-      {"cut before a section", info1 + 8, "", "cut short before the USERS.INF records of snapshot 1"},
+      {"cut before a section", info1 + 8, "",
+       "cut short before the USERS.INF records of snapshot 1"},
       {"a section of the other kind", info1, "USER", "no section header"},
       {"sections out of order", info2 + 4, "\x01", "no section header"},
       {"a record length of another format", users1 + 12, "\x34", "52 bytes long, not 51"},
       {"a record count beyond the file", info1 + 8, std::string("\xff\xff\xff\xff", 4),
        "4294967295 records need"},
-      {"cut in a section's records", info1 + 16 + 40, "", "cut short in the USERS.INF records of snapshot 1"},
-      {"cut in the last section header", good.size() - 3, "", "cut short before the USERS records of snapshot 2"},
+      {"cut in a section's records", info1 + 16 + 40, "",
+       "cut short in the USERS.INF records of snapshot 1"},
+      {"cut in the last section header", good.size() - 3, "",
+       "cut short before the USERS records of snapshot 2"},
       {"record numbers that fall", info1 + 16 + 37, std::string("\x01\0\0\0", 4),
        "USERS.INF records of snapshot 1, record 2: record number 1 after 1"},
       {"record number 0", users1 + 16, std::string("\0\0\0\0", 4), "record number 0 after 0"},
-      {"a byte total that is no number", users1 + 16 + 35,
-       std::string("\0\0\0\0\0\0\xf8\x7f", 8), "not a number"},
+      {"a byte total that is no number", users1 + 16 + 35, std::string("\0\0\0\0\0\0\xf8\x7f", 8),
+       "not a number"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);

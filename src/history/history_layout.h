@@ -49,8 +49,8 @@ inline constexpr std::size_t kSectionTagOffset = 0;  // 4 characters
 inline constexpr std::size_t kSectionTagWidth = 4;
 inline constexpr std::string_view kInfoSectionTag{"INFO"};
 inline constexpr std::string_view kUsersSectionTag{"USER"};
-inline constexpr std::size_t kSectionSnapshotOffset = 4;      // one byte, 1-based
-inline constexpr std::size_t kSectionRecordCountOffset = 8;   // unsigned 32-bit
+inline constexpr std::size_t kSectionSnapshotOffset = 4;       // one byte, 1-based
+inline constexpr std::size_t kSectionRecordCountOffset = 8;    // unsigned 32-bit
 inline constexpr std::size_t kSectionRecordLengthOffset = 12;  // unsigned 16-bit
 // Bytes 5 to 7 and 14 to 15 are zero.
 

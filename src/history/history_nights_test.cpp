@@ -134,7 +134,8 @@ TEST(HistoryNightsTest, EachPeriodCountsFromTheFirstRunOnOrAfterItsStartAcrossWe
   testing::MemoryFileSystem files;
   Bbs bbs;
   for (int i = 0; i < 40; ++i) {
-    bbs.push_back({Name("CALLER " + std::to_string(i)), {static_cast<std::uint16_t>(i), 0, 0, 0, 0},
+    bbs.push_back({Name("CALLER " + std::to_string(i)),
+                   {static_cast<std::uint16_t>(i), 0, 0, 0, 0},
                    {i * 10, 0}});
   }
   struct NightPlan {
@@ -142,16 +143,16 @@ TEST(HistoryNightsTest, EachPeriodCountsFromTheFirstRunOnOrAfterItsStartAcrossWe
     std::array<bool, kPeriodCount> asked;
   };
   const NightPlan nights[] = {
-      {{2026, 12, 26}, {true, true, false}},   // Saturday: the first run
+      {{2026, 12, 26}, {true, true, false}},  // Saturday: the first run
       {{2026, 12, 27}, {true, true, false}},
-      {{2026, 12, 28}, {true, true, false}},   // Monday: a new week
-      {{2026, 12, 31}, {true, true, true}},    // the year asked first on its last day
-      {{2027, 1, 1}, {true, true, true}},      // month and year begin, the week goes on
-      {{2027, 1, 2}, {false, true, false}},    // the week's snapshot kept though not asked
+      {{2026, 12, 28}, {true, true, false}},  // Monday: a new week
+      {{2026, 12, 31}, {true, true, true}},   // the year asked first on its last day
+      {{2027, 1, 1}, {true, true, true}},     // month and year begin, the week goes on
+      {{2027, 1, 2}, {false, true, false}},   // the week's snapshot kept though not asked
       {{2027, 1, 3}, {true, true, true}},
-      {{2027, 1, 4}, {true, false, true}},     // Monday
+      {{2027, 1, 4}, {true, false, true}},  // Monday
       {{2027, 1, 31}, {true, true, true}},
-      {{2027, 2, 1}, {true, true, true}},      // a Monday and the 1st: week and month together
+      {{2027, 2, 1}, {true, true, true}},  // a Monday and the 1st: week and month together
       {{2027, 2, 2}, {true, true, true}},
   };
   std::array<std::optional<Bbs>, kPeriodCount> periodStart;  // the BBS as each snapshot found it
@@ -162,7 +163,7 @@ TEST(HistoryNightsTest, EachPeriodCountsFromTheFirstRunOnOrAfterItsStartAcrossWe
                  std::to_string(n.today.day));
     Grow(bbs, ++night);
     if (night == 3) bbs.push_back({Name("NEWCOMER"), {4, 0, 0, 0, 0}, {9, 0}});
-    if (night == 6) bbs[5].users.timesOn = 1;  // the SysOp reset a counter
+    if (night == 6) bbs[5].users.timesOn = 1;                     // the SysOp reset a counter
     if (night == 8) bbs.erase(bbs.begin() + 2, bbs.begin() + 4);  // packed: the rest move up
     const Figures figures = RunNight(files, bbs, n.today, n.asked);
     for (std::size_t p = 0; p < kPeriodCount; ++p) {

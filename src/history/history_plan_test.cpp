@@ -34,29 +34,66 @@ struct Night {
 TEST(HistoryPlanTest, NightsAcrossAYearsEndAMondayAndAMonthsEndKeepEachPeriodsSnapshot) {
   const Night nights[] = {
       // No history yet: the week and the month begin tonight, sharing one snapshot.
-      {{2026, 12, 30}, {kAsk, kAsk, false}, {0, 0, 0}, {},
-       {"2026-12-30"}, {0}, {1, 1, 0}, {"2026-12-28", "2026-12-1", ""}},
+      {{2026, 12, 30},
+       {kAsk, kAsk, false},
+       {0, 0, 0},
+       {},
+       {"2026-12-30"},
+       {0},
+       {1, 1, 0},
+       {"2026-12-28", "2026-12-1", ""}},
       // Both count from it.
       {{2026, 12, 31}, {kAsk, kAsk, false}, {1, 1, 0}, {1}, {}, {}, {}, {}},
       // New Year's Day, a Friday: the week goes on; the month begins, and the
       // year, asked for the first time, shares the month's new snapshot.
-      {{2027, 1, 1}, {kAsk, kAsk, kAsk}, {1, 0, 0}, {1},
-       {"2026-12-30", "2027-1-1"}, {1, 0}, {1, 2, 2}, {"2026-12-28", "2027-1-1", "2027-1-1"}},
+      {{2027, 1, 1},
+       {kAsk, kAsk, kAsk},
+       {1, 0, 0},
+       {1},
+       {"2026-12-30", "2027-1-1"},
+       {1, 0},
+       {1, 2, 2},
+       {"2026-12-28", "2027-1-1", "2027-1-1"}},
       // Monday, only the week asked: it begins; the others keep theirs as they are.
-      {{2027, 1, 4}, {kAsk, false, false}, {0, 0, 0}, {},
-       {"2027-1-1", "2027-1-4"}, {2, 0}, {2, 1, 1}, {"2027-1-4", "2027-1-1", "2027-1-1"}},
+      {{2027, 1, 4},
+       {kAsk, false, false},
+       {0, 0, 0},
+       {},
+       {"2027-1-1", "2027-1-4"},
+       {2, 0},
+       {2, 1, 1},
+       {"2027-1-4", "2027-1-1", "2027-1-1"}},
       // All three: two snapshots, one cursor each.
       {{2027, 1, 5}, {kAsk, kAsk, kAsk}, {2, 1, 1}, {2, 1}, {}, {}, {}, {}},
       // The clock set back two days: the week's snapshot lies ahead and is
       // replaced; the month's, of New Year's Day, still counts.
-      {{2027, 1, 3}, {kAsk, kAsk, false}, {0, 1, 0}, {1},
-       {"2027-1-1", "2027-1-3"}, {1, 0}, {2, 1, 1}, {"2026-12-28", "2027-1-1", "2027-1-1"}, true},
+      {{2027, 1, 3},
+       {kAsk, kAsk, false},
+       {0, 1, 0},
+       {1},
+       {"2027-1-1", "2027-1-3"},
+       {1, 0},
+       {2, 1, 1},
+       {"2026-12-28", "2027-1-1", "2027-1-1"},
+       true},
       // 1 February 2027 is a Monday: week and month begin together.
-      {{2027, 2, 1}, {kAsk, kAsk, false}, {0, 0, 0}, {},
-       {"2027-1-1", "2027-2-1"}, {1, 0}, {2, 2, 1}, {"2027-2-1", "2027-2-1", "2027-1-1"}},
+      {{2027, 2, 1},
+       {kAsk, kAsk, false},
+       {0, 0, 0},
+       {},
+       {"2027-1-1", "2027-2-1"},
+       {1, 0},
+       {2, 2, 1},
+       {"2027-2-1", "2027-2-1", "2027-1-1"}},
       // A new year, only the year asked.
-      {{2028, 1, 1}, {false, false, kAsk}, {0, 0, 0}, {},
-       {"2027-2-1", "2028-1-1"}, {2, 0}, {1, 1, 2}, {"2027-2-1", "2027-2-1", "2028-1-1"}},
+      {{2028, 1, 1},
+       {false, false, kAsk},
+       {0, 0, 0},
+       {},
+       {"2027-2-1", "2028-1-1"},
+       {2, 0},
+       {1, 1, 2},
+       {"2027-2-1", "2027-2-1", "2028-1-1"}},
       // No period asked: nothing to do.
       {{2028, 1, 2}, {false, false, false}, {0, 0, 0}, {}, {}, {}, {}, {}},
   };

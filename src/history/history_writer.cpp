@@ -45,8 +45,8 @@ void HistoryWriter::Begin(int snapshot, std::uint32_t recordCount) {
     Misuse(std::string("section of ") + Format::kName + " records of snapshot " +
            std::to_string(snapshot) + " out of order");
   }
-  const history_codec::SectionHeaderBytes bytes =
-      history_codec::EncodeSectionHeader(Format::kTag, snapshot, recordCount, Format::kRecordLength);
+  const history_codec::SectionHeaderBytes bytes = history_codec::EncodeSectionHeader(
+      Format::kTag, snapshot, recordCount, Format::kRecordLength);
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   ++sectionsBegun_;
   remaining_ = recordCount;

@@ -45,7 +45,7 @@ class HistoryWriter {
 
   ReplacementFile& out_;
   int snapshotCount_;
-  int sectionsBegun_ = 0;       // info sections first, then users sections
+  int sectionsBegun_ = 0;        // info sections first, then users sections
   std::uint32_t remaining_ = 0;  // records still due in the open section
   std::uint32_t lastNumber_ = 0;
   bool usersSection_ = false;

@@ -61,8 +61,7 @@ inline InfoFigures FiguresFromZero(const InfoCounters& now) {
 }
 
 inline UsersFigures FiguresFromZero(const UsersCounters& now) {
-  return UsersFigures{now.timesOn, now.uploads, now.downloads, now.uploadBytes,
-                      now.downloadBytes};
+  return UsersFigures{now.timesOn, now.uploads, now.downloads, now.uploadBytes, now.downloadBytes};
 }
 
 }  // namespace podium

@@ -87,9 +87,8 @@ class SnapshotCursor {
     for (auto& [name, waiting] : waiting_) {
       newUsers.push_back(std::move(waiting));
     }
-    std::sort(newUsers.begin(), newUsers.end(), [](const Waiting& a, const Waiting& b) {
-      return a.recordNumber < b.recordNumber;
-    });
+    std::sort(newUsers.begin(), newUsers.end(),
+              [](const Waiting& a, const Waiting& b) { return a.recordNumber < b.recordNumber; });
     for (const Waiting& waiting : newUsers) {
       emit(waiting.payload, FiguresFromZero(waiting.now));
     }

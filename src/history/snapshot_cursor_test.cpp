@@ -94,8 +94,8 @@ struct Payload {
 // Runs both passes' cursors over the BBS against the history's snapshot 1.
 // Returns the figures by name, checks that each record got exactly one, and
 // reports the most records the cursors held at once.
-std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
-                                               const SimBbs& bbs, std::size_t& mostHeld) {
+std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files, const SimBbs& bbs,
+                                               std::size_t& mostHeld) {
   HistoryFile history = testing::OpenHistory(files, kPath);
   SnapshotCursor<InfoCounters, Payload> info(history.InfoRecords(1));
   SnapshotCursor<UsersCounters, Payload> users(history.UsersRecords(1));
@@ -174,7 +174,8 @@ TEST(PeriodFiguresTest, GrowthOnRawValuesAndAFallenCounterCountsWhole) {
   EXPECT_EQ(users.downloads, 0);
   EXPECT_EQ(users.uploadBytes, 1.5e9);
   EXPECT_EQ(users.downloadBytes, 99.5);
-  const InfoFigures info = PeriodFigures(InfoCounters{2147483647, -5}, InfoCounters{-2147483647 - 1, 0});
+  const InfoFigures info =
+      PeriodFigures(InfoCounters{2147483647, -5}, InfoCounters{-2147483647 - 1, 0});
   EXPECT_EQ(info.messagesRead, 4294967295);  // beyond 32 bits
   EXPECT_EQ(info.messagesLeft, -5);          // went down: its present value
   EXPECT_EQ(FiguresFromZero(InfoCounters{16777217, 3}).messagesRead, 16777217);
@@ -242,7 +243,8 @@ TEST(SnapshotCursorTest, RecordsMovedEitherWayOrReusedMatchByNameWithMemoryForTh
 
   // A record put in near the start: every later user moves one record down.
   SimBbs inserted = bbs;
-  inserted.users.insert(inserted.users.begin() + 3, SimUser{Name("INSERTED"), {9, 0, 0, 0, 0}, {4, 4}});
+  inserted.users.insert(inserted.users.begin() + 3,
+                        SimUser{Name("INSERTED"), {9, 0, 0, 0, 0}, {4, 4}});
   ExpectFiguresAgainst(PeriodFiguresOf(files, inserted, held), snapshot, inserted);
   EXPECT_LE(held, 3u);
 

@@ -46,9 +46,10 @@ struct Activity {
 class DayOfCalls {
  public:
   DayOfCalls(std::uint64_t seed, const Day& day)
-      : seed_(seed), random_(seed ^ (0x9E3779B97F4A7C15ull *
-                                     static_cast<std::uint64_t>(day.year * 10000 +
-                                                                day.month * 100 + day.day))) {}
+      : seed_(seed),
+        random_(seed ^ (0x9E3779B97F4A7C15ull *
+                        static_cast<std::uint64_t>(day.year * 10000 + day.month * 100 + day.day))) {
+  }
 
   Activity For(long k) {
     Activity a;
@@ -58,7 +59,8 @@ class DayOfCalls {
     a.calls = 1 + static_cast<int>(Below(3));
     if (Unit() < 0.3) {
       a.uploads = 1 + static_cast<int>(Below(3));
-      for (int i = 0; i < a.uploads; ++i) a.uploadBytes += static_cast<double>(10'000 + Below(5'000'000));
+      for (int i = 0; i < a.uploads; ++i)
+        a.uploadBytes += static_cast<double>(10'000 + Below(5'000'000));
     }
     if (Unit() < 0.6) {
       a.downloads = 1 + static_cast<int>(Below(8));
@@ -176,7 +178,8 @@ InfoShape ShapeOf(RecordFile& info, const fs::path& path) {
                              " TPA sections and records of " + std::to_string(length) +
                              " bytes holds no user records to advance");
   }
-  const std::uint64_t first = kInfoHeaderLength + kTpaSectionLength * static_cast<std::uint64_t>(tpas);
+  const std::uint64_t first =
+      kInfoHeaderLength + kTpaSectionLength * static_cast<std::uint64_t>(tpas);
   const std::uint64_t size = info.Length();
   return InfoShape{first, static_cast<std::uint64_t>(length),
                    size < first ? 0 : (size - first) / static_cast<std::uint64_t>(length)};
@@ -186,7 +189,8 @@ void AdvanceUser(std::span<std::uint8_t> record, const Activity& a, const char* 
                  std::uint64_t k, std::ostream* increments) {
   long calls = 0, uploads = 0, downloads = 0;
   double uploadBytes = 0, downloadBytes = 0;
-  le::StoreU16(record, kTimesOnOffset, AddCount(le::LoadU16(record, kTimesOnOffset), a.calls, calls));
+  le::StoreU16(record, kTimesOnOffset,
+               AddCount(le::LoadU16(record, kTimesOnOffset), a.calls, calls));
   le::StoreU16(record, kUploadsOffset,
                AddCount(le::LoadU16(record, kUploadsOffset), a.uploads, uploads));
   le::StoreU16(record, kDownloadsOffset,
@@ -261,9 +265,10 @@ void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
       const Activity a = calls.For(static_cast<long>(k));
       const std::uint64_t i = k - first;
       const auto record =
-          i < usersIn ? std::span<std::uint8_t>(usersBlock).subspan(
-                            static_cast<std::size_t>(i * kUsersRecordLength), kUsersRecordLength)
-                      : std::span<std::uint8_t>();
+          i < usersIn
+              ? std::span<std::uint8_t>(usersBlock)
+                    .subspan(static_cast<std::size_t>(i * kUsersRecordLength), kUsersRecordLength)
+              : std::span<std::uint8_t>();
       // A deleted user no longer calls, in either file.
       if (a.calls == 0 || (!record.empty() && record[kDeleteFlagOffset] == 'Y')) {
         continue;
@@ -272,10 +277,10 @@ void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
         AdvanceUser(record, a, date, k, increments);
       }
       if (i < infoIn) {
-        AdvanceInfo(std::span<std::uint8_t>(infoBlock).subspan(
-                        static_cast<std::size_t>(i * shape.length),
-                        static_cast<std::size_t>(shape.length)),
-                    a, k, increments);
+        AdvanceInfo(
+            std::span<std::uint8_t>(infoBlock).subspan(static_cast<std::size_t>(i * shape.length),
+                                                       static_cast<std::size_t>(shape.length)),
+            a, k, increments);
       }
     }
     users.Write(usersAt, usersBlock);

@@ -132,14 +132,16 @@ TEST(BbsgenDay, IncrementsAreExactlyWhatTheRecordsGrewByAndNothingElseChanges) {
       EXPECT_EQ(g.users, g.calls > 0);
       callers += g.users ? 1 : 0;
       EXPECT_EQ(le::LoadU16(after, kTimesOnOffset) - le::LoadU16(before, kTimesOnOffset), g.calls);
-      EXPECT_EQ(le::LoadU16(after, kUploadsOffset) - le::LoadU16(before, kUploadsOffset), g.uploads);
+      EXPECT_EQ(le::LoadU16(after, kUploadsOffset) - le::LoadU16(before, kUploadsOffset),
+                g.uploads);
       EXPECT_EQ(le::LoadU16(after, kDownloadsOffset) - le::LoadU16(before, kDownloadsOffset),
                 g.downloads);
       EXPECT_EQ(Mbf(after, kUploadBytesOffset) - Mbf(before, kUploadBytesOffset), g.uploadBytes);
       EXPECT_EQ(Mbf(after, kDownloadBytesOffset) - Mbf(before, kDownloadBytesOffset),
                 g.downloadBytes);
       if (g.users) {
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[kLastDateOnOffset]), 6), "270101");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[kLastDateOnOffset]), 6),
+                  "270101");
       }
       // Nothing but the five counters, the date and the time changes.
       for (std::size_t at = 0; at < 400; ++at) {
@@ -153,7 +155,8 @@ TEST(BbsgenDay, IncrementsAreExactlyWhatTheRecordsGrewByAndNothingElseChanges) {
     } else {
       EXPECT_FALSE(g.users);
     }
-    const std::size_t at = infoFirst + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(length);
+    const std::size_t at =
+        infoFirst + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(length);
     const auto before = Bytes(infoBefore, at, static_cast<std::size_t>(length));
     const auto after = Bytes(infoAfter, at, static_cast<std::size_t>(length));
     EXPECT_EQ(le::LoadI32(after, kMessagesReadOffset) - le::LoadI32(before, kMessagesReadOffset),
@@ -202,7 +205,8 @@ TEST(BbsgenDay, CountersStopAtTheirLargestValue) {
     }
   }
   for (std::size_t k = 0; k < 340; ++k) {
-    const std::size_t at = kInfoHeaderLength + 3 * kTpaSectionLength + k * static_cast<std::size_t>(length);
+    const std::size_t at =
+        kInfoHeaderLength + 3 * kTpaSectionLength + k * static_cast<std::size_t>(length);
     info.replace(at + kMessagesReadOffset, 4, "\xff\xff\xff\x7f");
   }
   std::ofstream(dir / kUsersFileName, std::ios::binary) << users;
