@@ -29,6 +29,7 @@ declare -A max_len=(
   [users_record_fuzzer]=4096
   [info_file_fuzzer]=4096
   [whole_run_fuzzer]=6144
+  [history_file_fuzzer]=4096
 )
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
