@@ -61,7 +61,7 @@ class SnapshotCursor {
       }
       Release(emit);
     }
-    if (const auto passed = passed_.find(name); passed != passed_.end()) {
+    if (const auto passed = FirstOf(passed_, name); passed != passed_.end()) {
       emit(payload, PeriodFigures(now, passed->second));
       passed_.erase(passed);
     } else if (!Ahead()) {
@@ -106,6 +106,13 @@ class SnapshotCursor {
     Payload payload;
   };
 
+  // The earliest entry of `name`, or end(): multimap's own find may give any.
+  template <class Map>
+  static typename Map::iterator FirstOf(Map& map, const StoredName& name) {
+    const auto first = map.lower_bound(name);
+    return first != map.end() && first->first == name ? first : map.end();
+  }
+
   // Whether the snapshot has a record not yet dealt with; reads it into ahead_.
   bool Ahead() {
     if (!ahead_ && !snapshot_.Next(ahead_.emplace())) {
@@ -118,7 +125,7 @@ class SnapshotCursor {
   // record of its name its figures, or is kept in case its user comes later.
   template <class Emit>
   void Release(Emit& emit) {
-    if (const auto waiting = waiting_.find(ahead_->name); waiting != waiting_.end()) {
+    if (const auto waiting = FirstOf(waiting_, ahead_->name); waiting != waiting_.end()) {
       emit(waiting->second.payload, PeriodFigures(waiting->second.now, ahead_->counters));
       waiting_.erase(waiting);
     } else {
@@ -130,7 +137,7 @@ class SnapshotCursor {
   SnapshotStream<Counters> snapshot_;
   std::optional<SnapshotRecord<Counters>> ahead_;
   std::uint32_t lastNumber_ = 0;
-  // Equal names keep the order they came in: find takes the first.
+  // Equal names keep the order they came in; FirstOf takes the earliest.
   std::multimap<StoredName, Counters> passed_;
   std::multimap<StoredName, Waiting> waiting_;
 };

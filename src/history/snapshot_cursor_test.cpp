@@ -294,6 +294,23 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   cursor.Finish(emit);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
   EXPECT_THROW(cursor.Take(2, Name("TWIN"), UsersCounters{}, 3, emit), RunFailure);
+
+  // Namesakes that both moved match in the order they came: the first
+  // record of the name with the first one passed.
+  SimBbs moved;
+  moved.Add("TWIN", 10, 0);
+  moved.Add("TWIN", 20, 0);
+  moved.Add("ZED", 1, 0);
+  TakeSnapshot(files, moved, {2026, 12, 1});
+  HistoryFile again = testing::OpenHistory(files, kPath);
+  SnapshotCursor<UsersCounters, int> later(again.UsersRecords(1));
+  got.clear();
+  later.Take(1, Name("ANN"), UsersCounters{1, 0, 0, 0, 0}, 1, emit);
+  later.Take(2, Name("BOB"), UsersCounters{2, 0, 0, 0, 0}, 2, emit);
+  later.Take(3, Name("TWIN"), UsersCounters{12, 0, 0, 0, 0}, 3, emit);
+  later.Take(4, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 4, emit);
+  later.Finish(emit);
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{3, 2}, {4, 5}, {1, 1}, {2, 2}}));
 }
 
 }  // namespace
