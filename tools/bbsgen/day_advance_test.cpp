@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "bbsdata/mbf_double.h"
 #include "bbsdata/record_layout.h"
 #include "generator_options.h"
+#include "platform/posix/test_support.h"
 #include "text_files.h"
 
 namespace bbsgen {
@@ -24,31 +24,9 @@ namespace fs = std::filesystem;
 namespace le = podium::little_endian;
 using namespace podium::layout;
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device entropy;
-    path_ = fs::temp_directory_path() /
-            ("bbsgen_day_test_" + std::to_string(entropy()) + std::to_string(entropy()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string path() const { return path_.string(); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+using TempDir = podium::testing::ScratchDirectory;
 
- private:
-  fs::path path_;
-};
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string Contents(const std::string& path) { return podium::testing::ReadWholeFile(path); }
 
 // 300 USERS records and 340 USERS.INF ones (the last 40 only there), deleted
 // users among them.
