@@ -5,17 +5,19 @@
 
 namespace podium {
 
+
 Screen::Screen() {
   characters_.fill(' ');
   colours_.fill(0x07);
 }
 
 void Screen::Locate(int row, int column) {
+  Update();
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
 }
 
-void Screen::Write(std::string_view bytes) {
+void Screen::Write(std::string_view bytes) const {
   while (!bytes.empty()) {
     if (column_ > kColumns) {
       NextRow();
@@ -31,6 +33,7 @@ void Screen::Write(std::string_view bytes) {
 }
 
 void Screen::Print(std::string_view bytes) {
+  Update();
   Write(bytes);
   if (observer_ != nullptr) {
     observer_->Changed(*this);
@@ -38,6 +41,7 @@ void Screen::Print(std::string_view bytes) {
 }
 
 void Screen::Print(std::initializer_list<std::string_view> pieces) {
+  Update();
   for (std::string_view piece : pieces) {
     Write(piece);
   }
@@ -47,13 +51,14 @@ void Screen::Print(std::initializer_list<std::string_view> pieces) {
 }
 
 void Screen::LineEnd() {
+  Update();
   NextRow();
   if (observer_ != nullptr) {
     observer_->Changed(*this);
   }
 }
 
-void Screen::NextRow() {
+void Screen::NextRow() const {
   column_ = 1;
   if (row_ < kRows) {
     ++row_;
@@ -66,6 +71,7 @@ void Screen::NextRow() {
 }
 
 void Screen::Cls() {
+  Update();
   if (observer_ != nullptr) {
     observer_->BeforeClear(*this);
   }
@@ -79,21 +85,95 @@ void Screen::Cls() {
 }
 
 void Screen::Color(int foreground, int background) {
+  // Pending fields take the colours of their writes, which are these until now.
+  Update();
   colour_ = static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x0F) << 4));
 }
 
 void Screen::Present() const {
+  Update();
   if (observer_ != nullptr) {
     observer_->Present(*this);
   }
 }
 
+void Screen::WriteNewField(int id, int row, int column, bool lineEnd, const FieldValue& value) {
+  const FieldMeasure measure = fieldRenderer_->Measure(id, value);
+  row = std::clamp(row, 1, kRows);
+  column = std::clamp(column, 1, kColumns);
+  Field& field = fields_[static_cast<std::size_t>(id)];
+  // Drawing only the new text leaves the cells that drawing the pending one and
+  // then it would, as long as it covers every cell the pending one did: the same
+  // place and at least the same length. The fields written in between are drawn
+  // in their order either way.
+  if (field.pending &&
+      (row != field.row || column != field.column ||
+       !fieldRenderer_->NoShorter(id, FieldValue{field.first, field.second, field.text}, value))) {
+    DrawPendingFields();
+  }
+  field.row = row;
+  field.column = column;
+  field.lineEnd = lineEnd;
+  field.measure = measure;
+  field.first = value.first;
+  field.second = value.second;
+  if (field.text.size() == value.text.size()) {
+    // Names and cities are all as wide as their fields: a plain copy.
+    std::copy(value.text.begin(), value.text.end(), field.text.begin());
+  } else {
+    field.text.assign(value.text);
+  }
+  field.order = ++fieldWrites_;
+  if (!field.pending) {
+    field.pending = true;
+    ++pendingFields_;
+  }
+  // A text reaching the last row may wrap or end its line there, which moves the
+  // whole grid up: that has to happen as often as it is written.
+  if (Index(row, column) + measure.longest >= Index(kRows, 1)) {
+    DrawPendingFields();
+  }
+  NoteFieldChange();
+}
+
+void Screen::SetFieldRenderer(FieldRenderer* renderer) {
+  Update();
+  fieldRenderer_ = renderer;
+}
+
+void Screen::DrawPendingFields() const {
+  std::array<Field*, kFields> order{};
+  int count = 0;
+  for (Field& field : fields_) {
+    if (field.pending) {
+      order[static_cast<std::size_t>(count++)] = &field;
+      field.pending = false;
+    }
+  }
+  pendingFields_ = 0;
+  std::sort(order.begin(), order.begin() + count,
+            [](const Field* a, const Field* b) { return a->order < b->order; });
+  for (int i = 0; i < count; ++i) {
+    const Field& field = *order[static_cast<std::size_t>(i)];
+    const int id = static_cast<int>(&field - fields_.data());
+    fieldRenderer_->Render(id, FieldValue{field.first, field.second, field.text}, fieldText_);
+    row_ = field.row;
+    column_ = field.column;
+    Write(fieldText_);
+    if (field.lineEnd) {
+      NextRow();
+    }
+  }
+}
+
 std::string Screen::RowText(int row) const {
+  Update();
   const auto* start = reinterpret_cast<const char*>(characters_.data() + Index(row, 1));
   return std::string(start, kColumns);
 }
 
 std::string Screen::Text() const {
+  Update();
   std::string text;
   std::string pendingRows;
   for (int row = 1; row <= kRows; ++row) {
@@ -110,6 +190,7 @@ std::string Screen::Text() const {
 }
 
 int Screen::LastWrittenRow() const {
+  Update();
   for (int row = kRows; row >= 1; --row) {
     for (int column = 1; column <= kColumns; ++column) {
       const std::uint8_t character = characters_[Index(row, column)];

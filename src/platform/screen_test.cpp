@@ -92,3 +92,90 @@ TEST(Screen, TextTrimsTrailingBlanksAndEmptyTail) {
 
 }  // namespace
 }  // namespace podium
+
+namespace podium {
+namespace {
+
+// Field 0 shows its text; field 1 shows its first figure as that many '#'.
+class CountingRenderer : public FieldRenderer {
+ public:
+  static int Length(int id, const FieldValue& value) {
+    return id == 0 ? static_cast<int>(value.text.size()) : static_cast<int>(value.first);
+  }
+  FieldMeasure Measure(int id, const FieldValue& value) override {
+    FieldMeasure measure;
+    measure.longest = Length(id, value);
+    return measure;
+  }
+  bool NoShorter(int id, const FieldValue& pending, const FieldValue& next) override {
+    return Length(id, next) >= Length(id, pending);
+  }
+  void Render(int id, const FieldValue& value, std::string& out) override {
+    ++renders;
+    out = id == 0 ? std::string(value.text) : std::string(static_cast<std::size_t>(value.first), '#');
+  }
+  int renders = 0;
+};
+
+FieldValue Hashes(double count) {
+  FieldValue value;
+  value.first = count;
+  return value;
+}
+
+FieldValue Words(std::string_view text) {
+  FieldValue value;
+  value.text = text;
+  return value;
+}
+
+TEST(ScreenFields, DrawnOnlyWhenLookedAtInTheOrderOfTheirLastWrites) {
+  Screen screen;
+  CountingRenderer renderer;
+  screen.SetFieldRenderer(&renderer);
+  for (int i = 0; i < 1000; ++i) {
+    screen.WriteField(1, 2, 5, true, Hashes(6));
+    screen.WriteField(0, 2, 1, false, Words("abcdefgh"));
+  }
+  EXPECT_EQ(renderer.renders, 0);
+  // The text written last covers the start of the hashes written before it.
+  EXPECT_EQ(screen.RowText(2).substr(0, 12), "abcdefgh##  ");
+  EXPECT_EQ(renderer.renders, 2);
+  EXPECT_EQ(screen.cursorRow(), 2);
+  EXPECT_EQ(screen.cursorColumn(), 9);
+  screen.SetFieldRenderer(nullptr);
+}
+
+TEST(ScreenFields, AShorterTextLeavesTheTailOfTheLongerOneBeforeIt) {
+  Screen screen;
+  CountingRenderer renderer;
+  screen.SetFieldRenderer(&renderer);
+  screen.WriteField(1, 3, 1, true, Hashes(9));
+  screen.WriteField(0, 3, 1, true, Words("x"));
+  screen.WriteField(1, 3, 1, true, Hashes(4));
+  EXPECT_EQ(screen.RowText(3).substr(0, 10), "#########" " ");
+  EXPECT_EQ(screen.cursorRow(), 4);
+  screen.SetFieldRenderer(nullptr);
+}
+
+TEST(ScreenFields, PlainWritesAndColoursComeAfterWhatIsPending) {
+  Screen screen;
+  CountingRenderer renderer;
+  screen.SetFieldRenderer(&renderer);
+  screen.Color(14, 1);
+  screen.WriteField(0, 5, 1, false, Words("field"));
+  screen.Color(7, 0);
+  screen.Locate(5, 3);
+  screen.Print("X");
+  EXPECT_EQ(screen.RowText(5).substr(0, 6), "fiXld ");
+  EXPECT_EQ(screen.At(5, 1).colour, 0x1E);
+  EXPECT_EQ(screen.At(5, 3).colour, 0x07);
+  // Taking the renderer back draws what is still pending with it.
+  screen.WriteField(0, 6, 1, false, Words("last"));
+  screen.SetFieldRenderer(nullptr);
+  EXPECT_EQ(renderer.renders, 2);
+  EXPECT_EQ(screen.RowText(6).substr(0, 4), "last");
+}
+
+}  // namespace
+}  // namespace podium
