@@ -90,11 +90,10 @@ const std::vector<UserRecord>& Input(bool ascending) {
 
 void BM_RankUsersRecord(benchmark::State& state, bool ascending) {
   const std::vector<UserRecord>& records = Input(ascending);
-  const ComparingCallback ignore = [](int) {};
   for (auto _ : state) {
     RankTables tables(kTopCount);
     for (const UserRecord& record : records) {
-      RankUsersRecord(tables, record, 0, ignore);
+      RankUsersRecord(tables, record, 0);
     }
     benchmark::DoNotOptimize(tables[RankCategory::kTimesOn].slot(0).valueText.data());
   }

@@ -43,6 +43,18 @@ bool ExcludedNameTest(const Settings& settings, std::string_view name) {
   return false;
 }
 
+ExcludedNames::ExcludedNames(const Settings& settings) : settings_(settings) {
+  for (const std::string& excluded : settings.excluded) {
+    if (excluded.empty()) {
+      firstBytes_[static_cast<unsigned char>(' ')] = true;
+    } else if (excluded.back() != ' ') {
+      // Both cases of a letter a to z lead to it; any other byte only to itself.
+      firstBytes_[static_cast<unsigned char>(AsciiCapital(excluded[0]))] = true;
+      firstBytes_[static_cast<unsigned char>(AsciiSmall(excluded[0]))] = true;
+    }
+  }
+}
+
 bool DownloadLevelRule(double slToExc, int securityLevel) {
   return slToExc > 0 && securityLevel >= slToExc;
 }

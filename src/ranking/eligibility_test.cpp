@@ -50,6 +50,8 @@ TEST(ExcludedNameTest, LettersOutsideAToZKeepTheirCase) {
   const Settings settings = WithExcluded({"\x84sa", "x", "x", "x", "x"});
   EXPECT_TRUE(ExcludedNameTest(settings, Name("\x84SA")));
   EXPECT_FALSE(ExcludedNameTest(settings, Name("\x8ESA")));
+  EXPECT_TRUE(ExcludedNames(settings).Contains(Name("\x84SA")));
+  EXPECT_FALSE(ExcludedNames(settings).Contains(Name("\x8ESA")));
 }
 
 TEST(ExcludedNameTest, EmptySettingExcludesBlankNamesButNotNulNames) {
@@ -61,11 +63,15 @@ TEST(ExcludedNameTest, EmptySettingExcludesBlankNamesButNotNulNames) {
 
   const Settings noneEmpty = WithExcluded({"a", "b", "e", "c", "d"});
   EXPECT_FALSE(ExcludedNameTest(noneEmpty, Name("")));
+  EXPECT_TRUE(ExcludedNames(oneEmpty).Contains(Name("")));
+  EXPECT_FALSE(ExcludedNames(oneEmpty).Contains(Name("", '\0')));
+  EXPECT_FALSE(ExcludedNames(noneEmpty).Contains(Name("")));
 }
 
-// The test decides from a name's first letter without trimming it first; it must
-// answer as trimming the trailing blanks and comparing as capitals does, for
-// names and settings made of a few letters, blanks and NULs in any order.
+// The test decides from a name's first letter without trimming it first, and
+// ExcludedNames from its table of first bytes; both must answer as trimming the
+// trailing blanks and comparing as capitals does, for names and settings made of
+// a few letters, blanks and NULs in any order.
 TEST(ExcludedNameTest, AnswersAsTrimmingAndComparingDoes) {
   std::mt19937 random(25);
   const char alphabet[] = {'a', 'A', 'b', ' ', ' ', '\0'};
@@ -94,6 +100,7 @@ TEST(ExcludedNameTest, AnswersAsTrimmingAndComparingDoes) {
       expected = expected || trimmed == capitals(excluded);
     }
     ASSERT_EQ(ExcludedNameTest(settings, name), expected) << "[" << name << "]";
+    ASSERT_EQ(ExcludedNames(settings).Contains(name), expected) << "[" << name << "]";
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ class RankTables {
   // every candidate of a run comes through here.
   RankTable& operator[](RankCategory category) { return tables_[Index(category)]; }
   const RankTable& operator[](RankCategory category) const { return tables_[Index(category)]; }
+  // The number of places, the same in every table: the position a record's
+  // insertions leave on the "Comparing" line.
+  int places() const { return tables_.front().places(); }
 
  private:
   static std::size_t Index(RankCategory category) {
@@ -49,23 +53,41 @@ class RankTables {
 // matches, and an empty setting matches a name of blanks only (not one of NULs).
 bool ExcludedNameTest(const Settings& settings, std::string_view name);
 
+// ExcludedNameTest for names read one after the other, deciding most of them
+// from their first byte: a table marks the first bytes (a to z as capitals)
+// that some excluded name can match. An empty setting marks the blank, since it
+// matches names of blanks; one with a trailing blank matches nobody and marks
+// nothing. The settings must outlive it.
+class ExcludedNames {
+ public:
+  explicit ExcludedNames(const Settings& settings);
+  bool Contains(std::string_view name) const {
+    if (!name.empty() && !firstBytes_[static_cast<unsigned char>(name[0])]) {
+      return false;
+    }
+    return ExcludedNameTest(settings_, name);
+  }
+
+ private:
+  const Settings& settings_;
+  std::array<bool, 256> firstBytes_{};
+};
+
 // True when the user is kept out of the two download tables (the rule keeps out,
 // it does not let in): "SLtoEXC" is above 0 and the level is at least that number.
 bool DownloadLevelRule(double slToExc, int securityLevel);
 
 // Inserts the MessagesRead and then the MessagesLeft candidate of a record that
 // is not excluded, as single-precision number text; its name is already in
-// display form. Then calls showComparing once, with the tables' places().
-void RankInfoRecord(RankTables& tables, const InfoUserRecord& record,
-                    const ComparingCallback& showComparing);
+// display form.
+void RankInfoRecord(RankTables& tables, const InfoUserRecord& record);
 
 // Inserts the users-file candidates of a record that is not excluded, in the
 // order DownloadBytes, DownloadCount (both unless DownloadLevelRule bars the
 // user), UploadBytes, UploadCount, TimesOn (with the time and date of the last
 // call). Byte totals go in as double-precision number text, the counters as the
 // integer number text of their unsigned value. Its name is already in display
-// form. Then calls showComparing once, with the tables' places().
-void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc,
-                     const ComparingCallback& showComparing);
+// form.
+void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc);
 
 }  // namespace podium

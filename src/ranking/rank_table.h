@@ -13,8 +13,9 @@ namespace podium {
 // "Comparing : n". Its highest position is the whole part of the top count; that
 // text is the longest a re-sort writes and is written last at the same place, so
 // showing only it leaves the screen as if every comparison were shown. A table
-// calls it once per InsertCandidate; the record steps (rank_category.h) once per
-// record, since every table of a run has the same top count.
+// calls it once per InsertCandidate. The passes insert by value and show the
+// position themselves, once per record, since every table of a run has the
+// same top count.
 using ComparingCallback = std::function<void(int position)>;
 
 // One entry of a rank table. An empty valueText means the slot holds no entry,
@@ -56,13 +57,20 @@ class RankTable {
                        const ComparingCallback& showComparing);
 
   // The same for the candidate whose value text is NumberToText(value, kind),
-  // leaving the slots exactly as that call would. The text is made only when
+  // leaving the places exactly as that call would. The text is made only when
   // slot() reads it: a users file brings millions of candidates, nearly all of
-  // which are overwritten unread. Throws what NumberToText throws (6) before
-  // changing anything. Shows no comparing position: the caller shows it.
-  // Allocates nothing once the table has held texts as long as these.
+  // which never leave the insertion slot. Those are decided from the value
+  // alone, before anything is copied, and leave the insertion slot as it was:
+  // nothing shows it, and the next candidate takes it. Throws what NumberToText
+  // throws (6) before changing anything. Shows no comparing position: the caller
+  // shows it. Allocates nothing once the table has held texts as long as these.
   void InsertValue(double value, NumberKind kind, std::string_view nameText,
-                   std::string_view timeText, std::string_view dateText);
+                   std::string_view timeText, std::string_view dateText) {
+    const double read = NumberTextValue(value, kind);
+    if (!StaysSpare(read)) {
+      EnterValue(read, value, kind, nameText, timeText, dateText);
+    }
+  }
 
   // Number of places: the whole part of the top count.
   int places() const;
@@ -88,14 +96,22 @@ class RankTable {
     int entry;
   };
 
+  // Whether a candidate that reads as `value` stays in the insertion slot: it
+  // is not above the last slot before it, and changes places with the slot
+  // below it only when that one is compared and reads as greater.
+  bool StaysSpare(double value) const {
+    const bool rises = insertionSlot_ > 0 && value > Ladder()[insertionSlot_ - 1].value;
+    const bool sinks = insertionSlot_ <= lastComparison_ && below_.value > value;
+    return !rises && !sinks;
+  }
+  void EnterValue(double read, double value, NumberKind kind, std::string_view nameText,
+                  std::string_view timeText, std::string_view dateText);
   // Slots 0 to the insertion slot, in order, in the middle of a larger buffer,
-  // so that a candidate rising to the top is a step of the window's start.
+  // so that a candidate taking the top is a step of the window's start.
   Ordered* Ladder() { return ladder_.data() + ladderStart_; }
   const Ordered* Ladder() const { return ladder_.data() + ladderStart_; }
   Entry& Candidate() { return entries_[static_cast<std::size_t>(Ladder()[insertionSlot_].entry)]; }
   void Place(double value);
-  void RiseTo(int position);
-  int RisePosition(double value);
   Entry& EntryAt(int index) const;
 
   int insertionSlot_;
@@ -109,8 +125,6 @@ class RankTable {
   // Slot insertionSlot_ + 1, compared with the insertion slot when the top count
   // reaches it; every slot below it stays empty.
   Ordered below_{};
-  // Where the last candidate that rose went: where to look first for the next.
-  int lastRise_ = 0;
 };
 
 }  // namespace podium

@@ -129,6 +129,26 @@ class ComparingLine {
   return ::testing::AssertionSuccess();
 }
 
+// The record steps decide from the value whether a candidate can leave the
+// insertion slot before they copy anything, so what stays there differs from the
+// literal table's: only the places, which the bulletins print, are compared.
+::testing::AssertionResult SamePlaces(const RankTable& real,
+                                      const testing::LiteralRankTable& literal) {
+  const std::vector<RankSlot>& expected = literal.slots();
+  for (int i = 0; i < real.places(); ++i) {
+    const RankSlot& a = real.slot(i);
+    const RankSlot& b = expected[static_cast<std::size_t>(i)];
+    if (a.valueText != b.valueText || a.nameText != b.nameText || a.timeText != b.timeText ||
+        a.dateText != b.dateText) {
+      return ::testing::AssertionFailure()
+             << "place " << i + 1 << " holds [" << a.valueText << "|" << a.nameText << "|"
+             << a.timeText << "|" << a.dateText << "] instead of [" << b.valueText << "|"
+             << b.nameText << "|" << b.timeText << "|" << b.dateText << "]";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void FeedBoth(double topCount, unsigned seed, Order order, int insertions) {
   RankTable real(topCount);
   testing::LiteralRankTable literal(topCount);
@@ -244,10 +264,10 @@ TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
         literal.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(), names.Date(),
                                 [](int) {});
         if (n % readEvery == 0) {
-          ASSERT_TRUE(SameSlots(real, literal)) << "after insertion " << n << " of " << value;
+          ASSERT_TRUE(SamePlaces(real, literal)) << "after insertion " << n << " of " << value;
         }
       }
-      ASSERT_TRUE(SameSlots(real, literal));
+      ASSERT_TRUE(SamePlaces(real, literal));
     }
   }
 }
@@ -362,19 +382,20 @@ TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText
     // comparison and the record steps after each record.
     ComparingLine realLine;
     ComparingLine literalLine;
-    const ComparingCallback showReal = [&](int position) { realLine.Show(position); };
     const ComparingCallback showLiteral = [&](int position) { literalLine.Show(position); };
     for (int n = 0; n < 3000; ++n) {
       if (n % 3 == 0) {
         const InfoUserRecord info = source.Info();
-        RankInfoRecord(real, info, showReal);
+        RankInfoRecord(real, info);
+        realLine.Show(real.places());
         testing::LiteralRankInfoRecord(literal, info, showLiteral);
       }
       const UserRecord user = source.User();
-      RankUsersRecord(real, user, slToExc, showReal);
+      RankUsersRecord(real, user, slToExc);
+      realLine.Show(real.places());
       testing::LiteralRankUsersRecord(literal, user, slToExc, showLiteral);
       for (RankCategory category : kCategories) {
-        ASSERT_TRUE(SameSlots(real[category], literal[category]))
+        ASSERT_TRUE(SamePlaces(real[category], literal[category]))
             << "table " << static_cast<int>(category) << " after record " << n;
       }
       ASSERT_EQ(realLine.text(), literalLine.text()) << "after record " << n;

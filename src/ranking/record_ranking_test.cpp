@@ -39,22 +39,16 @@ UserRecord User(std::string_view name) {
 
 class RecordRankingTest : public ::testing::Test {
  protected:
-  // The tables that hold the record's candidate in place 1, as seen when the
-  // record shows its comparing position: that must happen once, after the
-  // record's last insertion, with the tables' number of places.
+  // The tables that hold the record's candidate in place 1 after its insertions.
   std::vector<RankCategory> FilledWhenShown(const UserRecord& record, double slToExc) {
     std::vector<RankCategory> filled;
-    int shown = 0;
-    RankUsersRecord(tables, record, slToExc, [&](int position) {
-      EXPECT_EQ(position, 10);
-      ++shown;
-      for (RankCategory category : kAll) {
-        if (!tables[category].slot(0).valueText.empty()) {
-          filled.push_back(category);
-        }
+    RankUsersRecord(tables, record, slToExc);
+    EXPECT_EQ(tables.places(), 10);
+    for (RankCategory category : kAll) {
+      if (!tables[category].slot(0).valueText.empty()) {
+        filled.push_back(category);
       }
-    });
-    EXPECT_EQ(shown, 1);
+    }
     return filled;
   }
 
@@ -113,7 +107,7 @@ TEST_F(RecordRankingTest, CountersAboveSignedRangeRankByTheirUnsignedValue) {
   UserRecord fewer = User("Fewer Calls");
   fewer.timesOn = 32767;
   for (const UserRecord& record : {fewer, most, many}) {
-    RankUsersRecord(tables, record, 0, [](int) {});
+    RankUsersRecord(tables, record, 0);
   }
   const RankTable& timesOn = tables[RankCategory::kTimesOn];
   EXPECT_EQ(timesOn.slot(0).valueText, " 65535");
@@ -127,9 +121,7 @@ TEST_F(RecordRankingTest, ZeroAndNegativeByteTotalsAreInsertedButTakeNoPlace) {
   record.uploadBytes = 0;
   record.downloadBytes = -512;
   record.uploads = 0;
-  int shown = 0;
-  RankUsersRecord(tables, record, 0, [&](int) { ++shown; });
-  EXPECT_EQ(shown, 1);
+  RankUsersRecord(tables, record, 0);
   EXPECT_EQ(First(RankCategory::kUploadCount).valueText, "");
   EXPECT_EQ(First(RankCategory::kUploadBytes).valueText, "");
   EXPECT_EQ(First(RankCategory::kDownloadBytes).valueText, "");
@@ -141,13 +133,7 @@ TEST_F(RecordRankingTest, InfoRecordFeedsBothMessageTablesAsSingleNumberText) {
   Fill(record.name, "Big Reader");
   record.messagesRead = 16777217;  // a count the file holds beyond single precision
   record.messagesLeft = 12;
-  int shown = 0;
-  RankInfoRecord(tables, record, [&](int position) {
-    EXPECT_EQ(position, 10);
-    EXPECT_FALSE(tables[RankCategory::kMessagesLeft].slot(0).valueText.empty());
-    ++shown;
-  });
-  EXPECT_EQ(shown, 1);
+  RankInfoRecord(tables, record);
   const RankSlot& read = First(RankCategory::kMessagesRead);
   EXPECT_EQ(read.valueText, NumberToText(16777216, NumberKind::kSingle));
   EXPECT_EQ(read.valueText, " 1.677722E+07");

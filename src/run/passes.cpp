@@ -12,14 +12,12 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
   const double recordCount = records.recordCount();
   const bool diagnosticRun = IsDiagnosticRun(run.env.arguments);
-  const ComparingCallback showComparing = [&run](int position) {
-    run.screens.ShowComparing(Pass::kInfoPass, position);
-  };
+  const ExcludedNames excludedNames(run.settings);
   bool firstPoll = true;
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     InfoUserRecord user = records.ReadInfoUser(number);
     ++counts.read;
-    const bool excluded = ExcludedNameTest(run.settings, user.nameText());
+    const bool excluded = excludedNames.Contains(user.nameText());
     if (diagnosticRun) {
       DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
     }
@@ -32,7 +30,10 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     EscapeCheck(run, Pass::kInfoPass, firstPoll);
     firstPoll = false;
     run.screens.InfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
-    RankInfoRecord(tables, user, showComparing);
+    RankInfoRecord(tables, user);
+    // Every insertion of a record compares up to the same position: the line
+    // shows it once, after the record's last one.
+    run.screens.ShowComparing(Pass::kInfoPass, tables.places());
     ++counts.ranked;
   }
   return counts;
@@ -42,9 +43,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
   PassCounts counts;
   UsersFileReader reader(run.env.files, run.settings.users);
   const double recordCount = reader.recordCount();
-  const ComparingCallback showComparing = [&run](int position) {
-    run.screens.ShowComparing(Pass::kUsersPass, position);
-  };
+  const ExcludedNames excludedNames(run.settings);
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     EscapeCheck(run, Pass::kUsersPass, number == 1);
     UserRecord record = reader.Read(number);
@@ -52,11 +51,12 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
     ProperCaseName(record.name);
     bool excluded = record.deleteFlag == 'Y';
     run.screens.NameAndCity(record);
-    excluded = excluded || ExcludedNameTest(run.settings, record.nameText());
+    excluded = excluded || excludedNames.Contains(record.nameText());
     if (excluded) {
       continue;
     }
-    RankUsersRecord(tables, record, run.settings.slToExc, showComparing);
+    RankUsersRecord(tables, record, run.settings.slToExc);
+    run.screens.ShowComparing(Pass::kUsersPass, tables.places());
     run.screens.UsersProgress(run.settings.users, number, recordCount);
     ++counts.ranked;
   }
