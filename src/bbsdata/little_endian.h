@@ -86,36 +86,15 @@ inline void StoreU64(std::span<std::uint8_t> bytes, std::size_t offset, std::uin
 namespace podium {
 
 // A fixed-width text field, bytes as stored: a text has no byte order, but its
-// bounds are checked as every field's are. Copied in whole 16-byte pieces,
-// then 8-byte words, then 4, 2 and 1 bytes as the width needs, never in
-// overlapping pieces: ProperCaseName reads a name (16 + 8 + 1) back in those
-// same pieces at once, and a load that straddles two earlier stores stalls the
-// processor on every record. Every piece is one move at any optimisation
-// level; one memcpy of an odd width left dead copies on the stack, and a byte
-// loop stayed a loop without -O3.
+// bounds are checked as every field's are. One copy: copying it in 16, 8, 4, 2
+// and 1-byte pieces saved 0.5% of a whole run's instructions, too little to
+// keep.
 template <std::size_t kWidth>
 std::array<char, kWidth> LoadTextField(std::span<const std::uint8_t> bytes, std::size_t offset) {
   little_endian::CheckField(bytes.size(), offset, kWidth);
   std::array<char, kWidth> text;
   const std::uint8_t* from = bytes.data() + offset;
-  std::size_t i = 0;
-  for (; i + 16 <= kWidth; i += 16) {
-    std::memcpy(text.data() + i, from + i, 16);
-  }
-  for (; i + 8 <= kWidth; i += 8) {
-    std::memcpy(text.data() + i, from + i, 8);
-  }
-  if constexpr (kWidth % 8 >= 4) {
-    std::memcpy(text.data() + i, from + i, 4);
-    i += 4;
-  }
-  if constexpr (kWidth % 4 >= 2) {
-    std::memcpy(text.data() + i, from + i, 2);
-    i += 2;
-  }
-  if constexpr (kWidth % 2 == 1) {
-    text[i] = static_cast<char>(from[i]);
-  }
+  std::memcpy(text.data(), from, kWidth);
   return text;
 }
 

@@ -4,7 +4,6 @@
 // that a pass's loop keeps its constants in registers and pays no call: it runs
 // twice per record pair, a million and more pairs a night.
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -20,36 +19,16 @@ namespace podium::name_vectors {
 
 // The 25-byte names of the BBS files, a million and more a night in both passes,
 // go through as a 16-byte vector and a vector of the last nine bytes: the byte
-// loop cost more than reading the record. The pieces are those in which the
-// readers store a name (LoadTextField: 16 bytes, 8, then 1), so that
-// each load here is served straight from the store before it; a load spanning
-// two stores would wait for both to reach the cache, on every record.
+// loop (ProperCaseAnyWidth) makes a whole run 12% more instructions (1.51e9
+// instead of 1.34e9 with 1,000,000 random records in each file). A table of the
+// capital lanes per blank position saved 1.3% over making them, too little to
+// keep.
 inline constexpr std::size_t kStoredNameWidth = layout::kNameWidth;
 static_assert(layout::kInfoNameWidth == kStoredNameWidth, "both files store names alike");
 static_assert(kStoredNameWidth == 25, "the vectors below cover 16 + 9 bytes");
 inline constexpr std::size_t kSecondStart = 16;
 inline constexpr std::size_t kLastByte = 24;
 inline constexpr std::uint8_t kCaseBit = 0x20;
-
-// For each index of the byte after the first blank (0 to 26; 25 and 26 mean no
-// such byte), the case bit at the bytes that may become capitals: byte 0 and
-// that one. Lanes 0 to 15 are bytes 0 to 15, lanes 16 to 24 bytes 16 to 24.
-// One load of a row replaces building that mask per name.
-inline constexpr std::size_t kCapitalRows = kStoredNameWidth + 2;
-struct alignas(16) CapitalRow {
-  std::uint8_t lanes[32];
-};
-constexpr std::array<CapitalRow, kCapitalRows> MakeCapitalRows() {
-  std::array<CapitalRow, kCapitalRows> rows{};
-  for (std::size_t after = 0; after < kCapitalRows; ++after) {
-    rows[after].lanes[0] = kCaseBit;
-    if (after < kStoredNameWidth) {
-      rows[after].lanes[after] = kCaseBit;
-    }
-  }
-  return rows;
-}
-inline constexpr std::array<CapitalRow, kCapitalRows> kCapitalRowsTable = MakeCapitalRows();
 
 // Bytes from `low` to `high` inclusive, both below 0x80: shifted so that `low`
 // lands on -128, the range is what one signed comparison finds below
@@ -67,8 +46,17 @@ inline __m128i ProperCaseVector(__m128i bytes, __m128i capitals) {
   return _mm_xor_si128(small, _mm_and_si128(InRange(small, 'a', 'z'), capitals));
 }
 
+// The case bit at the lanes that may become capitals: byte 0 and the byte
+// `after` the first blank (25 and 26 mean no such byte). Lanes 0 to 15 are
+// bytes `half` to `half` + 15.
 inline __m128i CapitalLanes(unsigned after, std::size_t half) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(kCapitalRowsTable[after].lanes + half));
+  const __m128i index =
+      _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                   _mm_set1_epi8(static_cast<char>(half)));
+  const char target = after < kStoredNameWidth ? static_cast<char>(after) : static_cast<char>(-1);
+  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(index, _mm_set1_epi8(target)),
+                                   _mm_cmpeq_epi8(index, _mm_setzero_si128()));
+  return _mm_and_si128(hit, _mm_set1_epi8(static_cast<char>(kCaseBit)));
 }
 
 // Bytes 16 to 24 all blanks: the name, as most are, fits in the first vector.
