@@ -356,13 +356,14 @@ TEST_F(ProgramTerminalTest, NormalRunClosesWithElapsedTimeNoticeAndFinished) {
   ExpectTerminalRestored();
 }
 
-// Runs on a BBS big enough for each pass to show several frames, whose
+// Runs on a BBS big enough for each pass to show several frames (the passes
+// take about a tenth of a second per million records), whose
 // bulletins an earlier, complete run has written.
 class ProgramTerminalPassTest : public ProgramTerminalTest {
  protected:
   static void SetUpTestSuite() {
     BbsOptions options;
-    options.users = 400'000;
+    options.users = 1'200'000;
     big_ = new BbsDirectory(options);
     const std::string earlierRun = "cd " + ShellQuoted(big_->path().string()) + " && yes | " +
                                    ShellQuoted(PODIUM_BINARY) + " >/dev/null 2>&1";
@@ -502,7 +503,7 @@ TEST_F(ProgramTerminalPassTest, SigtermInAPassRestoresTheTerminalAndKeepsTheEarl
 // both framed screens every row keeps inside the frame, the paths shortened.
 TEST_F(ProgramTerminalTest, SixtyCharacterPathsKeepEveryRowInsideTheFrame) {
   BbsOptions options;
-  options.users = 400'000;
+  options.users = 1'200'000;  // both passes show frames, as for ProgramTerminalPassTest
   const BbsDirectory bbs(options);
   const std::string directory = "conference-data-of-the-main-board-for-all-its-callers-";
   const std::string users = directory + "/USERS";

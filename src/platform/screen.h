@@ -141,6 +141,7 @@ class Screen {
   // Draws the pending fields with the renderer they were written for, then
   // takes `renderer` (nullptr: none) for the fields written from now on.
   void SetFieldRenderer(FieldRenderer* renderer);
+  FieldRenderer* fieldRenderer() const { return fieldRenderer_; }
   static constexpr int kFields = 16;
 
   void SetObserver(ScreenObserver* observer) { observer_ = observer; }

@@ -24,6 +24,13 @@ constexpr int kRunBackground = 0;
 
 }  // namespace
 
+ConsoleScreens::ConsoleScreens(Screen& screen, MemoryGauge& memory)
+    : screen_(screen), memory_(memory), previousRenderer_(screen.fieldRenderer()) {
+  screen_.SetFieldRenderer(&renderer_);
+}
+
+ConsoleScreens::~ConsoleScreens() { screen_.SetFieldRenderer(previousRenderer_); }
+
 void ConsoleScreens::PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
                              bool lineEnd) {
   screen_.Locate(row, column);
@@ -59,9 +66,8 @@ namespace {
 // room for between the frame's sides (columns 3 to 78).
 constexpr std::string_view kWorkingBefore = "Working The ";
 constexpr std::string_view kWorkingAfter = " First, Please StandBy...";
-constexpr std::string_view kUsersBefore = "Now Working The ";
-constexpr std::string_view kUsersMiddle = " File, Please StandBy -- :";
-constexpr std::string_view kUsersAfter = "K Remaining ";
+constexpr std::size_t kUsersRowOthers =
+    kUsersProgressBefore.size() + kUsersProgressMiddle.size() + kUsersProgressAfter.size();
 constexpr std::size_t kRowRoom = 76;
 // The widest free-memory figure a path's fit is decided against: ten digits
 // with their blanks, up to 9,999,999,999 KiB (about 9 TiB) available. A fixed
@@ -86,37 +92,40 @@ namespace {
 // asked again: the figure moves slowly and asking costs more than a line.
 constexpr int kLinesPerMemoryCheck = 64;
 
-// PlainNumber into `text`, reusing its storage.
-void AssignPlainNumber(std::string& text, double value, NumberKind kind) {
-  AssignNumberText(text, value, kind);
-  text.push_back(' ');
+FieldValue Figures(double first, double second = 0) {
+  FieldValue value;
+  value.first = first;
+  value.second = second;
+  return value;
+}
+
+FieldValue Words(std::string_view text, double first = 0) {
+  FieldValue value;
+  value.first = first;
+  value.text = text;
+  return value;
 }
 
 }  // namespace
 
-std::string_view ConsoleScreens::FreeMemoryText() {
+double ConsoleScreens::FreeKiB() {
   if (--linesUntilMemoryCheck_ > 0) {
-    return freeKiBText_;
+    return freeKiB_;
   }
   linesUntilMemoryCheck_ = kLinesPerMemoryCheck;
-  const std::uint64_t kib = memory_.FreeBytes() / 1024;
-  if (kib != freeKiB_) {
-    freeKiB_ = kib;
-    AssignPlainNumber(freeKiBText_, static_cast<double>(kib), NumberKind::kDouble);
-  }
-  return freeKiBText_;
+  freeKiB_ = static_cast<double>(memory_.FreeBytes() / 1024);
+  return freeKiB_;
 }
 
 void ConsoleScreens::InfoHeading(long recordNumber) {
-  AssignPlainNumber(recordText_, static_cast<double>(recordNumber), NumberKind::kSingle);
-  PrintAt(3, 3, {"Press ESCape To Abort!                     Getting Record: ", recordText_});
-  PrintAt(2, 3, {kTitleBanner, "        Memory: ", FreeMemoryText(), "K"});
+  Field(kInfoRecordField, 3, 3, Figures(static_cast<double>(recordNumber)));
+  Field(kInfoMemoryField, 2, 3, Figures(FreeKiB()));
 }
 
 void ConsoleScreens::InfoUser(std::string_view name, double messagesRead, double messagesLeft) {
-  PrintAt(5, 3, {"User      : ", name});
-  PrintAt(6, 3, {"Msgs Read : ", PictureFormat("###,###", messagesRead, NumberKind::kSingle)});
-  PrintAt(7, 3, {"Msgs Left : ", PictureFormat("###,###", messagesLeft, NumberKind::kSingle)});
+  Field(kInfoUserField, 5, 3, Words(name));
+  Field(kMessagesReadField, 6, 3, Figures(messagesRead));
+  Field(kMessagesLeftField, 7, 3, Figures(messagesLeft));
 }
 
 void ConsoleScreens::SearchScreen() {
@@ -126,47 +135,49 @@ void ConsoleScreens::SearchScreen() {
 }
 
 void ConsoleScreens::NameAndCity(const UserRecord& record) {
-  PrintAt(21, 3, {record.nameText(), "  ", record.cityText()});
+  // Both fields whole, as wide as the file keeps them.
+  char* out = nameAndCity_.data();
+  std::copy(record.name.begin(), record.name.end(), out);
+  out[record.name.size()] = ' ';
+  out[record.name.size() + 1] = ' ';
+  std::copy(record.city.begin(), record.city.end(), out + record.name.size() + 2);
+  Field(kNameAndCityField, 21, 3, Words({nameAndCity_.data(), nameAndCity_.size()}));
 }
 
 void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {
-  const std::string_view freeMemory = FreeMemoryText();
-  // Only a figure beyond the widest (a machine with more free memory than that)
-  // makes the path shorter still, so the row never runs past the frame.
-  const std::size_t room =
-      PathRoom(kUsersBefore.size() + kUsersMiddle.size() + kUsersAfter.size() +
-               std::max(freeMemory.size(), kWidestFreeMemoryText));
-  if (usersPath != usersPathGiven_ || room != usersPathRoom_) {
-    usersPathGiven_.assign(usersPath);
-    usersPathRoom_ = room;
-    usersPathShown_ = ShortenedPath(usersPath, room);
+  const double freeKiB = FreeKiB();
+  if (usersPath != usersPathGiven_ || freeKiB != usersPathKiB_) {
+    // Only a figure beyond the widest (a machine with more free memory than
+    // that) makes the path shorter still, so the row never runs past the frame.
+    const std::size_t figure = NumberToText(freeKiB, NumberKind::kDouble).size() + 1;
+    const std::size_t room = PathRoom(kUsersRowOthers + std::max(figure, kWidestFreeMemoryText));
+    if (usersPath != usersPathGiven_ || room != usersPathRoom_) {
+      usersPathGiven_.assign(usersPath);
+      usersPathRoom_ = room;
+      usersPathShown_ = ShortenedPath(usersPath, room);
+    }
+    usersPathKiB_ = freeKiB;
   }
-  PrintAt(4, 3, {kUsersBefore, usersPathShown_, kUsersMiddle, freeMemory, kUsersAfter});
+  Field(kUsersMemoryField, 4, 3, Words(usersPathShown_, freeKiB));
   // Both figures are single precision, as the count is: a count with a fraction
   // (a partial record at the end of the file) shows it in the remaining figure.
   const double number = static_cast<double>(recordNumber);
-  AssignPlainNumber(recordText_, number, NumberKind::kSingle);
-  AssignPlainNumber(remainingText_, ToSingle(recordCount - number), NumberKind::kSingle);
-  PrintAt(6, 3, {"Searching Record: ", recordText_, " Records Remaining: ", remainingText_}, false);
-  PrintAt(9, 3, {kTitleBanner});
-  PrintAt(13, 3, {kSupportLine});
+  Field(kUsersRecordField, 6, 3, Figures(number, ToSingle(recordCount - number)),
+        false);
+  Field(kBannerField, 9, 3, FieldValue{});
+  Field(kSupportField, 13, 3, FieldValue{});
 }
 
 void ConsoleScreens::ShowComparing(Pass pass, int position) {
-  // Every insertion of a run shows the same position: make its text once.
-  if (position != comparingPosition_) {
-    comparingPosition_ = position;
-    AssignPlainNumber(comparingText_, position, NumberKind::kInteger);
-  }
   if (pass == Pass::kInfoPass) {
-    PrintAt(5, 50, {"Comparing : ", comparingText_});
+    Field(kComparingField, 5, 50, Figures(position));
   } else {
-    PrintAt(6, 55, {"Comparing : ", comparingText_});
+    Field(kComparingField, 6, 55, Figures(position));
   }
 }
 
 void ConsoleScreens::ShowPrinting(int slot) {
-  PrintAt(22, 2, {"Printing : ", PlainNumber(slot, NumberKind::kSingle)});
+  Field(kPrintingField, 22, 2, Figures(slot));
 }
 
 void ConsoleScreens::ElapsedTime(double seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -8,6 +9,7 @@
 #include "bbsdata/user_record.h"
 #include "platform/memory_gauge.h"
 #include "platform/screen.h"
+#include "run/progress_fields.h"
 
 namespace podium {
 
@@ -21,13 +23,20 @@ constexpr std::string_view kSupportLineTwo = "Please report problems to the Podi
 // are written in place without clearing first, so a shorter text leaves the tail
 // of a longer one standing, as SysOps know these screens.
 //
-// These run for every record of a big run, and every call reaches the screen
-// model in full (the terminal renderer decides what reaches the terminal): each
-// line goes to the screen piece by piece, in one write, and the figures are made
-// in buffers kept from call to call, so a call allocates nothing.
+// The per-record progress (record numbers, names and cities, message counts,
+// the Comparing and Printing lines) goes to the screen as fields (see
+// Screen::WriteField): a record costs a few copied figures, and the texts are
+// made only as often as the screen is looked at. A field's text is what the
+// same line, written at once, has always been.
 class ConsoleScreens {
  public:
-  ConsoleScreens(Screen& screen, MemoryGauge& memory) : screen_(screen), memory_(memory) {}
+  ConsoleScreens(Screen& screen, MemoryGauge& memory);
+  // Draws what is pending and gives the screen back the field renderer it had
+  // before (tests make a ConsoleScreens inside another's life; the renderers
+  // keep no state, so either draws the other's fields alike).
+  ~ConsoleScreens();
+  ConsoleScreens(const ConsoleScreens&) = delete;
+  ConsoleScreens& operator=(const ConsoleScreens&) = delete;
 
   // A double-line frame 79 columns wide from the cursor, with `sideRows` rows inside.
   void ScreenBox(int sideRows);
@@ -45,29 +54,29 @@ class ConsoleScreens {
   void AbortScreen(Pass pass);
 
  private:
-  // The free-memory figure in KiB as a plain number; its text is remade only
-  // when the figure changes.
-  std::string_view FreeMemoryText();
+  // The free-memory figure in KiB; the gauge is asked every few lines.
+  double FreeKiB();
   void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
                bool lineEnd = true);
+  void Field(ProgressField id, int row, int column, const FieldValue& value,
+             bool lineEnd = true) {
+    screen_.WriteField(id, row, column, lineEnd, value);
+  }
 
   Screen& screen_;
   MemoryGauge& memory_;
+  ProgressFieldRenderer renderer_;
+  FieldRenderer* previousRenderer_;
   std::string line_;
-  // The free-memory figure: the gauge is asked every few lines, its text remade
-  // only when it changes.
+  std::array<char, layout::kNameWidth + 2 + layout::kCityWidth> nameAndCity_{};
   int linesUntilMemoryCheck_ = 0;
-  std::uint64_t freeKiB_ = UINT64_MAX;
-  std::string freeKiBText_;
-  int comparingPosition_ = -1;
-  std::string comparingText_;  // the plain number of comparingPosition_
-  std::string recordText_;
-  std::string remainingText_;
+  double freeKiB_ = 0;
   // The Users path as the progress row shows it, made again only when the path
-  // or the room for it changes.
+  // or the room for it changes, and the free-memory figure it was fitted to.
   std::string usersPathGiven_;
   std::size_t usersPathRoom_ = 0;
   std::string usersPathShown_;
+  double usersPathKiB_ = -1;
 };
 
 }  // namespace podium

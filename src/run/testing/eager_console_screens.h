@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "bbsdata/user_record.h"
+#include "platform/memory_gauge.h"
+#include "platform/screen.h"
+#include "run/console_screens.h"
+
+namespace podium {
+
+// The console screens as they were when every write went into the grid at once:
+// the reference that ConsoleScreens, which keeps the per-record progress as
+// fields drawn only when the screen is looked at, is compared with. Same calls,
+// same texts, every one drawn now.
+class EagerConsoleScreens {
+ public:
+  EagerConsoleScreens(Screen& screen, MemoryGauge& memory) : screen_(screen), memory_(memory) {}
+
+  // A double-line frame 79 columns wide from the cursor, with `sideRows` rows inside.
+  void ScreenBox(int sideRows);
+  // Colours 3 on 0, cleared screen, a frame over rows 1 to 13.
+  void StartFrame();
+  void WorkingLine(std::string_view infoPath);
+  void InfoHeading(long recordNumber);
+  void InfoUser(std::string_view name, double messagesRead, double messagesLeft);
+  void SearchScreen();
+  void NameAndCity(const UserRecord& record);
+  void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
+  void ShowComparing(Pass pass, int position);
+  void ShowPrinting(int slot);
+  void ElapsedTime(double seconds);
+  void AbortScreen(Pass pass);
+
+ private:
+  // The free-memory figure in KiB as a plain number; its text is remade only
+  // when the figure changes.
+  std::string_view FreeMemoryText();
+  void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
+               bool lineEnd = true);
+
+  Screen& screen_;
+  MemoryGauge& memory_;
+  std::string line_;
+  // The free-memory figure: the gauge is asked every few lines, its text remade
+  // only when it changes.
+  int linesUntilMemoryCheck_ = 0;
+  std::uint64_t freeKiB_ = UINT64_MAX;
+  std::string freeKiBText_;
+  int comparingPosition_ = -1;
+  std::string comparingText_;  // the plain number of comparingPosition_
+  std::string recordText_;
+  std::string remainingText_;
+  // The Users path as the progress row shows it, made again only when the path
+  // or the room for it changes.
+  std::string usersPathGiven_;
+  std::size_t usersPathRoom_ = 0;
+  std::string usersPathShown_;
+};
+
+}  // namespace podium
