@@ -17,10 +17,10 @@ bench_tmux_socket=
 bench_tmux_conf=
 
 # Users and users-information records of every generated BBS, and its top count.
-bench_records=1000000
+bench_records=${PODIUM_BENCH_RECORDS:-1000000}
 bench_top=50
 # Timed repetitions of each measurement; the median is reported.
-bench_repetitions=${PODIUM_BENCH_REPETITIONS:-5}
+bench_repetitions=${PODIUM_BENCH_REPETITIONS:-7}
 
 bench_cleanup() {
   if [ -n "$bench_tmux_socket" ]; then
@@ -81,9 +81,14 @@ bench_make_scratch() {
 
 # bench_make_bbs DIR [--ascending]: a generated BBS of the benchmark's size.
 bench_make_bbs() {
-  local dir=$1
-  shift
-  "$bench_build/tools/bbsgen" --dir "$dir" --users "$bench_records" --info "$bench_records" \
+  bench_make_bbs_of "$bench_records" "$@"
+}
+
+# bench_make_bbs_of RECORDS DIR [--ascending]: the same with RECORDS of each file.
+bench_make_bbs_of() {
+  local records=$1 dir=$2
+  shift 2
+  "$bench_build/tools/bbsgen" --dir "$dir" --users "$records" --info "$records" \
     --top "$bench_top" --seed 5 "$@" >/dev/null
 }
 
@@ -114,10 +119,20 @@ bench_time_podium() {
   start=$(bench_now)
   # `yes` feeds standard input through a process substitution, so its end by
   # SIGPIPE is no failure of the run; podium's own status is checked.
-  (cd "$dir" && /usr/bin/time -f %M -o "$bench_scratch/rss" "$bench_podium" >/dev/null < <(yes))
+  (cd "$dir" && /usr/bin/time -f %M -o "$bench_scratch/rss" "$bench_podium" >/dev/null 2>/dev/null < <(yes))
   end=$(bench_now)
   bench_seconds=$(bench_elapsed "$start" "$end")
   bench_rss_kib=$(tail -n 1 "$bench_scratch/rss")
+}
+
+# Sets bench_seconds for podium run in DIR with standard output to a file in
+# the scratch directory (the plain-text observer writing its screens there).
+bench_time_podium_to_file() {
+  local dir=$1 start end
+  start=$(bench_now)
+  (cd "$dir" && "$bench_podium" >"$bench_scratch/screens.txt" 2>/dev/null < <(yes))
+  end=$(bench_now)
+  bench_seconds=$(bench_elapsed "$start" "$end")
 }
 
 # A private tmux server with no status line, so a pane is the whole 80x25
@@ -161,10 +176,28 @@ bench_max() {
 }
 
 # bench_ratio NAME NUMERATOR DENOMINATOR LIMIT: prints the ratio and whether it
-# keeps within the limit.
+# keeps within the limit; counts a miss in bench_missed.
+bench_missed=0
 bench_ratio() {
-  awk -v n="$1" -v a="$2" -v b="$3" -v limit="$4" 'BEGIN {
-    r = a / b
-    printf "%-6s %7.2f   (target at most %s: %s)\n", n, r, limit, (r <= limit) ? "met" : "MISSED"
+  local verdict
+  verdict=$(awk -v a="$2" -v b="$3" -v limit="$4" 'BEGIN { print (a / b <= limit) ? "met" : "MISSED" }')
+  awk -v n="$1" -v a="$2" -v b="$3" -v limit="$4" -v v="$verdict" 'BEGIN {
+    printf "%-22s %7.2f   (target at most %s: %s)\n", n, a / b, limit, v
   }'
+  if [ "$verdict" != met ]; then
+    bench_missed=$((bench_missed + 1))
+  fi
+}
+
+# bench_peak NAME KIB LIMIT_MIB: prints a peak memory and whether it stays below
+# the limit; counts a miss in bench_missed.
+bench_peak() {
+  local verdict
+  verdict=$(awk -v k="$2" -v limit="$3" 'BEGIN { print (k < limit * 1024) ? "met" : "MISSED" }')
+  awk -v n="$1" -v k="$2" -v limit="$3" -v v="$verdict" 'BEGIN {
+    printf "%-22s %7.1f MiB (%d KiB)   (target below %s MiB: %s)\n", n, k / 1024, k, limit, v
+  }'
+  if [ "$verdict" != met ]; then
+    bench_missed=$((bench_missed + 1))
+  fi
 }

@@ -6,7 +6,7 @@
 # most 1.2).
 #
 # Usage: bench/terminal_speed.sh [scratch-dir]   (default $TMPDIR or /tmp; about
-#        550 MB, removed at the end)   PODIUM_BENCH_REPETITIONS=n sets the repetitions (5).
+#        550 MB, removed at the end)   PODIUM_BENCH_REPETITIONS=n sets the repetitions (7).
 source "$(dirname "$0")/lib.sh"
 
 bench_need cmake tmux awk
