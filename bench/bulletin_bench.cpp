@@ -54,11 +54,13 @@ void PlantTextFiles(testing::MemoryFileSystem& files, const Settings& settings,
 void WriteOnce(benchmark::State& state, testing::MemoryFileSystem& files, const Settings& settings,
                const RankTables& tables) {
   testing::ManualClock clock;
+  testing::RecordingDiagnostics diagnostics;
   for (auto _ : state) {
     files.commits.clear();
     files.opens.clear();
     WriteBulletins(files, clock, settings, "Podium", tables,
-                   [](int slot) { benchmark::DoNotOptimize(slot); });
+                   [](int slot) { benchmark::DoNotOptimize(slot); },
+                   PublishLog{diagnostics, [](int code) { return std::to_string(code); }}, [] {});
     benchmark::DoNotOptimize(files.files.at(settings.bull).size());
   }
 }

@@ -12,7 +12,8 @@
 #   4. a run while another Windows process holds USERS open for writing: 70;
 #   5. podium.exe on the console in the tmux terminal: a run to its closing
 #      screen (the elapsed time and the "Finished!" line, a wait that Escape
-#      ends), a run ended by Ctrl-C (130), and the diagnostic dump with its line
+#      ends), Ctrl-C in the closing wait of a run that has published (the wait
+#      ends at once, status 0), and the diagnostic dump with its line
 #      input (echo, backspace, Enter).
 # Usage: scripts/test-windows.sh [build-dir]   (default build-windows)
 # PODIUM_JOBS limits the build's parallel jobs (default: every processor).
@@ -217,14 +218,16 @@ for bulletin in podium.0 podium.1 podium.2 podium.3; do
 done
 echo "closing screen shown at rows 10 and 19, its wait ended by Escape, bulletins as expected"
 
-# Ctrl-C asks the run to end, as SIGINT does on Linux: status 130.
+# Ctrl-C asks the run to end, as SIGINT does on Linux. In the closing wait the
+# bulletins are published already: the wait ends at once and the status is the
+# run's own, 0.
 rm -f "$bbs/console.status"
 in_terminal "cd '$bbs' && wine '$podium_exe'; echo \$? >console.status; sleep 600"
 wait_for_screen 30 'Finished! Thanks For The Support!' || fail "console: no closing screen"
 tmux -S "$tmux_socket" send-keys -t 0 C-c
-wait_for_file 4 "$bbs/console.status" || fail "console: Ctrl-C did not end the run"
-[ "$(cat "$bbs/console.status")" = 130 ] || fail "console: Ctrl-C gave status $(cat "$bbs/console.status")"
-echo "Ctrl-C ended the run with 130"
+wait_for_file 4 "$bbs/console.status" || fail "console: Ctrl-C did not end the closing wait"
+[ "$(cat "$bbs/console.status")" = 0 ] || fail "console: Ctrl-C after publishing gave status $(cat "$bbs/console.status")"
+echo "Ctrl-C ended the closing wait at once with 0"
 
 # The diagnostic dump's prompt: a line typed with echo, ended by Enter.
 rm -f "$bbs/console.status"

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     // Setting up the terminal failed before any screen could show it.
     std::fprintf(stderr, "podium: %s\n", failure.what());
     return failure.code();
+  } catch (const std::bad_alloc&) {
+    std::fputs("podium: 07 Out Of Memory: while the console was set up\n", stderr);
+    return podium::kOutOfMemory;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "podium: internal error: %s\n", error.what());
     return podium::kInternalError;

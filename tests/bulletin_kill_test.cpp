@@ -143,6 +143,8 @@ TEST_F(BulletinKillTest, FailingRunLeavesEarlierBulletinsAndNoTemporaryFile) {
 // checked: each must be wholly the old version planted before the run or wholly
 // the one a complete run writes. Each file moves into place by its own rename, so
 // a kill between two renames may leave some new and some old; that is allowed.
+// After each kill, the next normal run leaves all five new and removes every
+// temporary or kept old file the killed run left.
 TEST_F(BulletinKillTest, KilledRunsLeaveEachBulletinWhollyOldOrWhollyNew) {
   Generate("--users 500 --seed 9 --top 50");
   std::string big;
@@ -168,6 +170,7 @@ TEST_F(BulletinKillTest, KilledRunsLeaveEachBulletinWhollyOldOrWhollyNew) {
   int allOld = 0;
   int allNew = 0;
   int mixed = 0;
+  int left = 0;  // kills that left temporary or kept old files behind
   constexpr int kRuns = 40;
   for (int run = 0; run < kRuns; ++run) {
     PlantOldBulletins();
@@ -182,12 +185,28 @@ TEST_F(BulletinKillTest, KilledRunsLeaveEachBulletinWhollyOldOrWhollyNew) {
           << name << " torn by a kill after " << seconds << " s (" << bytes.size() << " bytes)";
       old += wasOld ? 1 : 0;
     }
+    int leftBehind = 0;
+    for (const auto& [name, bytes] : Listing()) {
+      leftBehind += name.find(".podium-") != std::string::npos ? 1 : 0;
+    }
+    left += leftBehind > 0 ? 1 : 0;
+
+    EXPECT_EQ(RunPodium(), 0) << "the run after a kill at " << seconds << " s";
+    for (const auto& [name, bytes] : Listing()) {
+      EXPECT_EQ(name.find(".podium-"), std::string::npos)
+          << name << " left after the run that followed a kill at " << seconds << " s";
+    }
+    for (const std::string& name : kBulletins) {
+      EXPECT_EQ(Comparable(name, ReadBytes(dir_ / name)), complete[name])
+          << name << " not new after the run that followed a kill at " << seconds << " s";
+    }
     allOld += old == static_cast<int>(kBulletins.size()) ? 1 : 0;
     allNew += old == 0 ? 1 : 0;
     mixed += old != 0 && old != static_cast<int>(kBulletins.size()) ? 1 : 0;
   }
   std::cout << "bulletins in place after " << toBulletins << " s; of " << kRuns << " killed runs "
-            << allOld << " left all old, " << allNew << " all new, " << mixed << " some of each\n";
+            << allOld << " left all old, " << allNew << " all new, " << mixed << " some of each; "
+            << left << " left temporary files, all removed by the next run\n";
 }
 
 }  // namespace

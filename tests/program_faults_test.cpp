@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +214,74 @@ void BullIsDevFull(const BbsDirectory& bbs, Holdings&) {
 }
 
 void BullPathEmpty(const BbsDirectory& bbs, Holdings&) { bbs.SetConfigLine(kBullLine, ""); }
+
+// ---- Outputs that are inputs, links that may not be followed ------------------
+
+// "Bull" set to one of the files the run reads: a typo that must not cost the
+// BBS its file.
+template <const char* kInput>
+void BullIsAnInput(const BbsDirectory& bbs, Holdings&) {
+  bbs.SetConfigLine(kBullLine, kInput);
+}
+constexpr char kUsersName[] = "USERS";
+constexpr char kInfoName[] = "USERS.INF";
+constexpr char kConfigName[] = "podium.cfg";
+constexpr char kDataName[] = "PCBOARD.DAT";
+constexpr char kHeadName[] = "HEAD.TXT";
+constexpr char kTopicName[] = "podium.2";
+
+void TopicLinkedToInfo(const BbsDirectory& bbs, Holdings&) {
+  fs::remove(bbs.path() / "podium.1");
+  fs::create_symlink("USERS.INF", bbs.path() / "podium.1");
+}
+
+void TopicLinkedToNothing(const BbsDirectory& bbs, Holdings&) {
+  fs::remove(bbs.path() / "podium.0");
+  fs::create_symlink("ELSEWHERE/podium.0", bbs.path() / "podium.0");
+  fs::create_directory(bbs.path() / "ELSEWHERE");
+}
+
+// A world-writable sticky directory (as /tmp) where another user planted a link
+// to a file only root may read: a root run must not write through it.
+void BullThroughALinkPlantedByAnother(const BbsDirectory& bbs, Holdings&) {
+  bbs.Write("SECRET", "root's own\n");
+  fs::permissions(bbs.path() / "SECRET", fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path shared = bbs.path() / "PUBLIC";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  fs::create_symlink("../SECRET", shared / "BLT5");
+  if (::lchown((shared / "BLT5").c_str(), 65534, 65534) != 0) {
+    GTEST_SKIP() << "cannot give the link to another user (needs root)";
+  }
+  bbs.SetConfigLine(kBullLine, "PUBLIC/BLT5");
+}
+
+// A file flag that lets nobody, root included, rename over the file.
+void TopicImmutable(const BbsDirectory& bbs, Holdings& held) {
+  const std::string path = (bbs.path() / "podium.2").string();
+  if (std::system(("chattr +i " + testing::ShellQuoted(path) + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with "
+                    "the flag)";
+  }
+  held.push_back(std::shared_ptr<void>(nullptr, [path](void*) {
+    std::system(("chattr -i " + testing::ShellQuoted(path)).c_str());
+  }));
+}
+
+// A bulletin that is a mount point: a file bound over it.
+void TopicIsAMountPoint(const BbsDirectory& bbs, Holdings& held) {
+  bbs.Write("BOUND.SRC", "bound over podium.3\r\n");
+  const std::string source = (bbs.path() / "BOUND.SRC").string();
+  const std::string target = (bbs.path() / "podium.3").string();
+  if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind-mount a file here (needs root): " << std::strerror(errno);
+  }
+  held.push_back(std::shared_ptr<void>(nullptr, [target](void*) {
+    if (::umount2(target.c_str(), 0) != 0) {
+      ::umount2(target.c_str(), MNT_DETACH);
+    }
+  }));
+}
 
 // ---- Checks beyond the common ones -----------------------------------------
 
@@ -531,6 +606,52 @@ INSTANTIATE_TEST_SUITE_P(
                   .status = 52,
                   .said = "52 Bad File Name Or Number: Bull (podium.cfg line 20): (an empty path)",
                   .shown = Ending("52 Bad File Name Or Number")},
+        // Outputs that are inputs or other outputs: refused before the passes.
+        FaultCase{.name = "BullIsUsers",
+                  .setup = BullIsAnInput<kUsersName>,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullIsUsersInf",
+                  .setup = BullIsAnInput<kInfoName>,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullIsTheConfig",
+                  .setup = BullIsAnInput<kConfigName>,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullIsTheBbsData",
+                  .setup = BullIsAnInput<kDataName>,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullIsAHeader",
+                  .setup = BullIsAnInput<kHeadName>,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullIsATopicFile",
+                  .setup = BullIsAnInput<kTopicName>,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "TopicLinkedToInfo",
+                  .setup = TopicLinkedToInfo,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "TopicLinkedToNothing",
+                  .setup = TopicLinkedToNothing,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "BullThroughALinkPlantedByAnother",
+                  .setup = BullThroughALinkPlantedByAnother,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        // A bulletin that cannot be replaced: found before any is, all five stay.
+        FaultCase{.name = "TopicImmutable",
+                  .setup = TopicImmutable,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "TopicIsAMountPoint",
+                  .setup = TopicIsAMountPoint,
+                  .status = 75,
+                  .shown = Ending("75 Path/File Access Error")},
         // Escape. Every record of both passes takes one key: SAM SYSOP's record 1
         // of USERS.INF is kept out and polls none, so the third key lands at
         // record 4, as in USERS with no USERS.INF record before it.

@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -94,6 +96,19 @@ void ExpectInFrame(const Rows& screen, int row, const std::string& text) {
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A shell command's standard output.
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      out.append(buffer, got);
+    }
+    ::pclose(pipe);
+  }
+  return out;
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {
@@ -537,6 +552,50 @@ TEST_F(ProgramTerminalTest, SixtyCharacterPathsKeepEveryRowInsideTheFrame) {
 
   session_.SendKeys({"Escape"});
   EXPECT_EQ(session_.WaitForExit(), 130);
+}
+
+// Ctrl-Z stops the run with the terminal given back as the shell had it (its
+// modes, a visible cursor); continuing it (what `fg` does) takes the terminal
+// again, so a single Escape is seen at once rather than after an Enter.
+TEST_F(ProgramTerminalPassTest, CtrlZGivesTheTerminalBackAndContinuingTakesItAgain) {
+  StartPodium(*big_);
+  const pid_t pid = PodiumPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(session_.WaitForText("Searching Record:")) << session_.ScreenText();
+  const pid_t group = ::getpgid(pid);
+  ASSERT_GT(group, 0);
+  session_.SendKeys({"C-z"});
+  auto state = [pid] {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (state() != 'T' && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(state(), 'T') << "Ctrl-Z did not stop podium";
+  // Whatever happens below, the stopped processes of the pane go on again.
+  std::shared_ptr<void> continueAll(nullptr, [group](void*) { ::kill(-group, SIGCONT); });
+
+  EXPECT_EQ(session_.PaneFormat("#{cursor_flag}"), "1");
+  const std::string modes = RunCommand("stty -a -F " + session_.PaneFormat("#{pane_tty}"));
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+  EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+
+  ASSERT_EQ(::kill(-group, SIGCONT), 0);
+  // Taken again: the cursor hidden, and a lone Escape ends the pass.
+  const auto hidden = std::chrono::steady_clock::now() + 5s;
+  while (session_.PaneFormat("#{cursor_flag}") != "0" &&
+         std::chrono::steady_clock::now() < hidden) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(session_.PaneFormat("#{cursor_flag}"), "0");
+  session_.SendKeys({"Escape"});
+  EXPECT_EQ(session_.WaitForExit(), 130) << session_.ScreenText();
+  ExpectEarlierBulletinsKept();
+  ExpectTerminalRestored();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,15 @@ class CountingFileSystem : public FileSystem {
   }
   std::string TestNoWriters(const std::string& path) override { return memory.TestNoWriters(path); }
   void TestWritable(const std::string& path) override { memory.TestWritable(path); }
-  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
-    return memory.BeginReplace(path);
+  std::optional<FileIdentity> IdentifyInput(const std::string& path) override {
+    return memory.IdentifyInput(path);
+  }
+  FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override {
+    return memory.IdentifyOutput(path, label);
+  }
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                std::string_view label = {}) override {
+    return memory.BeginReplace(path, label);
   }
 
   MemoryFileSystem memory;
@@ -82,7 +90,12 @@ class ComputedFileSystem : public FileSystem {
     return {};
   }
   void TestWritable(const std::string& path) override { throw RunFailure(kPathFileAccess, path); }
-  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
+  std::optional<FileIdentity> IdentifyInput(const std::string&) override { return std::nullopt; }
+  FileIdentity IdentifyOutput(const std::string& path, std::string_view = {}) override {
+    throw RunFailure(kPathFileAccess, path);
+  }
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                std::string_view = {}) override {
     throw RunFailure(kPathFileAccess, path);
   }
 

@@ -6,8 +6,8 @@ namespace {
 constexpr std::size_t kBufferBytes = 8 * 1024;
 }  // namespace
 
-BulletinFile::BulletinFile(FileSystem& files, const std::string& path)
-    : file_(files.BeginReplace(path)) {
+BulletinFile::BulletinFile(FileSystem& files, const std::string& path, std::string_view label)
+    : file_(files.BeginReplace(path, label)) {
   buffer_.reserve(kBufferBytes);
 }
 
@@ -30,14 +30,9 @@ void BulletinFile::Flush() {
   }
 }
 
-void BulletinFile::Seal() {
+ReplacementFile& BulletinFile::Finish() {
   Flush();
-  file_->Seal();
-}
-
-void BulletinFile::Commit() {
-  Flush();
-  file_->Commit();
+  return *file_;
 }
 
 }  // namespace podium

@@ -13,14 +13,15 @@ namespace podium {
 inline constexpr std::string_view kLineEnd = "\r\n";
 
 // One file the writer produces. Opening it begins a replacement of `path`: the
-// target keeps its old bytes until Commit. Bytes gather in a buffer and reach the
+// target keeps its old bytes until it is published. Bytes gather in a buffer and reach the
 // replacement file a few KiB at a time, so a bulletin costs a handful of writes
-// rather than one per row piece. Destroyed uncommitted, the new bytes are thrown
-// away with the replacement's temporary file.
+// rather than one per row piece. Destroyed before it is published, the new bytes
+// are thrown away with the replacement's temporary file.
 class BulletinFile {
  public:
-  // Fails as FileSystem::BeginReplace does (52, 76, 70, 75).
-  BulletinFile(FileSystem& files, const std::string& path);
+  // Fails as FileSystem::BeginReplace does (52, 76, 70, 75); `label` names the
+  // setting in its failures.
+  BulletinFile(FileSystem& files, const std::string& path, std::string_view label = {});
 
   // Appends bytes as they are; a full buffer goes to the file (61 on a full disk).
   void Write(std::string_view bytes);
@@ -28,10 +29,8 @@ class BulletinFile {
   void WriteLine(std::string_view text);
   // Sends everything still buffered.
   void Flush();
-  // Flushes and makes the bytes durable; nothing more can be written.
-  void Seal();
-  // Seals if not done yet and moves the new bytes over the target.
-  void Commit();
+  // Flushes, and hands over the replacement for publishing (bulletin/publish.h).
+  ReplacementFile& Finish();
 
  private:
   std::unique_ptr<ReplacementFile> file_;

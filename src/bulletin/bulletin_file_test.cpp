@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "platform/run_failure.h"
+#include "bulletin/publish_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {
 namespace {
 
+using testing::Publish;
+
 // Counts the writes that reach each replacement file.
 class CountingFileSystem : public testing::MemoryFileSystem {
  public:
-  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override {
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                std::string_view label = {}) override {
     class Counted : public ReplacementFile {
      public:
       Counted(std::unique_ptr<ReplacementFile> inner, std::vector<std::size_t>& sizes)
@@ -22,14 +26,19 @@ class CountingFileSystem : public testing::MemoryFileSystem {
         sizes_.push_back(bytes.size());
         inner_->Write(bytes);
       }
-      void Seal() override { inner_->Seal(); }
-      void Commit() override { inner_->Commit(); }
+      std::string Seal() override { return inner_->Seal(); }
+      void KeepOld() override { inner_->KeepOld(); }
+      void Install() override { inner_->Install(); }
+      void SyncDirectory() override { inner_->SyncDirectory(); }
+      void PutBack() override { inner_->PutBack(); }
+      void DropOld() override { inner_->DropOld(); }
+      const std::string& path() const override { return inner_->path(); }
 
      private:
       std::unique_ptr<ReplacementFile> inner_;
       std::vector<std::size_t>& sizes_;
     };
-    return std::make_unique<Counted>(MemoryFileSystem::BeginReplace(path), writeSizes);
+    return std::make_unique<Counted>(MemoryFileSystem::BeginReplace(path, label), writeSizes);
   }
 
   std::vector<std::size_t> writeSizes;
@@ -45,7 +54,7 @@ TEST(BulletinFileTest, SmallPiecesReachTheFileInFewLargeWrites) {
       file.WriteLine("row");
       expected += "( 1)row\r\n";
     }
-    file.Commit();
+    Publish(file);
   }
   EXPECT_EQ(files.files.at("BULL"), expected);
   ASSERT_FALSE(files.writeSizes.empty());

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/run_failure.h"
+#include "bulletin/publish_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {
 namespace {
+
+using testing::Publish;
 
 TEST(BulletinTablesTest, PrintedPlacesAreTheWholePartOfTheTopCount) {
   const struct {
@@ -23,8 +26,8 @@ TEST(BulletinTablesTest, PrintedPlacesAreTheWholePartOfTheTopCount) {
 class TableFilesTest : public ::testing::Test {
  protected:
   std::string Written(const std::string& path) {
-    combined.Commit();
-    topic.Commit();
+    Publish(combined);
+    Publish(topic);
     return files.files.at(path);
   }
 

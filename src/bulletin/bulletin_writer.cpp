@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bulletin/heading_lines.h"
+#include "bulletin/output_check.h"
 #include "bulletin/text_copy.h"
 
 namespace podium {
@@ -24,14 +25,16 @@ constexpr std::array<TwoColumnTable, 3> kTwoColumnTables{{
     {RankCategory::kDownloadBytes, RankCategory::kDownloadCount, &Settings::downHead},
 }};
 
-std::string TopicPath(std::size_t table) { return "podium." + std::to_string(table); }
-
 }  // namespace
 
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
-                    const PrintingCallback& showPrinting) {
-  BulletinFile combined(files, settings.bull);
+                    const PrintingCallback& showPrinting, const PublishLog& log,
+                    const std::function<void()>& atCommitPoint) {
+  // Checked again here, right before the files are opened: the directories may
+  // have changed while the passes ran.
+  CheckOutputs(files, settings);
+  BulletinFile combined(files, settings.bull, BullLabel());
   const TimeOfDay time = clock.Now();
   const CalendarDate date = clock.Today();
   combined.Write(HeadingLines(settings, titleBanner, time, date));
@@ -50,17 +53,14 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
   WriteCallersTable(tables[RankCategory::kTimesOn], places, combined, callers, showPrinting);
   CopyTextFile(files, settings.foot, combined);
 
-  // Every write is done and synced before the first file moves into place, so a
-  // full disk still leaves all five old bulletins untouched, and the five renames
-  // follow each other with nothing slow in between.
+  // The topic files first and the combined one last: a reader who sees the new
+  // combined bulletin finds the new topic files too.
+  std::vector<ReplacementFile*> finished;
   for (BulletinFile& topic : topics) {
-    topic.Seal();
+    finished.push_back(&topic.Finish());
   }
-  combined.Seal();
-  for (BulletinFile& topic : topics) {
-    topic.Commit();
-  }
-  combined.Commit();
+  finished.push_back(&combined.Finish());
+  PublishAll(finished, log, atCommitPoint);
 }
 
 }  // namespace podium

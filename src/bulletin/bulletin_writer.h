@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "bulletin/bulletin_tables.h"
+#include "bulletin/publish.h"
 #include "config/settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -15,14 +17,17 @@ namespace podium {
 // seven tables: the heading lines, then for each table its header file and its
 // rows, then the "Foot" file. Each topic file holds exactly its table's rows.
 //
-// Every file is written as a replacement and all five are moved into place only
-// once everything has been written, so callers never read a half-written
-// bulletin: a failure (a missing header file 53, a full disk 61, a missing
-// directory 76, a held file 70 ...) throws RunFailure and leaves every earlier
-// bulletin as it was. Failures still arise at the step that meets them, with
-// showPrinting told of every slot written before.
+// The outputs are checked against the inputs first (CheckOutputs). Every file is
+// written as a replacement and all five are published together (PublishAll), so
+// callers never read a half-written bulletin and a failure (a missing header
+// file 53, a full disk 61, a missing directory 76, a held file 70 ...) throws
+// RunFailure and leaves every earlier bulletin as it was. Failures still arise at
+// the step that meets them, with showPrinting told of every slot written before.
+// `atCommitPoint` runs once everything that can fail before the first rename has
+// been done.
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
-                    const PrintingCallback& showPrinting);
+                    const PrintingCallback& showPrinting, const PublishLog& log,
+                    const std::function<void()>& atCommitPoint);
 
 }  // namespace podium

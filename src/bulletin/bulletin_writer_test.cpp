@@ -73,7 +73,9 @@ class BulletinWriterTest : public ::testing::Test {
 
   void Write(const RankTables& tables) {
     WriteBulletins(files, clock, settings, "Banner (Credit)", tables,
-                   [this](int slot) { printed.push_back(slot); });
+                   [this](int slot) { printed.push_back(slot); },
+                   PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+                   [this] { ++commitPoints; });
   }
 
   // Runs the writer expecting it to fail with `code`.
@@ -113,6 +115,8 @@ class BulletinWriterTest : public ::testing::Test {
   testing::ManualClock clock;
   Settings settings;
   std::vector<int> printed;
+  testing::RecordingDiagnostics diagnostics;
+  int commitPoints = 0;
 };
 
 TEST_F(BulletinWriterTest, AllTablesEmpty) {
@@ -263,6 +267,88 @@ TEST_F(BulletinWriterTest, HeldTopicFileLeavesEveryEarlierBulletinAsItWas) {
   WriteFailing(RankTables(10), kPermissionDenied);
   ExpectOldBulletins();
   EXPECT_EQ(printed, Repeated(10, 2));
+}
+
+// Publishing is all five or none: a failure at any step before or during the
+// renames leaves every old bulletin under its name.
+TEST_F(BulletinWriterTest, AFailingStepOfPublishingLeavesAllFiveOld) {
+  using Step = testing::PublishStep;
+  struct Case {
+    const char* what;
+    std::string path;
+    Step step;
+    int code;
+    int commitPoints;  // whether the run got as far as its commit point
+  };
+  const Case cases[] = {
+      {"the third of five renames", "podium.2", Step::kInstall, kPathFileAccess, 1},
+      {"the last rename", "BULLS/TOP.BLT", Step::kInstall, kDeviceIoError, 1},
+      {"a directory sync after every rename", "podium.3", Step::kSyncDirectory, kDeviceIoError, 1},
+      {"keeping an old file (an immutable one)", "podium.1", Step::kKeepOld, kPathFileAccess, 0},
+      {"sealing (a full disk)", "BULLS/TOP.BLT", Step::kSeal, kDiskFull, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files = testing::MemoryFileSystem();
+    files.directories = {"HDR", "BULLS"};
+    for (const char* header : {"HDR/READ.HDR", "HDR/UP.HDR", "HDR/DOWN.HDR", "HDR/CALL.HDR",
+                               "HDR/FOOT.TXT"}) {
+      files.files[header] = "header\r\n";
+    }
+    PlantOldBulletins();
+    commitPoints = 0;
+    diagnostics.lines.clear();
+    files.FailStep(c.path, c.step, c.code);
+    WriteFailing(RankTables(10), c.code);
+    for (const std::string& path : kBulletins) {
+      EXPECT_EQ(files.files.at(path), "old " + path + "\r\n") << path;
+    }
+    EXPECT_EQ(commitPoints, c.commitPoints);
+    EXPECT_TRUE(diagnostics.lines.empty());
+  }
+}
+
+TEST_F(BulletinWriterTest, ABulletinThatDidNotExistIsRemovedAgainWhenPublishingFails) {
+  PlantOldBulletins();
+  files.files.erase("podium.0");
+  files.FailStep("podium.3", testing::PublishStep::kInstall, kPathFileAccess);
+  WriteFailing(RankTables(10), kPathFileAccess);
+  EXPECT_FALSE(files.files.contains("podium.0"));
+  EXPECT_EQ(files.files.at("podium.1"), "old podium.1\r\n");
+}
+
+TEST_F(BulletinWriterTest, WhenPuttingBackFailsTooTheLogNamesExactlyTheNewFiles) {
+  PlantOldBulletins();
+  files.FailStep("podium.3", testing::PublishStep::kInstall, kPathFileAccess);
+  files.FailStep("podium.1", testing::PublishStep::kPutBack, kDeviceIoError);
+  WriteFailing(RankTables(10), kPathFileAccess);
+  EXPECT_NE(files.files.at("podium.1"), "old podium.1\r\n");
+  EXPECT_EQ(files.files.at("podium.0"), "old podium.0\r\n");
+  EXPECT_EQ(files.files.at("podium.2"), "old podium.2\r\n");
+  EXPECT_EQ(diagnostics.lines,
+            std::vector<std::string>{
+                "75: putting back the old bulletins failed, these are new: podium.1"});
+}
+
+TEST_F(BulletinWriterTest, AnEndAtTheCommitPointPublishesNothing) {
+  PlantOldBulletins();
+  struct Ended {};
+  EXPECT_THROW(WriteBulletins(files, clock, settings, "Banner", RankTables(10), [](int) {},
+                              PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+                              [] { throw Ended{}; }),
+               Ended);
+  ExpectOldBulletins();
+}
+
+TEST_F(BulletinWriterTest, AnOwnerThatCannotBeKeptIsLoggedOnceAndTheRunGoesOn) {
+  PlantOldBulletins();
+  files.ownerNotKept = "podium.0 was owned by user 1000";
+  Write(RankTables(10));
+  EXPECT_EQ(diagnostics.lines, std::vector<std::string>{
+                                   "owner or group of a replaced bulletin not kept: "
+                                   "podium.0 was owned by user 1000"});
+  EXPECT_NE(files.files.at("podium.0"), "old podium.0\r\n");
+  EXPECT_EQ(commitPoints, 1);
 }
 
 }  // namespace

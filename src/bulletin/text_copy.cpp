@@ -1,15 +1,54 @@
 #include "bulletin/text_copy.h"
 
-#include "config/text_line_reader.h"
+#include "platform/byte_reader.h"
 
 namespace podium {
 
+namespace {
+constexpr int kNul = 0;
+constexpr int kLineFeed = 10;
+constexpr int kCarriageReturn = 13;
+constexpr int kCtrlZ = 26;
+constexpr int kPhysicalEnd = -1;
+// How many bytes of a line gather before they go to the bulletin: a line of any
+// length costs no more memory than this.
+constexpr std::size_t kPieceBytes = 16 * 1024;
+}  // namespace
+
+// The text line rules (config/text_line_reader.h) applied byte by byte as the
+// bytes stream through, rather than line by line: the bytes out are the same as
+// writing each whole line with its line end, without ever holding a line.
 void CopyTextFile(FileSystem& files, const std::string& path, BulletinFile& bulletin) {
   const std::unique_ptr<ReadFile> file = files.OpenRead(path);
-  TextLineReader reader(*file);
-  while (!reader.AtEnd()) {
-    bulletin.WriteLine(reader.ReadTextLine());
+  ByteReader bytes(*file);
+  std::string piece;
+  piece.reserve(kPieceBytes + kLineEnd.size());
+  bool inLine = false;  // a byte of the current line was taken, a NUL included
+  bool afterLoneLineFeed = false;
+  for (int c = bytes.Get(); c != kPhysicalEnd && c != kCtrlZ; c = bytes.Get()) {
+    inLine = true;
+    if (c == kNul) {
+      continue;
+    }
+    if (c == kCarriageReturn && !afterLoneLineFeed) {
+      if (bytes.Peek() == kLineFeed) {
+        bytes.Get();
+      }
+      piece.append(kLineEnd);
+      inLine = false;
+    } else {
+      piece.push_back(static_cast<char>(c));
+      afterLoneLineFeed = c == kLineFeed;
+    }
+    if (piece.size() >= kPieceBytes) {
+      bulletin.Write(piece);
+      piece.clear();
+    }
   }
+  if (inLine) {
+    piece.append(kLineEnd);
+  }
+  bulletin.Write(piece);
 }
 
 }  // namespace podium

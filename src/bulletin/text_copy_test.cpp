@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/run_failure.h"
+#include "bulletin/publish_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {
 namespace {
+
+using testing::Publish;
 
 class TextCopyTest : public ::testing::Test {
  protected:
@@ -17,7 +20,7 @@ class TextCopyTest : public ::testing::Test {
     bulletin.Write("<");
     CopyTextFile(files, "HEADER", bulletin);
     bulletin.Write(">");
-    bulletin.Commit();
+    Publish(bulletin);
     return files.files.at("BULL");
   }
 
@@ -61,7 +64,7 @@ TEST_F(TextCopyTest, MissingFileFailsWithoutWritingAnything) {
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kFileNotFound);
   }
-  bulletin.Commit();
+  Publish(bulletin);
   EXPECT_EQ(files.files.at("BULL"), "");
 }
 

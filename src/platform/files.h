@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,19 +20,77 @@ class ReadFile {
   virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
 };
 
-// A bulletin being written. The bytes go to a temporary file beside the target;
-// Commit moves it into place atomically. Destroyed uncommitted, it removes the
-// temporary file and leaves the target as it was.
+// Which file a path names and through which directory entry, so that two paths
+// can be told to meet even when one of them names nothing yet. `file` is the
+// system's identity of the file itself (device and inode; volume and file ID),
+// `directory` that of the directory holding the entry, and `name` the entry's
+// name there, folded to capitals where the system ignores the case of names.
+struct FileIdentity {
+  struct Id {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const Id&) const = default;
+  };
+  bool exists = false;  // false: the entry names no file yet
+  Id file;              // meaningful only when `exists`
+  Id directory;
+  std::string name;
+
+  // The same file, or the same directory entry.
+  bool Meets(const FileIdentity& other) const {
+    return (exists && other.exists && file == other.file) ||
+           (directory == other.directory && name == other.name);
+  }
+};
+
+// A bulletin being written, and the few steps that move it into place. The bytes
+// go to a temporary file beside the target. The steps are driven by one sequence
+// for all five bulletins (bulletin/publish.h), so that a failure at any of them
+// puts every bulletin back; each step throws RunFailure with its code.
+// Destroyed without Install, the temporary file is removed and the target stays
+// as it was; a kept old file is put back unless DropOld was called.
 class ReplacementFile {
  public:
   virtual ~ReplacementFile() = default;
   virtual void Write(std::string_view bytes) = 0;
-  // Makes the written bytes durable; nothing more can be written. A writer of
-  // several files seals them all before it commits any, so the renames that make
-  // them visible follow each other as closely as they can.
-  virtual void Seal() = 0;
-  // Seals the file if that has not been done, and renames it over the target.
-  virtual void Commit() = 0;
+  // Writes out everything, gives the new file the owner, group and permission
+  // bits of the file it replaces, and makes its bytes durable; nothing more can
+  // be written. Returns why the owner or group could not be kept (the run goes
+  // on), or an empty text.
+  virtual std::string Seal() = 0;
+  // Keeps the file being replaced reachable under a temporary name beside it (a
+  // hard link, or the file itself renamed aside), so it can be put back. Fails
+  // for a target that could not be replaced (an immutable file, a mount point).
+  // Nothing to do when there is no old file.
+  virtual void KeepOld() = 0;
+  // Moves the new file over the target.
+  virtual void Install() = 0;
+  // Makes the renames in the target's directory durable.
+  virtual void SyncDirectory() = 0;
+  // Undoes KeepOld and Install, whichever were done: the old file is back under
+  // its name (or the name is gone again where there was none before).
+  virtual void PutBack() = 0;
+  // Once every bulletin is new for good: removes the kept old file. Never fails;
+  // what stays is removed by a later run.
+  virtual void DropOld() = 0;
+  // The path the run was given for this bulletin, for messages.
+  virtual const std::string& path() const = 0;
+
+  // Every step above in order, for a file published on its own (the bulletins go
+  // together, through PublishAll). A failure after the old file was kept puts it
+  // back before the failure goes on.
+  void Commit() {
+    static_cast<void>(Seal());
+    KeepOld();
+    try {
+      Install();
+      SyncDirectory();
+    } catch (...) {
+      PutBack();
+      throw;
+    }
+    DropOld();
+  }
 };
 
 // Every file operation of the run. Each failure throws RunFailure with the code
@@ -48,8 +107,18 @@ class FileSystem {
   // Other open failures as OpenRead. Returns "" when the whole test was made,
   // else why it could be made only in part (for a warning).
   virtual std::string TestNoWriters(const std::string& path) = 0;
+  // Which file an input path names, links followed as any reader follows them;
+  // nothing when the path names no file that can be looked at (it then fails
+  // where it is read).
+  virtual std::optional<FileIdentity> IdentifyInput(const std::string& path) = 0;
+  // Which file an output path would replace, by the same rules as BeginReplace:
+  // a link that may not be followed, a link to nothing, or anything but a
+  // regular file at the end is 75. `label` names the setting in failures
+  // ("Bull (podium.cfg line 20)"); empty, the path alone does.
+  virtual FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) = 0;
   // Starts writing a new version of `path` (created when missing).
-  virtual std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) = 0;
+  virtual std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                        std::string_view label = {}) = 0;
   // For checking a configuration without writing: the directory `path` would be
   // written in exists and this user may create files there, and `path` itself is
   // missing or a regular file. Creates nothing. Fails as BeginReplace would:

@@ -9,6 +9,9 @@ constexpr int kSequenceKey = 256;
 // Standard input ended: no key will ever come.
 constexpr int kEndOfInput = -2;
 constexpr int kEscapeKey = 27;
+// An end request (a termination signal, a closed console) that came once the run
+// keeps its own exit status (Keyboard::KeepRunStatus): it ends any wait at once.
+constexpr int kEndRequest = -3;
 
 class Keyboard {
  public:
@@ -21,6 +24,16 @@ class Keyboard {
   virtual int PollNow() = 0;
   // Waits for one key; kEndOfInput when input has ended.
   virtual int WaitKey() = 0;
+
+  // Until KeepRunStatus, every call above first looks for an end request and
+  // ends the run with EndOfRun(its status: 128 + the signal's number). This asks
+  // for that look alone, where the run has a last moment to stop with nothing
+  // done (right before the first bulletin is published).
+  virtual void CheckEndRequest() = 0;
+  // From now on an end request no longer ends the run: the run has published its
+  // bulletins, or has failed, and its status must say so. It makes Poll, PollNow
+  // and WaitKey give kEndRequest instead, so every wait still ends at once.
+  virtual void KeepRunStatus() = 0;
 };
 
 }  // namespace podium

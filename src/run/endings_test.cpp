@@ -25,6 +25,8 @@ class SnapshotKeyboard : public Keyboard {
     return 'x';
   }
   int WaitKey() override { return kEndOfInput; }
+  void CheckEndRequest() override {}
+  void KeepRunStatus() override {}
   podium::Environment Environment(TestPlatform& platform) {
     return {platform.files, platform.screen, *this,           platform.clock,
             platform.speaker, platform.memory, platform.diagnostics, {}};

@@ -1,9 +1,11 @@
 #include "run/run_sequence.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "bulletin/bulletin_writer.h"
+#include "bulletin/output_check.h"
 #include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
 #include "config/setting_names.h"
@@ -55,6 +57,10 @@ int RunSteps(RunContext& run, double runStartSeconds) {
     env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
                          run.subject + ": " + partialTest);
   }
+  // The check of the outputs names the settings in its own details.
+  run.subject.clear();
+  run.subjectPath.clear();
+  CheckOutputs(env.files, run.settings);
 
   run.subject = SettingName(kInfoLine);
   run.subjectPath = run.settings.info;
@@ -73,7 +79,14 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   run.subject.clear();
   run.subjectPath.clear();
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 [&](int slot) { run.screens.ShowPrinting(slot); });
+                 [&](int slot) { run.screens.ShowPrinting(slot); },
+                 PublishLog{env.diagnostics, DiagnosisText}, [&] {
+                   // The last moment an end signal can stop the run with nothing
+                   // published; after it the run finishes publishing and its
+                   // status is its own.
+                   env.keyboard.CheckEndRequest();
+                   env.keyboard.KeepRunStatus();
+                 });
 
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
@@ -88,14 +101,22 @@ int Run(Environment& env) {
   RunContext run(env);
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
+    int failureCode = 0;
     try {
       return RunSteps(run, runStartSeconds);
     } catch (const RunFailure& failure) {
       run.env.diagnostics.Line(
           FailureDiagnosis(failure.code(), run.subject, run.subjectPath, run.settings,
                            failure.what()));
-      return CommonEnding(run, failure.code());
+      failureCode = failure.code();
+    } catch (const std::bad_alloc&) {
+      run.env.diagnostics.Line(FailureDiagnosis(kOutOfMemory, run.subject, run.subjectPath,
+                                                run.settings, "no memory left for the run"));
+      failureCode = kOutOfMemory;
     }
+    // A failed run ends with its failure's status, whatever signal comes now.
+    env.keyboard.KeepRunStatus();
+    return CommonEnding(run, failureCode);
   } catch (const EndOfRun& end) {
     if (end.exitStatus() != 0) {
       env.diagnostics.Line(end.reason().empty() ? EndDiagnosis(end.exitStatus()) : end.reason());

@@ -5,6 +5,7 @@
 #include "platform/run_failure.h"
 #include "run/endings.h"
 #include "run/run_test_bbs.h"
+#include "run/timed_prompt.h"
 #include "run/title_banner.h"
 
 namespace podium {
@@ -277,6 +278,68 @@ TEST_F(RunSequenceTest, ElapsedTimeCountsAcrossMidnight) {
   const std::string figure = closing.substr(at + 20, 10);
   EXPECT_EQ(figure.find('-'), std::string::npos) << figure;
   EXPECT_LT(std::stod(figure), 100.0);
+}
+
+TEST_F(RunSequenceTest, AnOutputThatIsAnInputFailsBeforeThePassesAndWritesNothing) {
+  config.bull = config.users;
+  InstallBbs(platform.files, config, users, infoUsers);
+  const std::string usersBefore = platform.files.files.at(config.users);
+  EXPECT_EQ(RunInstalled(), kPathFileAccess);
+  EXPECT_EQ(platform.files.files.at(config.users), usersBefore);
+  EXPECT_TRUE(platform.files.commits.empty());
+  for (const auto& open : platform.files.opens) {
+    EXPECT_NE(open.kind, MemoryFileSystem::OpenCall::kReplace) << open.path;
+  }
+  // No pass began: no record was shown before the ending's error screen.
+  ASSERT_FALSE(keyboard.snapshots.empty());
+  EXPECT_EQ(keyboard.snapshots.front().substr(0, 25), "75 Path/File Access Error");
+  EXPECT_EQ(keyboard.snapshots.front().find("John Smith"), std::string::npos);
+}
+
+// An end signal counts until the last check before publishing; after it the run
+// publishes and keeps its own status, and so does a run that has failed.
+TEST_F(RunSequenceTest, AnEndRequestEndsTheRunOnlyBeforePublishingBegins) {
+  keyboard.endRequestAtCheck = 143;
+  EXPECT_EQ(RunWith(), 143);
+  EXPECT_TRUE(platform.files.commits.empty());
+  EXPECT_EQ(platform.files.pendingReplacements, 0);
+}
+
+TEST_F(RunSequenceTest, AnEndRequestAfterPublishingEndsTheClosingWaitWithStatusZero) {
+  keyboard.endRequestWhenKept = 143;
+  EXPECT_EQ(RunWith(), 0);
+  EXPECT_EQ(platform.files.commits.size(), 5u);
+  EXPECT_EQ(keyboard.endRequestChecks, 1);
+}
+
+TEST_F(RunSequenceTest, AnEndRequestInAFailedRunKeepsTheFailureStatus) {
+  InstallBbs(platform.files, config, users, infoUsers);
+  platform.files.files.erase("FOOT");
+  keyboard.endRequestWhenKept = 129;
+  const double start = platform.clock.seconds;
+  EXPECT_EQ(RunInstalled(), kFileNotFound);
+  EXPECT_TRUE(platform.files.commits.empty());
+  // Both waits of the ending (the error's and the closing one) were reached and
+  // ended at once, without the clock running on to their time-outs.
+  ASSERT_GE(keyboard.snapshots.size(), 2u);
+  EXPECT_EQ(keyboard.snapshots[keyboard.snapshots.size() - 2].substr(0, 17), "53 File NOT Found");
+  EXPECT_LT(platform.clock.seconds - start, kPromptSeconds);
+}
+
+TEST_F(RunSequenceTest, OutOfMemoryEndsThroughTheCommonEnding) {
+  class HungryFiles : public MemoryFileSystem {
+   public:
+    std::optional<FileIdentity> IdentifyInput(const std::string&) override {
+      throw std::bad_alloc();
+    }
+  };
+  HungryFiles files;
+  InstallBbs(files, config, users, infoUsers);
+  Environment env{files, platform.screen, keyboard, platform.clock, platform.speaker,
+                  platform.memory, platform.diagnostics, {}};
+  EXPECT_EQ(podium::Run(env), kOutOfMemory);
+  ASSERT_FALSE(keyboard.snapshots.empty());
+  EXPECT_EQ(keyboard.snapshots.front().substr(0, 16), "07 Out Of Memory");
 }
 
 }  // namespace

@@ -163,6 +163,14 @@ std::string TmuxSession::ScreenText() {
   return text;
 }
 
+std::string TmuxSession::PaneFormat(const std::string& format) {
+  std::string value = Tmux({"display-message", "-p", "-t", kSessionName, format});
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) {
+    value.pop_back();
+  }
+  return value;
+}
+
 std::string TmuxSession::ScreenWithColours() {
   return Tmux({"capture-pane", "-p", "-e", "-t", kSessionName});
 }

@@ -47,6 +47,10 @@ class TmuxSession {
   // at the timeout.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
 
+  // What tmux knows of the pane, by one of its formats: "#{cursor_flag}" (1 while
+  // the cursor shows), "#{pane_tty}" (the terminal's device).
+  std::string PaneFormat(const std::string& format);
+
   // Gives the terminal a new size, as a SysOp dragging a window does.
   void Resize(int columns, int rows);
 

@@ -50,6 +50,7 @@ int FailureCodeForErrno(int error, const std::string& path) {
       return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the system's file size limit: no more room for this file
       return kDiskFull;
     case EMFILE:
     case ENFILE:
@@ -75,6 +76,18 @@ std::string ShownPath(const std::string& path) {
     return path;
   }
   return path + " (in " + directory.data() + ")";
+}
+
+void ThrowFailureAbout(int error, const std::string& path, const std::string& what) {
+  throw RunFailure(FailureCodeForErrno(error, path),
+                   what + ": " + std::system_category().message(error));
+}
+
+std::string OutputSubject(std::string_view label, const std::string& path) {
+  if (label.empty() || label == path) {
+    return ShownPath(path);
+  }
+  return std::string(label) + ": " + ShownPath(path);
 }
 
 void ThrowSystemFailure(int error, const std::string& path, std::string_view operation) {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/posix/errors.h"
+#include "platform/posix/output_path.h"
 #include "platform/posix/read_file.h"
 #include "platform/posix/replacement_file.h"
 #include "platform/run_failure.h"
@@ -102,8 +104,27 @@ void PosixFileSystem::TestWritable(const std::string& path) {
   }
 }
 
-std::unique_ptr<ReplacementFile> PosixFileSystem::BeginReplace(const std::string& path) {
-  return PosixReplacementFile::Begin(path);
+std::optional<FileIdentity> PosixFileSystem::IdentifyInput(const std::string& path) {
+  struct stat status {};
+  if (path.empty() || ::stat(path.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  // An input always exists, so its file alone tells whether an output meets it;
+  // its entry is left unnamed.
+  FileIdentity id;
+  id.exists = true;
+  id.file = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  id.directory = {UINT64_MAX, UINT64_MAX};
+  return id;
+}
+
+FileIdentity PosixFileSystem::IdentifyOutput(const std::string& path, std::string_view label) {
+  return ResolveOutputPath(path, label).Identity();
+}
+
+std::unique_ptr<ReplacementFile> PosixFileSystem::BeginReplace(const std::string& path,
+                                                               std::string_view label) {
+  return PosixReplacementFile::Begin(path, label);
 }
 
 }  // namespace podium

@@ -18,7 +18,11 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
+  std::optional<FileIdentity> IdentifyInput(const std::string& path) override;
+  // Resolved as ResolveOutputPath (platform/posix/output_path.h) does.
+  FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                std::string_view label = {}) override;
 };
 
 }  // namespace podium

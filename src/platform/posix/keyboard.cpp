@@ -19,16 +19,35 @@ constexpr int kExitStatusBase = 128;
 
 PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), mode_(fd) {}
 
-void PosixKeyboard::ThrowIfEndSignal() const {
-  if (const int signalNumber = PendingEndSignal(); signalNumber != 0) {
+bool PosixKeyboard::EndSignalSeen() const {
+  const int signalNumber = PendingEndSignal();
+  if (signalNumber == 0) {
+    return false;
+  }
+  if (!keepStatus_) {
     throw EndOfRun(kExitStatusBase + signalNumber);
   }
+  return true;
 }
+
+void PosixKeyboard::TakeTerminalAgain() {
+  if (TakeContinued()) {
+    mode_.Reapply();
+    if (redraw_) {
+      redraw_();
+    }
+  }
+}
+
+void PosixKeyboard::CheckEndRequest() { static_cast<void>(EndSignalSeen()); }
 
 int PosixKeyboard::TakeKey() { return keys_.empty() ? kNoKey : keys_.Pop(); }
 
 int PosixKeyboard::Poll() {
-  ThrowIfEndSignal();
+  TakeTerminalAgain();
+  if (EndSignalSeen()) {
+    return kEndRequest;
+  }
   if (keys_.empty() && pacer_.Due()) {
     ReadPending();
   }
@@ -36,7 +55,10 @@ int PosixKeyboard::Poll() {
 }
 
 int PosixKeyboard::PollNow() {
-  ThrowIfEndSignal();
+  TakeTerminalAgain();
+  if (EndSignalSeen()) {
+    return kEndRequest;
+  }
   pacer_.Asked();
   ReadPending();
   return TakeKey();
@@ -44,7 +66,10 @@ int PosixKeyboard::PollNow() {
 
 int PosixKeyboard::WaitKey() {
   for (;;) {
-    ThrowIfEndSignal();
+    TakeTerminalAgain();
+    if (EndSignalSeen()) {
+      return kEndRequest;
+    }
     ReadPending();
     if (!keys_.empty()) {
       return keys_.Pop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "platform/keyboard.h"
 #include "platform/poll_pacer.h"
@@ -27,9 +28,18 @@ class PosixKeyboard : public Keyboard {
   int PollNow() override;
   // Blocks until a key, the end of input (kEndOfInput) or an end signal.
   int WaitKey() override;
+  void CheckEndRequest() override;
+  void KeepRunStatus() override { keepStatus_ = true; }
+  // Called when a poll finds the process continued after a stop, once the
+  // terminal's mode is taken again: the platform redraws the screen.
+  void OnContinue(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
  private:
-  void ThrowIfEndSignal() const;
+  // Takes the terminal again after a stop and continue.
+  void TakeTerminalAgain();
+  // True when an end signal is pending and the run keeps its status; throws
+  // EndOfRun(128 + signal) when one is pending before that.
+  bool EndSignalSeen() const;
   // Reads all that is pending, then waits out an unfinished sequence.
   void ReadPending();
   // Reads once if bytes come within `timeoutMilliseconds`; false if none came.
@@ -43,6 +53,8 @@ class PosixKeyboard : public Keyboard {
   KeyQueue keys_;
   bool ended_ = false;
   PollPacer pacer_;
+  bool keepStatus_ = false;
+  std::function<void()> redraw_;
 };
 
 }  // namespace podium

@@ -47,6 +47,9 @@ PosixPlatform::PosixPlatform()
       speaker(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0),
       diagnostics(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0) {
   screen.SetObserver(observer.get());
+  // After a stop and continue the terminal may show anything: the whole screen
+  // is drawn again (the continue also counts as a resize, which redraws all).
+  keyboard.OnContinue([this] { screen.Present(); });
 }
 
 Environment PosixPlatform::environment(std::vector<std::string> arguments) {

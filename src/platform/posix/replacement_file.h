@@ -7,54 +7,75 @@
 
 #include "platform/files.h"
 #include "platform/posix/fd.h"
+#include "platform/posix/output_path.h"
 
 namespace podium {
 
 // A new version of a file, written to a temporary file in the target's own
-// directory (so the rename that installs it never crosses a file system) and
-// renamed over the target by Commit. Until then the target keeps its old bytes;
-// destroyed uncommitted, the temporary file is removed.
+// directory (so the rename that installs it never crosses a file system). Every
+// call on the target's entry goes through the directory opened when the path was
+// resolved (ResolveOutputPath), so nothing swapped in the path later can redirect
+// it. Until Install the target keeps its old bytes; destroyed before it, the
+// temporary file is removed.
+//
+// Temporary files are named ".<name>.podium-new-XXXXXX" and kept old files
+// ".<name>.podium-old-XXXXXX". While the run lives it holds an open-file-
+// description lock on each of them, far beyond their end where no reader's lock
+// can be, so a later run tells a live run's files from a dead one's: starting a
+// replacement removes, beside its target, those nobody holds (and those of the
+// unlocked ".<name>.podium-XXXXXX" kind older than ten minutes), but only regular
+// files of the effective user.
 class PosixReplacementFile : public ReplacementFile {
  public:
-  // Starts replacing `path`. A symbolic link is followed to the file it names, so
-  // the link stays a link and the file behind it gets the new bytes. The target
-  // may be missing (it is created), but must not be a directory (75) or anything
-  // else but a regular file (75: renaming over a device would destroy it). A
-  // missing directory is 76; other failures as FailureCodeForErrno.
-  static std::unique_ptr<PosixReplacementFile> Begin(const std::string& path);
+  // Starts replacing `path`, resolved as ResolveOutputPath does. The target's
+  // directory must be readable, for its sync (75). Other failures as
+  // FailureCodeForErrno.
+  // `label` names the setting in failures (see OutputSubject).
+  static std::unique_ptr<PosixReplacementFile> Begin(const std::string& path,
+                                                     std::string_view label = {});
   ~PosixReplacementFile() override;
 
   // Buffers the bytes; a write error (a full disk is 61) throws at once.
   void Write(std::string_view bytes) override;
-  // Writes what is buffered, syncs it, gives the file the permission bits of the
-  // file it replaces (a new file keeps 0644 less the umask), renames it over the
-  // target and syncs the directory. Commit once; any failure leaves the target as
-  // it was (unless only the directory sync failed, after the rename).
-  void Seal() override;
-  void Commit() override;
+  // Writes what is buffered, gives the file the owner and group (where the
+  // process may) and permission bits of the file it replaces (a new file keeps
+  // 0644 less the umask), and syncs it.
+  std::string Seal() override;
+  void KeepOld() override;
+  void Install() override;
+  void SyncDirectory() override;
+  void PutBack() override;
+  void DropOld() override;
+  const std::string& path() const override { return path_; }
 
-  const std::string& temporaryPath() const { return temporaryPath_; }
+  const std::string& temporaryName() const { return temporaryName_; }
 
  private:
-  PosixReplacementFile(UniqueFd fd, std::string temporaryPath, std::string targetPath,
-                       bool keepMode, mode_t mode);
+  enum class Kept { kNothing, kLink, kAside };
+
+  PosixReplacementFile(std::string path, std::string subject, ResolvedOutput target, UniqueFd fd,
+                       std::string temporaryName);
   void Flush();
   void WriteOut(std::string_view bytes);
+  int directory() const { return target_.directory.get(); }
 
+  std::string path_;
+  std::string subject_;  // the label and path, for messages
+  ResolvedOutput target_;
   UniqueFd fd_;
-  std::string temporaryPath_;
-  std::string targetPath_;
-  bool keepMode_;
-  mode_t mode_;
+  std::string temporaryName_;
   std::string buffer_;
   bool sealed_ = false;
-  bool committed_ = false;
+  bool installed_ = false;
+  Kept kept_ = Kept::kNothing;
+  std::string keptName_;
+  UniqueFd keptFd_;  // holds the lock that marks the kept file as ours
 };
 
-// The file a write to `path` should replace: `path` itself, or, when it is a
-// symbolic link, the file at the end of its chain of links (relative links are
-// taken from the directory of the link). A name that does not exist is returned
-// as it is. A loop of links is 75.
-std::string ResolveLinks(const std::string& path);
+// Removes, from the directory `directory`, the temporary and kept old files of
+// runs that are no longer alive beside the entry `name`, as described above. A
+// kept old file whose target is missing (a run killed between renaming it aside
+// and installing the new one) is renamed back instead.
+void RemoveStaleTemporaries(int directory, const std::string& name);
 
 }  // namespace podium

@@ -31,6 +31,15 @@ std::vector<std::string> NamesIn(const std::string& dir) {
   return names;
 }
 
+// Every step of publishing one file, as the publish sequence runs them.
+void Commit(ReplacementFile& file) {
+  static_cast<void>(file.Seal());
+  file.KeepOld();
+  file.Install();
+  file.SyncDirectory();
+  file.DropOld();
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
   ::stat(path.c_str(), &status);
@@ -47,10 +56,12 @@ TEST_F(ReplacementTest, SealedFileStaysOutOfSightUntilItsCommit) {
   const std::string target = dir.Write("podium.1", "old\r\n");
   auto bulletin = files.BeginReplace(target);
   bulletin->Write("new\r\n");
-  bulletin->Seal();
+  static_cast<void>(bulletin->Seal());
   EXPECT_EQ(testing::ReadWholeFile(target), "old\r\n");
   EXPECT_EQ(FailureCodeOf([&] { bulletin->Write("more"); }), kInternalError);
-  bulletin->Commit();
+  bulletin->KeepOld();
+  bulletin->Install();
+  bulletin->DropOld();
   EXPECT_EQ(testing::ReadWholeFile(target), "new\r\n");
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.1"});
 }
@@ -73,7 +84,7 @@ TEST_F(ReplacementTest, CommitPutsTheNewBytesInPlaceAndLeavesNothingElse) {
   bulletin->Write(std::string(100000, 'x'));  // past the buffer
   bulletin->Write("\r\n");
   EXPECT_EQ(testing::ReadWholeFile(target), "old bulletin\r\n");  // not yet
-  bulletin->Commit();
+  Commit(*bulletin);
   EXPECT_EQ(testing::ReadWholeFile(target), "new " + std::string(100000, 'x') + "\r\n");
   bulletin.reset();
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.0"});
@@ -82,8 +93,8 @@ TEST_F(ReplacementTest, CommitPutsTheNewBytesInPlaceAndLeavesNothingElse) {
 TEST_F(ReplacementTest, TemporaryFileLiesBesideTheTarget) {
   const std::string target = dir / "podium.1";
   const auto bulletin = PosixReplacementFile::Begin(target);
-  EXPECT_EQ(DirectoryOf(bulletin->temporaryPath()), dir.path());
-  EXPECT_TRUE(fs::exists(bulletin->temporaryPath()));
+  EXPECT_TRUE(fs::exists(dir / bulletin->temporaryName()));
+  EXPECT_TRUE(bulletin->temporaryName().starts_with(".podium.1.podium-new-"));
   EXPECT_FALSE(fs::exists(target));
 }
 
@@ -101,7 +112,7 @@ TEST_F(ReplacementTest, MissingTargetIsCreated) {
   const std::string target = dir / "podium.2";
   auto bulletin = files.BeginReplace(target);
   bulletin->Write("first");
-  bulletin->Commit();
+  Commit(*bulletin);
   EXPECT_EQ(testing::ReadWholeFile(target), "first");
 }
 
@@ -110,7 +121,7 @@ TEST_F(ReplacementTest, ReplacedFileKeepsItsPermissionBits) {
   ::chmod(target.c_str(), 0604);
   auto bulletin = files.BeginReplace(target);
   bulletin->Write("new");
-  bulletin->Commit();
+  Commit(*bulletin);
   EXPECT_EQ(ModeOf(target), 0604u);
 }
 
@@ -118,7 +129,7 @@ TEST_F(ReplacementTest, NewFileGetsReadableBitsLessTheUmask) {
   const mode_t previous = ::umask(027);
   auto bulletin = files.BeginReplace(dir / "podium.3");
   bulletin->Write("new");
-  bulletin->Commit();
+  Commit(*bulletin);
   ::umask(previous);
   EXPECT_EQ(ModeOf(dir / "podium.3"), 0640u);
 }
@@ -130,22 +141,111 @@ TEST_F(ReplacementTest, SymbolicLinksStayAndTheFileTheyNameIsReplaced) {
   fs::create_directory(dir / "links");
   fs::create_symlink("../real/BLT1", dir / "links/relative");
   fs::create_symlink("relative", dir / "links/chain");
-  fs::create_symlink("../real/NEW", dir / "links/dangling");
+  fs::create_symlink("real", dir / "realdir");
 
-  for (const std::string link : {"absolute", "links/relative", "links/chain"}) {
+  for (const std::string link : {"absolute", "links/relative", "links/chain", "realdir/BLT1"}) {
     auto bulletin = files.BeginReplace(dir / link);
     bulletin->Write("via " + link);
-    bulletin->Commit();
-    EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    Commit(*bulletin);
     EXPECT_EQ(testing::ReadWholeFile(realFile), "via " + link);
   }
-  auto bulletin = files.BeginReplace(dir / "links/dangling");
-  bulletin->Write("made");
-  bulletin->Commit();
-  EXPECT_TRUE(fs::is_symlink(dir / "links/dangling"));
-  EXPECT_EQ(testing::ReadWholeFile(dir / "real/NEW"), "made");
-  EXPECT_EQ(NamesIn(dir / "real"), (std::vector<std::string>{"BLT1", "NEW"}));
-  EXPECT_EQ(NamesIn(dir / "links"), (std::vector<std::string>{"chain", "dangling", "relative"}));
+  EXPECT_TRUE(fs::is_symlink(dir / "links/chain"));
+  EXPECT_EQ(NamesIn(dir / "real"), (std::vector<std::string>{"BLT1"}));
+}
+
+TEST_F(ReplacementTest, LinkToNothingIsNeverFollowedToCreateAFile) {
+  fs::create_directory(dir / "real");
+  fs::create_symlink("real/NEW", dir / "dangling");
+  fs::create_symlink("real/missing/NEW", dir / "danglingDirectory");
+  EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(dir / "dangling"); }), kPathFileAccess);
+  EXPECT_EQ(FailureCodeOf([&] { files.IdentifyOutput(dir / "dangling"); }), kPathFileAccess);
+  EXPECT_NE(FailureCodeOf([&] { files.BeginReplace(dir / "danglingDirectory"); }), 0);
+  EXPECT_EQ(NamesIn(dir / "real"), std::vector<std::string>{});
+}
+
+// A directory where anyone may plant links (sticky and world-writable, as /tmp):
+// a link there is followed only when it is ours or the directory owner's.
+TEST_F(ReplacementTest, LinksPlantedByOthersInAStickyWorldWritableDirectoryAreRefused) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to give links to other users: planted links not shown";
+  }
+  const std::string secret = dir.Write("secret", "root only");
+  fs::create_directory(dir / "public");
+  ::chmod((dir / "public").c_str(), 01777);
+  fs::create_directory(dir / "public/sub");
+  fs::create_symlink(secret, dir / "public/theirs");
+  fs::create_symlink("sub", dir / "public/theirsDirectory");
+  fs::create_symlink(secret, dir / "public/mine");
+  constexpr uid_t kOther = 65534;
+  ASSERT_EQ(::lchown((dir / "public/theirs").c_str(), kOther, kOther), 0);
+  ASSERT_EQ(::lchown((dir / "public/theirsDirectory").c_str(), kOther, kOther), 0);
+
+  // Any link on the path counts, not only the last name.
+  for (const std::string path : {"public/theirs", "public/theirsDirectory/podium.0"}) {
+    EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(dir / path); }), kPathFileAccess) << path;
+    EXPECT_EQ(FailureCodeOf([&] { files.IdentifyOutput(dir / path); }), kPathFileAccess) << path;
+  }
+  EXPECT_EQ(testing::ReadWholeFile(secret), "root only");
+  // The detail names the setting, the path and the link that was refused.
+  try {
+    files.BeginReplace(dir / "public/theirs", "Bull (podium.cfg line 20)");
+    ADD_FAILURE() << "followed";
+  } catch (const RunFailure& failure) {
+    const std::string detail = failure.what();
+    EXPECT_EQ(detail.rfind("Bull (podium.cfg line 20): " + dir / "public/theirs" + ": ", 0), 0u)
+        << detail;
+    EXPECT_NE(detail.find("\"theirs\" (owner 65534)"), std::string::npos) << detail;
+  }
+
+  // Our own link is followed; so is another's once the directory is not sticky.
+  auto mine = files.BeginReplace(dir / "public/mine");
+  mine->Write("ours");
+  Commit(*mine);
+  EXPECT_EQ(testing::ReadWholeFile(secret), "ours");
+  ::chmod((dir / "public").c_str(), 0777);
+  auto theirs = files.BeginReplace(dir / "public/theirs");
+  theirs->Write("not sticky");
+  Commit(*theirs);
+  EXPECT_EQ(testing::ReadWholeFile(secret), "not sticky");
+}
+
+TEST_F(ReplacementTest, PutBackRestoresTheOldFileOrRemovesANewOne) {
+  const std::string old = dir.Write("podium.0", "old");
+  auto replaced = files.BeginReplace(old);
+  auto created = files.BeginReplace(dir / "podium.1");
+  for (ReplacementFile* file : {replaced.get(), created.get()}) {
+    file->Write("new");
+    static_cast<void>(file->Seal());
+    file->KeepOld();
+    file->Install();
+  }
+  EXPECT_EQ(testing::ReadWholeFile(old), "new");
+  replaced->PutBack();
+  created->PutBack();
+  replaced.reset();
+  created.reset();
+  EXPECT_EQ(testing::ReadWholeFile(old), "old");
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.0"});
+}
+
+TEST_F(ReplacementTest, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to own files as another user: owner keeping not shown";
+  }
+  const std::string target = dir.Write("podium.0", "old");
+  ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+  ::chmod(target.c_str(), 0640);
+  auto bulletin = files.BeginReplace(target);
+  bulletin->Write("new");
+  EXPECT_EQ(bulletin->Seal(), "");
+  bulletin->KeepOld();
+  bulletin->Install();
+  bulletin->DropOld();
+  struct stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 65534u);
+  EXPECT_EQ(status.st_gid, 65534u);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 TEST_F(ReplacementTest, TargetsThatCannotBeReplacedFailWithTheirCodes) {
@@ -172,9 +272,9 @@ TEST_F(ReplacementTest, TargetsThatCannotBeReplacedFailWithTheirCodes) {
 
 TEST_F(ReplacementTest, WritingAfterCommitIsAnInternalError) {
   auto bulletin = files.BeginReplace(dir / "podium.0");
-  bulletin->Commit();
+  Commit(*bulletin);
   EXPECT_EQ(FailureCodeOf([&] { bulletin->Write("late"); }), kInternalError);
-  EXPECT_EQ(FailureCodeOf([&] { bulletin->Commit(); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { bulletin->Install(); }), kInternalError);
 }
 
 // A small file system mounted for the test (it takes root) and gone after it.
@@ -208,7 +308,7 @@ TEST_F(ReplacementTest, FullDiskIsDiskFullAndKeepsTheOldFile) {
     for (int i = 0; i < 100; ++i) {
       bulletin->Write(std::string(4096, 'z'));
     }
-    bulletin->Commit();
+    Commit(*bulletin);
   });
   EXPECT_EQ(code, kDiskFull);
   EXPECT_EQ(testing::ReadWholeFile(target), "old");

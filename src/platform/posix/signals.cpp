@@ -13,13 +13,51 @@ namespace podium {
 
 namespace {
 
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE};
+constexpr int kHandled[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGWINCH,
+                            SIGPIPE, SIGXFSZ, SIGTSTP, SIGCONT};
 static_assert(std::size(kHandled) == SignalGuard::kSignalCount);
+constexpr char kShowCursor[] = "\x1b[0m\x1b[?25h";
 
 volatile std::sig_atomic_t gEndSignal = 0;
 volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gContinued = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
+// What the stop handler gives back. Set only while no stop can be handled in
+// the middle of the change (the handler reads them, never writes them).
+volatile std::sig_atomic_t gModeFd = -1;
+struct termios gSavedMode {};
+volatile std::sig_atomic_t gCursorFd = -1;
+
+void Wake() {
+  if (gWakeWrite >= 0) {
+    const char byte = 1;
+    // A full pipe already wakes the reader; nothing else can go wrong here.
+    [[maybe_unused]] const ssize_t ignored = ::write(gWakeWrite, &byte, 1);
+  }
+}
+
+extern "C" void OnStop(int) {
+  const int savedErrno = errno;
+  if (gCursorFd >= 0) {
+    [[maybe_unused]] const ssize_t ignored = ::write(gCursorFd, kShowCursor, sizeof kShowCursor - 1);
+  }
+  if (gModeFd >= 0) {
+    ::tcsetattr(gModeFd, TCSANOW, &gSavedMode);
+  }
+  // SIGSTOP cannot be caught: the process stops here and goes on from here when
+  // continued (the SIGCONT handler marks that).
+  ::kill(::getpid(), SIGSTOP);
+  errno = savedErrno;
+}
+
+extern "C" void OnContinue(int) {
+  const int savedErrno = errno;
+  gContinued = 1;
+  gResized = 1;
+  Wake();
+  errno = savedErrno;
+}
 
 extern "C" void OnSignal(int signalNumber) {
   const int savedErrno = errno;
@@ -28,11 +66,7 @@ extern "C" void OnSignal(int signalNumber) {
   } else if (gEndSignal == 0) {
     gEndSignal = signalNumber;
   }
-  if (gWakeWrite >= 0) {
-    const char byte = 1;
-    // A full pipe already wakes the reader; nothing else can go wrong here.
-    [[maybe_unused]] const ssize_t ignored = ::write(gWakeWrite, &byte, 1);
-  }
+  Wake();
   errno = savedErrno;
 }
 
@@ -50,12 +84,29 @@ SignalGuard::SignalGuard() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a write blocked on a full pipe must return to let the run end.
+  action.sa_flags = 0;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
+  struct sigaction stop = action;
+  stop.sa_handler = OnStop;
+  struct sigaction resume = action;
+  resume.sa_handler = OnContinue;
   for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-    ::sigaction(kHandled[i], kHandled[i] == SIGPIPE ? &ignore : &action, &previous_[i]);
+    const int number = kHandled[i];
+    const struct sigaction* chosen = &action;
+    if (number == SIGPIPE || number == SIGXFSZ) {
+      chosen = &ignore;
+    } else if (number == SIGTSTP) {
+      chosen = &stop;
+    } else if (number == SIGCONT) {
+      chosen = &resume;
+    }
+    ::sigaction(number, chosen, &previous_[i]);
+    if (number == SIGTSTP && previous_[i].sa_handler == SIG_IGN) {
+      ::sigaction(number, &previous_[i], nullptr);
+    }
   }
 }
 
@@ -69,6 +120,7 @@ SignalGuard::~SignalGuard() {
   gWakeWrite = -1;
   gEndSignal = 0;
   gResized = 0;
+  gContinued = 0;
 }
 
 int PendingEndSignal() { return gEndSignal; }
@@ -82,5 +134,23 @@ bool TakeResize() {
 }
 
 int SignalWakeFd() { return gWakeRead; }
+
+bool TakeContinued() {
+  if (gContinued == 0) {
+    return false;
+  }
+  gContinued = 0;
+  return true;
+}
+
+void SetModeToRestoreOnStop(int fd, const struct termios* saved) {
+  gModeFd = -1;
+  if (saved != nullptr) {
+    gSavedMode = *saved;
+    gModeFd = fd;
+  }
+}
+
+void SetCursorToShowOnStop(int cursorFd) { gCursorFd = cursorFd; }
 
 }  // namespace podium

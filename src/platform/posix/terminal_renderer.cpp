@@ -27,9 +27,11 @@ TerminalRenderer::TerminalRenderer(const Screen& screen, int fd, bool utf8)
   out_.reserve(kLargestFrame);
   // The program draws cells, never a cursor; the one it had comes back at the end.
   out_.append("\x1b[?25l");
+  SetCursorToShowOnStop(fd_);
 }
 
 TerminalRenderer::~TerminalRenderer() {
+  SetCursorToShowOnStop(-1);
   Draw();
   out_.append("\x1b[0m\x1b[?25h");
   const int below = screen_.LastWrittenRow() + 1;
@@ -55,8 +57,11 @@ void TerminalRenderer::Present(const Screen&) { Draw(); }
 
 void TerminalRenderer::Draw() {
   if (TakeResize()) {
+    // A new size, or a terminal taken again after a stop: everything is drawn
+    // anew, and the cursor, which the stop showed, is hidden again.
     size_ = QueryTerminalSize(fd_);
     encoder_.Invalidate();
+    out_.append("\x1b[?25l");
   }
   encoder_.Encode(screen_, size_, out_);
   Send();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "platform/run_failure.h"
 
@@ -43,8 +45,31 @@ void ManualClock::Advance(double by) {
   }
 }
 
+void ScriptedKeyboard::KeepRunStatus() {
+  runStatusKept = true;
+  if (endRequestWhenKept != 0) {
+    endRequestStatus = endRequestWhenKept;
+  }
+}
+
+void ScriptedKeyboard::CheckEndRequest() {
+  ++endRequestChecks;
+  if (endRequestAtCheck != 0) {
+    endRequestStatus = endRequestAtCheck;
+  }
+  if (endRequestStatus != 0 && !runStatusKept) {
+    throw EndOfRun(endRequestStatus);
+  }
+}
+
 int ScriptedKeyboard::Poll() {
   ++polls;
+  if (endRequestStatus != 0) {
+    if (!runStatusKept) {
+      throw EndOfRun(endRequestStatus);
+    }
+    return kEndRequest;
+  }
   for (auto it = scheduled_.begin(); it != scheduled_.end() && it->first <= polls;) {
     pending.push_back(it->second);
     it = scheduled_.erase(it);
@@ -59,6 +84,12 @@ int ScriptedKeyboard::Poll() {
 
 int ScriptedKeyboard::WaitKey() {
   ++waits;
+  if (endRequestStatus != 0) {
+    if (!runStatusKept) {
+      throw EndOfRun(endRequestStatus);
+    }
+    return kEndRequest;
+  }
   if (pending.empty()) {
     return kEndOfInput;
   }
@@ -99,7 +130,7 @@ class MemoryReplacementFile : public ReplacementFile {
     ++fs_.pendingReplacements;
   }
   ~MemoryReplacementFile() override {
-    if (!committed_) {
+    if (!installed_) {
       --fs_.pendingReplacements;
     }
   }
@@ -113,24 +144,62 @@ class MemoryReplacementFile : public ReplacementFile {
     fs_.written += bytes.size();
     bytes_ += bytes;
   }
-  void Seal() override { sealed_ = true; }
-  void Commit() override {
-    if (committed_) {
-      throw RunFailure(kInternalError, path_ + " committed twice");
-    }
+  std::string Seal() override {
+    Step(PublishStep::kSeal);
     sealed_ = true;
+    return fs_.ownerNotKept;
+  }
+  void KeepOld() override {
+    Step(PublishStep::kKeepOld);
+    if (auto it = fs_.files.find(path_); it != fs_.files.end()) {
+      old_ = it->second;
+    }
+    kept_ = true;
+  }
+  void Install() override {
+    if (installed_ || !kept_) {
+      throw RunFailure(kInternalError, path_ + " installed twice or before its old file was kept");
+    }
+    Step(PublishStep::kInstall);
     fs_.files[path_] = bytes_;
     fs_.commits.push_back(path_);
-    committed_ = true;
+    installed_ = true;
     --fs_.pendingReplacements;
   }
+  void SyncDirectory() override { Step(PublishStep::kSyncDirectory); }
+  void PutBack() override {
+    if (!installed_) {
+      kept_ = false;
+      return;
+    }
+    Step(PublishStep::kPutBack);
+    if (old_) {
+      fs_.files[path_] = *old_;
+    } else {
+      fs_.files.erase(path_);
+    }
+    fs_.putBacks.push_back(path_);
+    installed_ = false;
+    kept_ = false;
+    ++fs_.pendingReplacements;
+  }
+  void DropOld() override { kept_ = false; }
+  const std::string& path() const override { return path_; }
 
  private:
+  void Step(PublishStep step) {
+    if (auto it = fs_.stepFailures.find({path_, step}); it != fs_.stepFailures.end()) {
+      throw RunFailure(it->second, "planted failure publishing " + path_);
+    }
+  }
+
   MemoryFileSystem& fs_;
   std::string path_;
   std::string bytes_;
+  std::optional<std::string> old_;
   bool sealed_ = false;
-  bool committed_ = false;
+  bool kept_ = false;
+  bool installed_ = false;
 };
 
 std::string DirectoryOf(const std::string& path) {
@@ -180,7 +249,45 @@ void MemoryFileSystem::TestWritable(const std::string& path) {
   CheckPath(path);
 }
 
-std::unique_ptr<ReplacementFile> MemoryFileSystem::BeginReplace(const std::string& path) {
+namespace {
+
+FileIdentity IdentityOf(const MemoryFileSystem& fs, const std::string& path) {
+  auto link = fs.links.find(path);
+  const std::string& named = link == fs.links.end() ? path : link->second;
+  FileIdentity id;
+  id.exists = fs.files.contains(named);
+  id.file = {0, std::hash<std::string>{}(named)};
+  const auto slash = named.find_last_of('/');
+  id.directory = {0, std::hash<std::string>{}(slash == std::string::npos ? std::string()
+                                                                        : named.substr(0, slash))};
+  id.name = slash == std::string::npos ? named : named.substr(slash + 1);
+  return id;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> MemoryFileSystem::IdentifyInput(const std::string& path) {
+  FileIdentity id = IdentityOf(*this, path);
+  if (!id.exists) {
+    return std::nullopt;
+  }
+  return id;
+}
+
+FileIdentity MemoryFileSystem::IdentifyOutput(const std::string& path, std::string_view) {
+  // Only what a look-up meets; planted open failures are met when the file is
+  // opened.
+  if (path.empty()) {
+    throw RunFailure(kBadFileName, "empty path");
+  }
+  if (auto it = outputRefusals.find(path); it != outputRefusals.end()) {
+    throw RunFailure(kPathFileAccess, "planted refusal of " + path + ": " + it->second);
+  }
+  return IdentityOf(*this, path);
+}
+
+std::unique_ptr<ReplacementFile> MemoryFileSystem::BeginReplace(const std::string& path,
+                                                                std::string_view) {
   opens.push_back({path, OpenCall::kReplace});
   CheckPath(path);
   return std::make_unique<MemoryReplacementFile>(*this, path);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,12 +53,25 @@ class ScriptedKeyboard : public Keyboard {
   int PollNow() override { return Poll(); }
   int WaitKey() override;
 
+  void CheckEndRequest() override;
+  void KeepRunStatus() override;
+
   void Type(std::string_view keys);
   void PressAfterPolls(int polls, int key) { scheduled_.emplace(polls, key); }
 
   std::deque<int> pending;
   int polls = 0;
   int waits = 0;
+  // An end request with this exit status is pending (0: none), as a signal
+  // would leave it.
+  int endRequestStatus = 0;
+  // An end request with this status arrives just as the run makes its last
+  // check before publishing, or just as it begins to keep its own status
+  // (after that check, or once it has failed) (0: none).
+  int endRequestAtCheck = 0;
+  int endRequestWhenKept = 0;
+  bool runStatusKept = false;
+  int endRequestChecks = 0;
 
  private:
   std::multimap<int, int> scheduled_;
@@ -89,14 +103,27 @@ class RecordingDiagnostics : public Diagnostics {
   std::vector<std::string> lines;
 };
 
+// The steps of publishing a replacement file, each of which a test can make fail.
+enum class PublishStep { kSeal, kKeepOld, kInstall, kSyncDirectory, kPutBack };
+
 // Files held in memory. Records every open and how, so a test can assert that the
-// BBS files were never opened for writing. Failures can be planted per path.
+// BBS files were never opened for writing. Failures can be planted per path and
+// per publishing step. A path's identity is the path itself, or what `links`
+// says it names.
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
+  std::optional<FileIdentity> IdentifyInput(const std::string& path) override;
+  FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                std::string_view label = {}) override;
+
+  // Step `step` of replacing `path` fails with `code`.
+  void FailStep(const std::string& path, PublishStep step, int code) {
+    stepFailures[{path, step}] = code;
+  }
 
   // Opening `path` (for anything) fails with `code`.
   void FailOpen(const std::string& path, int code) { openFailures[path] = code; }
@@ -116,8 +143,14 @@ class MemoryFileSystem : public FileSystem {
     enum Kind { kRead, kNoWritersTest, kReplace, kWritableTest } kind;
   };
   std::vector<OpenCall> opens;
-  std::vector<std::string> commits;  // paths replaced, in order
-  int pendingReplacements = 0;       // replacement files alive and not committed
+  std::vector<std::string> commits;  // paths replaced, in order (undone ones included)
+  std::vector<std::string> putBacks;  // paths put back after a failure, in order
+  int pendingReplacements = 0;       // replacement files alive and not installed
+  std::map<std::pair<std::string, PublishStep>, int> stepFailures;
+  std::map<std::string, std::string> links;  // a path and the path it names
+  std::map<std::string, std::string> outputRefusals;  // IdentifyOutput fails with 75 and this why
+  // An owner that Seal cannot keep: the text it returns.
+  std::string ownerNotKept;
 
  private:
   void CheckPath(const std::string& path);

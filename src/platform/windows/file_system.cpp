@@ -1,7 +1,11 @@
 #include "platform/windows/file_system.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/run_failure.h"
 #include "platform/windows/errors.h"
+#include "platform/windows/handle.h"
 #include "platform/windows/read_file.h"
 #include "platform/windows/replacement_file.h"
 
@@ -42,7 +46,83 @@ void WindowsFileSystem::TestWritable(const std::string& path) {
   }
 }
 
-std::unique_ptr<ReplacementFile> WindowsFileSystem::BeginReplace(const std::string& path) {
+namespace {
+
+// The volume and file ID of whatever `path` names (a directory too), or nothing.
+std::optional<FileIdentity::Id> IdOf(const std::string& path) {
+  UniqueHandle handle(::CreateFileW(WidePath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!handle.valid() || !::GetFileInformationByHandle(handle.get(), &information)) {
+    return std::nullopt;
+  }
+  return FileIdentity::Id{information.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                              information.nFileIndexLow};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> WindowsFileSystem::IdentifyInput(const std::string& path) {
+  if (path.empty()) {
+    return std::nullopt;
+  }
+  const std::optional<FileIdentity::Id> file = IdOf(path);
+  if (!file) {
+    return std::nullopt;
+  }
+  // An input always exists, so its file alone tells whether an output meets it.
+  FileIdentity id;
+  id.exists = true;
+  id.file = *file;
+  id.directory = {UINT64_MAX, UINT64_MAX};
+  return id;
+}
+
+FileIdentity WindowsFileSystem::IdentifyOutput(const std::string& path, std::string_view label) {
+  const std::string subject =
+      (label.empty() || label == path ? std::string() : std::string(label) + " ") + "\"" + path +
+      "\"";
+  if (path.empty()) {
+    throw RunFailure(kBadFileName, subject + ": an empty path");
+  }
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  FileIdentity id;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      throw RunFailure(kPathFileAccess,
+                       subject + " is a link (a reparse point), which is never followed");
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw RunFailure(kPathFileAccess, subject + " is a directory");
+    }
+    const std::optional<FileIdentity::Id> file = IdOf(path);
+    if (!file) {
+      ThrowWindowsFailure(::GetLastError(), path, "look up");
+    }
+    id.exists = true;
+    id.file = *file;
+  } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+    ThrowWindowsFailure(error, path, "look up");
+  }
+  const std::string directory = DirectoryPartOf(path);
+  const std::optional<FileIdentity::Id> directoryId = IdOf(directory.empty() ? "." : directory);
+  if (!directoryId) {
+    throw RunFailure(kPathNotFound, subject + ": no directory \"" + directory + "\"");
+  }
+  id.directory = *directoryId;
+  // Names differ only in case on this system: compared in capitals.
+  id.name = path.substr(directory.size());
+  if (!id.name.empty()) {
+    ::CharUpperBuffA(id.name.data(), static_cast<DWORD>(id.name.size()));
+  }
+  return id;
+}
+
+std::unique_ptr<ReplacementFile> WindowsFileSystem::BeginReplace(const std::string& path,
+                                                                 std::string_view) {
   return WindowsReplacementFile::Begin(path);
 }
 

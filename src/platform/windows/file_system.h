@@ -18,7 +18,11 @@ class WindowsFileSystem : public FileSystem {
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
-  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path) override;
+  std::optional<FileIdentity> IdentifyInput(const std::string& path) override;
+  // A reparse point (a symbolic link, a junction) at the path is refused: 75.
+  FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
+  std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
+                                                std::string_view label = {}) override;
 };
 
 }  // namespace podium

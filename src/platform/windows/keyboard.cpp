@@ -71,16 +71,25 @@ WindowsKeyboard::~WindowsKeyboard() {
   }
 }
 
-void WindowsKeyboard::ThrowIfEndRequest() const {
-  if (const int status = PendingConsoleEnd(); status != 0) {
+bool WindowsKeyboard::EndRequestSeen() const {
+  const int status = PendingConsoleEnd();
+  if (status == 0) {
+    return false;
+  }
+  if (!keepStatus_) {
     throw EndOfRun(status);
   }
+  return true;
 }
+
+void WindowsKeyboard::CheckEndRequest() { static_cast<void>(EndRequestSeen()); }
 
 int WindowsKeyboard::TakeKey() { return keys_.empty() ? kNoKey : keys_.Pop(); }
 
 int WindowsKeyboard::Poll() {
-  ThrowIfEndRequest();
+  if (EndRequestSeen()) {
+    return kEndRequest;
+  }
   if (keys_.empty() && pacer_.Due()) {
     ReadPending();
   }
@@ -88,7 +97,9 @@ int WindowsKeyboard::Poll() {
 }
 
 int WindowsKeyboard::PollNow() {
-  ThrowIfEndRequest();
+  if (EndRequestSeen()) {
+    return kEndRequest;
+  }
   pacer_.Asked();
   ReadPending();
   return TakeKey();
@@ -96,7 +107,9 @@ int WindowsKeyboard::PollNow() {
 
 int WindowsKeyboard::WaitKey() {
   for (;;) {
-    ThrowIfEndRequest();
+    if (EndRequestSeen()) {
+    return kEndRequest;
+  }
     ReadPending();
     if (!keys_.empty()) {
       return keys_.Pop();

@@ -43,11 +43,15 @@ class WindowsKeyboard : public Keyboard {
   int PollNow() override;
   // Blocks until a key, the end of input (kEndOfInput) or an end request.
   int WaitKey() override;
+  void CheckEndRequest() override;
+  void KeepRunStatus() override { keepStatus_ = true; }
 
  private:
   enum class Source { kConsole, kPipe, kFile };
 
-  void ThrowIfEndRequest() const;
+  // True when an end request is pending and the run keeps its status; throws
+  // EndOfRun with the request's status when one is pending before that.
+  bool EndRequestSeen() const;
   void ReadPending();
   void ReadConsoleKeys();
   void AddConsoleKey(const KEY_EVENT_RECORD& key);
@@ -66,6 +70,7 @@ class WindowsKeyboard : public Keyboard {
   KeyQueue keys_;
   bool ended_ = false;
   PollPacer pacer_;
+  bool keepStatus_ = false;
 };
 
 // The code page 437 byte of a typed character, or kSequenceKey when code page

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/run_failure.h"
 #include "platform/windows/errors.h"
@@ -15,6 +16,7 @@ constexpr int kNameAttempts = 100;
 // Keeps the temporary name readable and, with its prefix and suffix, within the
 // 255 characters a name may have.
 constexpr std::size_t kKeptNameLength = 200;
+constexpr std::size_t kSuffixLength = 6;
 
 // Six letters and digits that differ from call to call and from process to
 // process; CREATE_NEW makes a clash harmless, so they need not be unpredictable.
@@ -25,13 +27,26 @@ std::string UniqueSuffix() {
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       (++counter * 0xBF58476D1CE4E5B9u);
   constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix(6, 'a');
+  std::string suffix(kSuffixLength, 'a');
   for (char& c : suffix) {
     x ^= x >> 31;
     x *= 0x94D049BB133111EBu;
     c = kAlphabet[(x >> 32) % (sizeof kAlphabet - 1)];
   }
   return suffix;
+}
+
+bool IsSuffix(const std::string& text) {
+  if (text.size() != kSuffixLength) {
+    return false;
+  }
+  for (char c : text) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Why a rename over `target` was refused with "access denied": the system says
@@ -45,6 +60,60 @@ unsigned long WhyRenameRefused(const std::string& target) {
     return ERROR_SHARING_VIOLATION;
   }
   return ERROR_ACCESS_DENIED;
+}
+
+bool Move(const std::string& from, const std::string& to) {
+  return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Deletes the temporary files of dead runs beside a target: a live run keeps
+// its temporary file open without delete sharing, so deleting it fails.
+void RemoveStaleTemporaries(const std::string& prefix, const std::string& target) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(WidePath(prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  const std::string directory = DirectoryPartOf(prefix);
+  std::vector<std::string> names;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+      continue;
+    }
+    const int bytes = ::WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, nullptr, 0, nullptr,
+                                            nullptr);
+    if (bytes <= 1) {
+      continue;
+    }
+    std::string name(static_cast<std::size_t>(bytes - 1), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name.data(), bytes, nullptr, nullptr);
+    names.push_back(std::move(name));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  const std::string namePrefix = prefix.substr(directory.size());
+  for (const std::string& name : names) {
+    if (name.size() <= namePrefix.size()) {
+      continue;
+    }
+    std::string rest = name.substr(namePrefix.size());
+    const bool kept = rest.rfind("old-", 0) == 0;
+    if (kept || rest.rfind("new-", 0) == 0) {
+      rest = rest.substr(4);
+    }
+    if (!IsSuffix(rest)) {
+      continue;
+    }
+    const std::string path = directory + name;
+    if (kept && ::GetFileAttributesW(WidePath(target).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+      // The old bulletin was moved aside by a run that died before the new one
+      // took its place: it goes back.
+      ::MoveFileExW(WidePath(path).c_str(), WidePath(target).c_str(), MOVEFILE_WRITE_THROUGH);
+      continue;
+    }
+    ::DeleteFileW(WidePath(path).c_str());
+  }
 }
 
 }  // namespace
@@ -63,6 +132,10 @@ std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std:
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       throw RunFailure(kPathFileAccess, "\"" + path + "\" is a directory");
     }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      throw RunFailure(kPathFileAccess,
+                       "\"" + path + "\" is a link (a reparse point), which is never followed");
+    }
   } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
     ThrowWindowsFailure(error, path, "look up");
   }
@@ -70,13 +143,14 @@ std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std:
   const std::string directory = DirectoryPartOf(path);
   const std::string prefix =
       directory + "." + path.substr(directory.size()).substr(0, kKeptNameLength) + ".podium-";
+  RemoveStaleTemporaries(prefix, path);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string temporary = prefix + UniqueSuffix();
+    std::string temporary = prefix + "new-" + UniqueSuffix();
     UniqueHandle handle(::CreateFileW(WidePath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.valid()) {
       return std::unique_ptr<WindowsReplacementFile>(
-          new WindowsReplacementFile(std::move(handle), std::move(temporary), path));
+          new WindowsReplacementFile(std::move(handle), std::move(temporary), path, prefix));
     }
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
@@ -87,23 +161,30 @@ std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std:
 }
 
 WindowsReplacementFile::WindowsReplacementFile(UniqueHandle handle, std::string temporaryPath,
-                                               std::string targetPath)
+                                               std::string targetPath, std::string prefix)
     : handle_(std::move(handle)),
       temporaryPath_(std::move(temporaryPath)),
-      targetPath_(std::move(targetPath)) {
+      targetPath_(std::move(targetPath)),
+      prefix_(std::move(prefix)) {
   buffer_.reserve(kBufferSize);
 }
 
 WindowsReplacementFile::~WindowsReplacementFile() {
-  if (!committed_) {
+  if (!installed_) {
     handle_.Reset();
     ::DeleteFileW(WidePath(temporaryPath_).c_str());
+    if (kept_ == Kept::kAside) {
+      ::MoveFileExW(WidePath(keptPath_).c_str(), WidePath(targetPath_).c_str(),
+                    MOVEFILE_WRITE_THROUGH);
+    } else if (kept_ == Kept::kLink) {
+      ::DeleteFileW(WidePath(keptPath_).c_str());
+    }
   }
 }
 
 void WindowsReplacementFile::Write(std::string_view bytes) {
-  if (committed_ || !handle_.valid()) {
-    throw RunFailure(kInternalError, "write to \"" + targetPath_ + "\" after its commit");
+  if (sealed_ || !handle_.valid()) {
+    throw RunFailure(kInternalError, "write to \"" + targetPath_ + "\" after its seal");
   }
   if (buffer_.size() + bytes.size() > kBufferSize) {
     Flush();
@@ -134,36 +215,105 @@ void WindowsReplacementFile::WriteOut(std::string_view bytes) {
   }
 }
 
-void WindowsReplacementFile::Seal() {
-  if (committed_ || !handle_.valid()) {
+std::string WindowsReplacementFile::Seal() {
+  if (sealed_ || !handle_.valid()) {
     throw RunFailure(kInternalError, "\"" + targetPath_ + "\" sealed twice");
   }
   Flush();
   if (!::FlushFileBuffers(handle_.get())) {
     ThrowWindowsFailure(::GetLastError(), temporaryPath_, "flush");
   }
+  // The file must be closed to be moved: a file open without delete sharing
+  // cannot be renamed, not even by its own process.
   if (!::CloseHandle(handle_.Release())) {
     ThrowWindowsFailure(::GetLastError(), temporaryPath_, "close");
   }
   sealed_ = true;
+  return {};
 }
 
-void WindowsReplacementFile::Commit() {
-  if (committed_) {
-    throw RunFailure(kInternalError, "\"" + targetPath_ + "\" committed twice");
+void WindowsReplacementFile::KeepOld() {
+  if (!sealed_ || kept_ != Kept::kNothing || installed_) {
+    throw RunFailure(kInternalError, "\"" + targetPath_ + "\" kept out of order");
   }
-  if (!sealed_) {
-    Seal();
+  const DWORD attributes = ::GetFileAttributesW(WidePath(targetPath_).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+      return;
+    }
+    ThrowWindowsFailure(error, targetPath_, "look up");
   }
-  if (!::MoveFileExW(WidePath(temporaryPath_).c_str(), WidePath(targetPath_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    throw RunFailure(kPathFileAccess,
+                     "\"" + targetPath_ + "\" changed while the bulletins were written");
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string kept = prefix_ + "old-" + UniqueSuffix();
+    if (::CreateHardLinkW(WidePath(kept).c_str(), WidePath(targetPath_).c_str(), nullptr)) {
+      kept_ = Kept::kLink;
+    } else if (const DWORD error = ::GetLastError();
+               error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+      continue;
+    } else if (::MoveFileExW(WidePath(targetPath_).c_str(), WidePath(kept).c_str(),
+                             MOVEFILE_WRITE_THROUGH)) {
+      // A volume without hard links: the old file itself steps aside.
+      kept_ = Kept::kAside;
+    } else {
+      DWORD moveError = ::GetLastError();
+      if (moveError == ERROR_ACCESS_DENIED) {
+        moveError = WhyRenameRefused(targetPath_);
+      }
+      ThrowWindowsFailure(moveError, targetPath_, "keep the old file before replacing");
+    }
+    keptPath_ = std::move(kept);
+    return;
+  }
+  ThrowWindowsFailure(ERROR_FILE_EXISTS, prefix_, "find a free name to keep the old file");
+}
+
+void WindowsReplacementFile::Install() {
+  if (!sealed_ || installed_) {
+    throw RunFailure(kInternalError, "\"" + targetPath_ + "\" installed out of order");
+  }
+  if (!Move(temporaryPath_, targetPath_)) {
     DWORD error = ::GetLastError();
     if (error == ERROR_ACCESS_DENIED) {
       error = WhyRenameRefused(targetPath_);
     }
     ThrowWindowsFailure(error, targetPath_, "replace");
   }
-  committed_ = true;
+  installed_ = true;
+}
+
+void WindowsReplacementFile::PutBack() {
+  if (kept_ == Kept::kLink && !installed_) {
+    // The old file never left its name. The extra link cannot go while another
+    // process holds the file without delete sharing: the destructor tries again.
+    if (!::DeleteFileW(WidePath(keptPath_).c_str())) {
+      return;
+    }
+  } else if (kept_ != Kept::kNothing) {
+    if (!Move(keptPath_, targetPath_)) {
+      ThrowWindowsFailure(::GetLastError(), targetPath_, "put back the old file");
+    }
+  } else if (installed_) {
+    if (!::DeleteFileW(WidePath(targetPath_).c_str())) {
+      ThrowWindowsFailure(::GetLastError(), targetPath_, "remove the new file");
+    }
+  }
+  kept_ = Kept::kNothing;
+  if (installed_) {
+    installed_ = false;
+    temporaryPath_.clear();
+  }
+}
+
+void WindowsReplacementFile::DropOld() {
+  if (kept_ != Kept::kNothing) {
+    ::DeleteFileW(WidePath(keptPath_).c_str());
+    kept_ = Kept::kNothing;
+  }
 }
 
 }  // namespace podium

@@ -8,42 +8,55 @@
 
 namespace podium {
 
-// A new version of a file, written to a temporary file in the target's own
-// directory (so the rename that installs it never crosses a drive) and moved
-// over the target by Commit with the system's replace-existing rename. Until
-// then the target keeps its old bytes; destroyed uncommitted, the temporary file
-// is deleted.
+// A new version of a file, written to a temporary file ".<name>.podium-new-XXXXXX"
+// in the target's own directory (so the rename that installs it never crosses a
+// drive) and moved over the target with the system's replace-existing rename,
+// written through to the disk. The old file is kept until every bulletin is in
+// place as ".<name>.podium-old-XXXXXX": a hard link where the volume takes one,
+// else the file itself renamed aside. The temporary file stays open without
+// delete sharing while it is written, so a later run cannot remove a live run's
+// file; starting a replacement removes those beside its target that nobody holds.
 class WindowsReplacementFile : public ReplacementFile {
  public:
   // Starts replacing `path`. The target may be missing (it is created) but must
-  // not be a directory (75). A missing directory is 76; other failures as
-  // FailureCodeForWindowsError.
+  // not be a directory or a reparse point (a link, a junction): 75. A missing
+  // directory is 76; other failures as FailureCodeForWindowsError.
   static std::unique_ptr<WindowsReplacementFile> Begin(const std::string& path);
   ~WindowsReplacementFile() override;
 
   // Buffers the bytes; a write error (a full disk is 61) throws at once.
   void Write(std::string_view bytes) override;
   // Writes what is buffered, flushes it to the disk and closes the file.
-  void Seal() override;
-  // Seals if needed and moves the file over the target, writing the move through
-  // to the disk. Commit once; a failure leaves the target as it was (a target
-  // that another process holds open without delete sharing is 70, a read-only
-  // one 75).
-  void Commit() override;
+  std::string Seal() override;
+  void KeepOld() override;
+  // A target that another process holds open without delete sharing is 70, a
+  // read-only one 75.
+  void Install() override;
+  // Nothing: every move is written through.
+  void SyncDirectory() override {}
+  void PutBack() override;
+  void DropOld() override;
+  const std::string& path() const override { return targetPath_; }
 
   const std::string& temporaryPath() const { return temporaryPath_; }
 
  private:
-  WindowsReplacementFile(UniqueHandle handle, std::string temporaryPath, std::string targetPath);
+  enum class Kept { kNothing, kLink, kAside };
+
+  WindowsReplacementFile(UniqueHandle handle, std::string temporaryPath, std::string targetPath,
+                         std::string prefix);
   void Flush();
   void WriteOut(std::string_view bytes);
 
   UniqueHandle handle_;
   std::string temporaryPath_;
   std::string targetPath_;
+  std::string prefix_;  // the directory and ".<name>.podium-" of both temporary names
   std::string buffer_;
   bool sealed_ = false;
-  bool committed_ = false;
+  bool installed_ = false;
+  Kept kept_ = Kept::kNothing;
+  std::string keptPath_;
 };
 
 // The directory part of `path` with its separator ("C:\BBS\" of

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,22 @@ using testing::FailureCodeOf;
 using testing::OpenAs;
 using testing::ReadWholeFile;
 
+// Every step of publishing one file, as the publish sequence runs them.
+void Commit(ReplacementFile& file, bool sealed = false) {
+  if (!sealed) {
+    static_cast<void>(file.Seal());
+  }
+  file.KeepOld();
+  try {
+    file.Install();
+  } catch (...) {
+    file.PutBack();
+    throw;
+  }
+  file.SyncDirectory();
+  file.DropOld();
+}
+
 class WindowsReplacementFileTest : public ::testing::Test {
  protected:
   testing::ScratchDirectory dir;
@@ -28,9 +45,9 @@ TEST_F(WindowsReplacementFileTest, CommitReplacesAnExistingBulletin) {
   file->Write("new ");
   file->Write(std::string(100'000, 'x'));  // more than one buffer
   EXPECT_EQ(ReadWholeFile(bulletin), "old bulletin, longer than the new one");
-  file->Seal();
+  static_cast<void>(file->Seal());
   EXPECT_EQ(ReadWholeFile(bulletin), "old bulletin, longer than the new one");
-  file->Commit();
+  Commit(*file, true);
   EXPECT_EQ(ReadWholeFile(bulletin), "new " + std::string(100'000, 'x'));
   file.reset();
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"PODIUM.BLT"});
@@ -39,7 +56,7 @@ TEST_F(WindowsReplacementFileTest, CommitReplacesAnExistingBulletin) {
 TEST_F(WindowsReplacementFileTest, MissingBulletinIsCreated) {
   auto file = files.BeginReplace(dir / "podium.0");
   file->Write("table\r\n");
-  file->Commit();
+  Commit(*file);
   EXPECT_EQ(ReadWholeFile(dir / "podium.0"), "table\r\n");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"podium.0"});
 }
@@ -49,7 +66,7 @@ TEST_F(WindowsReplacementFileTest, UncommittedFileLeavesTheBulletinAsItWas) {
   {
     auto file = files.BeginReplace(bulletin);
     file->Write("half a bulletin");
-    file->Seal();
+    static_cast<void>(file->Seal());
   }
   {
     auto file = files.BeginReplace(dir / "podium.2");
@@ -66,9 +83,9 @@ TEST_F(WindowsReplacementFileTest, FailuresCarryTheirCodes) {
   EXPECT_EQ(FailureCodeOf([&] { files.BeginReplace(""); }), kBadFileName);
 
   auto file = files.BeginReplace(dir / "podium.3");
-  file->Commit();
+  Commit(*file);
   EXPECT_EQ(FailureCodeOf([&] { file->Write("late"); }), kInternalError);
-  EXPECT_EQ(FailureCodeOf([&] { file->Commit(); }), kInternalError);
+  EXPECT_EQ(FailureCodeOf([&] { file->Install(); }), kInternalError);
 }
 
 TEST_F(WindowsReplacementFileTest, BulletinHeldOpenByANodeIsNotReplaced) {
@@ -78,11 +95,44 @@ TEST_F(WindowsReplacementFileTest, BulletinHeldOpenByANodeIsNotReplaced) {
   {
     const UniqueHandle node = OpenAs(bulletin, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(node.valid());
-    EXPECT_EQ(FailureCodeOf([&] { file->Commit(); }), kPermissionDenied);
+    EXPECT_EQ(FailureCodeOf([&] { Commit(*file); }), kPermissionDenied);
   }
   EXPECT_EQ(ReadWholeFile(bulletin), "being read by a caller");
   file.reset();
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"PODIUM.BLT"});
+}
+
+TEST_F(WindowsReplacementFileTest, PutBackRestoresTheOldFileOrRemovesANewOne) {
+  const std::string old = dir.Write("podium.0", "old");
+  auto replaced = files.BeginReplace(old);
+  auto created = files.BeginReplace(dir / "podium.1");
+  for (ReplacementFile* file : {replaced.get(), created.get()}) {
+    file->Write("new");
+    static_cast<void>(file->Seal());
+    file->KeepOld();
+    file->Install();
+  }
+  EXPECT_EQ(ReadWholeFile(old), "new");
+  replaced->PutBack();
+  created->PutBack();
+  replaced.reset();
+  created.reset();
+  EXPECT_EQ(ReadWholeFile(old), "old");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"podium.0"});
+}
+
+TEST_F(WindowsReplacementFileTest, OutputsAreKnownByTheirFileAndTheirEntryWithoutCase) {
+  const std::string bulletin = dir.Write("PODIUM.BLT", "x");
+  const FileIdentity upper = files.IdentifyOutput(bulletin);
+  const FileIdentity lower = files.IdentifyOutput(dir / "podium.blt");
+  EXPECT_TRUE(upper.Meets(lower));
+  const FileIdentity missing = files.IdentifyOutput(dir / "podium.0");
+  EXPECT_FALSE(missing.exists);
+  EXPECT_TRUE(missing.Meets(files.IdentifyOutput(dir / "PODIUM.0")));
+  EXPECT_FALSE(missing.Meets(upper));
+  const std::optional<FileIdentity> input = files.IdentifyInput(bulletin);
+  ASSERT_TRUE(input.has_value());
+  EXPECT_TRUE(upper.Meets(*input));
 }
 
 TEST(DirectoryPartOfTest, KeepsDriveAndSeparators) {

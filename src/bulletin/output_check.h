@@ -1,0 +1,25 @@
+#pragma once
+
+#include "config/settings.h"
+#include "platform/files.h"
+
+namespace podium {
+
+// The five files the run writes, checked before anything is read for the
+// tables: each output (the "Bull" path, then "podium.0" to "podium.3"), after
+// following the links it may follow, must be neither one of the files the run
+// reads (USERS, USERS.INF, podium.cfg, the BBS data file, every header and footer
+// file that exists) nor another output, whether as the same file or as the same
+// entry of the same directory. A clash is 75, its detail naming both settings and
+// the path; a link that may not be followed, a link to nothing, or an output
+// that is not a regular file is 75 as well (FileSystem::IdentifyOutput).
+// Writes nothing, so a check of the configuration alone can call it.
+void CheckOutputs(FileSystem& files, const Settings& settings);
+
+// The label of the combined bulletin's setting: "Bull (podium.cfg line 20)".
+std::string BullLabel();
+
+// The path of topic bulletin `table` (0 to 3), in the working directory.
+std::string TopicPath(std::size_t table);
+
+}  // namespace podium
