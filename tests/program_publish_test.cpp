@@ -249,6 +249,27 @@ class ProgramPublishTest : public ::testing::Test {
   }
 };
 
+// An output that is an input: the log's line names both settings and the path.
+TEST_F(ProgramPublishTest, AnOutputThatIsAnInputIsNamedOnTheLogWithBothSettings) {
+  const BbsDirectory bbs;
+  PlantOldBulletins(bbs);
+  bbs.SetConfigLine(kBullLine, "USERS");
+  const std::string users = bbs.Read("USERS");
+  Pipe log;
+  {
+    const int yes = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    Podium podium(bbs.path(), yes, log.write, log.write);
+    ::close(yes);
+    EXPECT_EQ(podium.Wait(60s), 75);
+  }
+  const std::string text = log.Drain();
+  EXPECT_NE(text.find("podium: 75 Path/File Access Error: Bull (podium.cfg line 20) is the same "
+                      "file as Users (podium.cfg line 14): USERS\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(bbs.Read("USERS"), users);
+}
+
 // Once publishing has begun, the run's status is its own: a signal in the
 // closing wait only ends the wait.
 TEST_F(ProgramPublishTest, ASignalInTheClosingWaitEndsItAtOnceWithStatusZero) {
