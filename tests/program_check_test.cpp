@@ -53,6 +53,10 @@ TEST(ProgramCheck, GoodBbsIsOkSettingBySettingAndWritesNoBulletin) {
   EXPECT_EQ(LineFor(run, "Users (podium.cfg line 14)"),
             "Users (podium.cfg line 14): \"USERS\": OK, 20 records; no BBS node has it open")
       << run.log;
+  EXPECT_EQ(LineFor(run, "Bulletins"),
+            "Bulletins: \"PODIUM.BLT, podium.0 to podium.3\": OK, none is an input or another "
+            "output, and no link on their paths is refused")
+      << run.log;
   EXPECT_EQ(LineFor(run, "Bull (podium.cfg line 20)"),
             "Bull (podium.cfg line 20): \"PODIUM.BLT\": OK, its directory can be written")
       << run.log;
@@ -105,7 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::remove(bbs.path() / "USERS");
                      fs::create_directory(bbs.path() / "USERS");
                    },
-                   75, "Users (podium.cfg line 14): \"USERS\": 75 Path/File Access Error: "}),
+                   75, "Users (podium.cfg line 14): \"USERS\": 75 Path/File Access Error: "},
+        BrokenCase{"BullIsUsers", [](const BbsDirectory& bbs) { bbs.SetConfigLine(20, "USERS"); },
+                   75,
+                   "Bulletins: \"USERS, podium.0 to podium.3\": 75 Path/File Access Error: "
+                   "Bull (podium.cfg line 20) is the same file as Users (podium.cfg line 14)"},
+        BrokenCase{"TopicLinkedToInfo",
+                   [](const BbsDirectory& bbs) {
+                     fs::create_symlink("USERS.INF", bbs.path() / "podium.1");
+                   },
+                   75, "Bulletins: \"PODIUM.BLT, podium.0 to podium.3\": 75 Path/File Access Error: "}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramCheck, NodeHoldingUsersOpenIsSeenAsARunWouldSeeIt) {

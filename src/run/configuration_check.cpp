@@ -6,6 +6,7 @@
 
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/users_file_reader.h"
+#include "bulletin/output_check.h"
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "config/text_settings.h"
@@ -114,6 +115,13 @@ CheckReport CheckConfiguration(FileSystem& files) {
            (partialTest.empty() ? std::string("no BBS node has it open")
                                 : "but warning: the all-nodes-down test was made only in part: " +
                                       partialTest);
+  });
+
+  // Right after the all-nodes-down test a run checks its five outputs against
+  // every file it reads and against each other, and the links on their paths.
+  check.Item("Bulletins", settings.bull + ", podium.0 to podium.3", [&] {
+    CheckOutputs(files, settings);
+    return std::string("none is an input or another output, and no link on their paths is refused");
   });
 
   check.Item(SettingName(kInfoLine), settings.info, [&] {

@@ -20,7 +20,8 @@ struct CheckReport {
 
 // Checks a configuration the way a run would meet it, writing and creating
 // nothing: reads podium.cfg and the BBS data file, makes the all-nodes-down
-// test on the users file, opens the users-information file and reads its
+// test on the users file, checks the five outputs against the inputs, each
+// other and the links on their paths (as a run does before its passes), opens the users-information file and reads its
 // header and first record as the first pass would, opens every header and
 // footer file (and warns about one with LF-only line ends, which callers would
 // see as a staircase), and tests that each bulletin's directory exists and can

@@ -51,8 +51,9 @@ TEST_F(ConfigurationCheckTest, GoodConfigurationIsOkLineByLineAndWritesNothing) 
   EXPECT_EQ(LineFor(report, "Head (podium.cfg line 15)"), "Head (podium.cfg line 15): \"HEAD\": OK");
   EXPECT_EQ(LineFor(report, "top count (podium.cfg line 24)"), "top count (podium.cfg line 24):  10 ");
   // podium.cfg itself, each of its lines but line 2 (line 94 of the BBS data
-  // file takes its place), and the four topic files.
-  EXPECT_EQ(report.lines.size(), 1u + 23u + 4u) << ::testing::PrintToString(report.lines);
+  // file takes its place), the four topic files, and the check of all five
+  // outputs together.
+  EXPECT_EQ(report.lines.size(), 1u + 23u + 4u + 1u) << ::testing::PrintToString(report.lines);
   EXPECT_EQ(files.files, before);
   ExpectNothingWritten();
 }
