@@ -26,18 +26,6 @@ constexpr std::size_t kLadderSpan = 8;
 // std::nearbyint in the default rounding mode, which the program never changes.
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-// Copies text over a slot's text. Most texts are as long as the one they
-// replace (every name, every time and date, most values), and then it is a
-// plain copy; a caller may pass a text of this very table, which std::copy
-// moves as a block too.
-void Overwrite(std::string& slotText, std::string_view text) {
-  if (slotText.size() == text.size()) {
-    std::copy(text.begin(), text.end(), slotText.begin());
-  } else {
-    slotText.assign(text);
-  }
-}
-
 double CheckedTopCount(double topCount) {
   if (!(topCount > 0 && topCount <= kMostPlaces)) {
     throw RunFailure(kInternalError, "rank table for a top count of " + std::to_string(topCount));
@@ -91,18 +79,6 @@ void RankTable::InsertCandidate(std::string_view valueText, std::string_view nam
   Overwrite(entry.texts.dateText, dateText);
   Place(value);
   showComparing(lastComparison_);
-}
-
-void RankTable::EnterValue(double read, double value, NumberKind kind, std::string_view nameText,
-                           std::string_view timeText, std::string_view dateText) {
-  Entry& entry = Candidate();
-  entry.value = value;
-  entry.kind = kind;
-  entry.textPending = true;
-  Overwrite(entry.texts.nameText, nameText);
-  Overwrite(entry.texts.timeText, timeText);
-  Overwrite(entry.texts.dateText, dateText);
-  Place(read);
 }
 
 // The candidate rises to just below the last slot that reads as greater or

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "numbers/number_text.h"
@@ -7,34 +8,35 @@ namespace podium {
 
 namespace {
 
-std::string_view Text(const auto& field) { return {field.data(), field.size()}; }
+// No time or date: the tables other than TimesOn leave those texts empty.
+constexpr std::array<char, 0> kNoText{};
 
 }  // namespace
 
 void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
-  const std::string_view name = record.nameText();
+  const auto& name = record.name;
   tables[RankCategory::kMessagesRead].InsertValue(record.messagesRead, NumberKind::kSingle, name,
-                                                  {}, {});
+                                                  kNoText, kNoText);
   tables[RankCategory::kMessagesLeft].InsertValue(record.messagesLeft, NumberKind::kSingle, name,
-                                                  {}, {});
+                                                  kNoText, kNoText);
 }
 
 // The counters are unsigned in the file, so a user with more than 32,767 calls
 // ranks by the true count instead of dropping out as a negative number.
 void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
-  const std::string_view name = record.nameText();
+  const auto& name = record.name;
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
     tables[RankCategory::kDownloadBytes].InsertValue(record.downloadBytes, NumberKind::kDouble,
-                                                     name, {}, {});
+                                                     name, kNoText, kNoText);
     tables[RankCategory::kDownloadCount].InsertValue(record.downloads, NumberKind::kInteger, name,
-                                                     {}, {});
+                                                     kNoText, kNoText);
   }
-  tables[RankCategory::kUploadBytes].InsertValue(record.uploadBytes, NumberKind::kDouble, name, {},
-                                                 {});
-  tables[RankCategory::kUploadCount].InsertValue(record.uploads, NumberKind::kInteger, name, {},
-                                                 {});
+  tables[RankCategory::kUploadBytes].InsertValue(record.uploadBytes, NumberKind::kDouble, name,
+                                                 kNoText, kNoText);
+  tables[RankCategory::kUploadCount].InsertValue(record.uploads, NumberKind::kInteger, name,
+                                                 kNoText, kNoText);
   tables[RankCategory::kTimesOn].InsertValue(record.timesOn, NumberKind::kInteger, name,
-                                             Text(record.lastTimeOn), Text(record.lastDateOn));
+                                             record.lastTimeOn, record.lastDateOn);
 }
 
 }  // namespace podium
