@@ -21,25 +21,9 @@ void Wait(RunContext& run) {
   TimedPrompt(run.env.screen, run.env.keyboard, run.env.clock, run.env.screenIsWatched);
 }
 
-int OperatorMessage(RunContext& run) {
-  Screen& screen = run.env.screen;
-  screen.Cls();
-  screen.Locate(10, 1);
-  run.env.speaker.Bell();
-  std::string line = "Operator: ";
-  line.append(run.settings.sysop).append(" - This Program Can ONLY Be Ran If ALL NODES Are Down!");
-  screen.Print(line);
-  screen.LineEnd();
-  screen.Present();
-  return kPermissionDenied;
-}
-
 }  // namespace
 
 int CommonEnding(RunContext& run, int failureCode) {
-  if (failureCode == kPermissionDenied) {
-    return OperatorMessage(run);
-  }
   Screen& screen = run.env.screen;
   for (std::string_view entry : kErrorTextTable) {
     if (ErrorTextCode(entry) == failureCode) {
@@ -66,7 +50,29 @@ int CommonEnding(RunContext& run, int failureCode) {
   return failureCode;
 }
 
-int TpaRangeStop(RunContext& run) {
+int FailureEnding(RunContext& run, int failureCode, const std::string& diagnosis) {
+  if (failureCode == kPermissionDenied) {
+    NodeUpEnding(run, diagnosis);
+  }
+  // Logged before the screens: the closing wait may last ten seconds.
+  run.env.diagnostics.Line(diagnosis);
+  return CommonEnding(run, failureCode);
+}
+
+void NodeUpEnding(RunContext& run, const std::string& diagnosis) {
+  Screen& screen = run.env.screen;
+  screen.Cls();
+  screen.Locate(10, 1);
+  run.env.speaker.Bell();
+  std::string line = "Operator: ";
+  line.append(run.settings.sysop).append(" - This Program Can ONLY Be Ran If ALL NODES Are Down!");
+  screen.Print(line);
+  screen.LineEnd();
+  screen.Present();
+  throw EndOfRun(kPermissionDenied, diagnosis);
+}
+
+void TpaRangeStop(RunContext& run, int tpaCount) {
   Screen& screen = run.env.screen;
   screen.Cls();
   run.env.speaker.Tone(100, 10);
@@ -89,13 +95,9 @@ int TpaRangeStop(RunContext& run) {
     screen.LineEnd();
   }
   screen.Present();
-  return kExitTpaRange;
-}
-
-void TpaRangeDiagnosis(RunContext& run, int tpaCount) {
-  run.env.diagnostics.Line(DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) + ": " +
-                           run.settings.info + ": its header counts " + std::to_string(tpaCount) +
-                           " TPA sections; 0 to 12 are read");
+  throw EndOfRun(kExitTpaRange, DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) +
+                                    ": " + run.settings.info + ": its header counts " +
+                                    std::to_string(tpaCount) + " TPA sections; 0 to 12 are read");
 }
 
 void EscapeCheck(RunContext& run, Pass pass, bool first) {

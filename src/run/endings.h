@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "run/console_screens.h"
 #include "run/run_context.h"
 
@@ -10,18 +12,31 @@ constexpr int kExitNormal = 0;
 constexpr int kExitTpaRange = 65;
 constexpr int kExitAborted = 130;
 
-// The one ending of every run, normal (code 0) or failed: the failure's text,
-// the product notice, the "Finished!" line and the closing wait. A code of 70
-// means a BBS node holds a file: the operator message instead. Returns the
-// process exit status: the failure code (0 for a normal run).
+// How a run ends. A run that got to its end and a failed run both end in
+// CommonEnding, which returns the exit status to Run. Every early ending (the
+// TPA-range stop, a node that holds a file, Escape, the diagnostic dump, an end
+// signal) shows its own screen, if it has one, and throws EndOfRun with its
+// status and its log line; Run catches it, writes the line and returns the status.
+
+// The ending of a normal run (code 0) or a failed one: the failure's text, the
+// product notice, the "Finished!" line and the closing wait. Returns the process
+// exit status: the failure code (0 for a normal run).
 int CommonEnding(RunContext& run, int failureCode);
 
-// The stop for a users-information header with an unsupported TPA count.
-// Returns the exit status.
-int TpaRangeStop(RunContext& run);
+// The ending of a failed run: logs `diagnosis` and ends in CommonEnding, except
+// for a code of 70 (a BBS node holds a file), which ends in NodeUpEnding.
+// Returns the exit status: the failure code.
+int FailureEnding(RunContext& run, int failureCode, const std::string& diagnosis);
 
-// The diagnosis line of that stop, naming the Info setting and the count.
-void TpaRangeDiagnosis(RunContext& run, int tpaCount);
+// The operator message for a BBS node that is up; throws EndOfRun(70) with
+// `diagnosis` as its log line. There is no closing wait: the SysOp has to bring
+// the nodes down first.
+[[noreturn]] void NodeUpEnding(RunContext& run, const std::string& diagnosis);
+
+// The stop for a users-information header with an unsupported TPA count: its
+// screen, then EndOfRun(kExitTpaRange) with a log line naming the Info setting
+// and the count.
+[[noreturn]] void TpaRangeStop(RunContext& run, int tpaCount);
 
 // Takes one pending key of the pass; on Escape shows the abort screen and throws
 // EndOfRun(kExitAborted). `first` asks the system rather than the key queue.

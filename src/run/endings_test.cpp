@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "config/setting_names.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 #include "run/error_text_table.h"
@@ -96,10 +100,11 @@ TEST_F(EndingsTest, ClosingScreenLayoutBeforeTheFinalClear) {
   EXPECT_EQ(keyboard.seen[1], expected);
 }
 
-TEST_F(EndingsTest, FailureEndingReturnsItsCodeAndWaitsTwice) {
+TEST_F(EndingsTest, FailureEndingLogsItsLineReturnsItsCodeAndWaitsTwice) {
   platform.clock.stepPerReading = 0.5;
   platform.keyboard.PressAfterPolls(3, 'k');  // ends the first wait early
-  EXPECT_EQ(CommonEnding(run, kInputPastEnd), kInputPastEnd);
+  EXPECT_EQ(FailureEnding(run, kInputPastEnd, "62 Input Past End: USERS"), kInputPastEnd);
+  EXPECT_EQ(platform.diagnostics.lines, std::vector<std::string>{"62 Input Past End: USERS"});
   // The key shortened the first wait only: the second ran its ten seconds.
   EXPECT_GE(platform.keyboard.polls, 3 + 10);
 }
@@ -115,9 +120,24 @@ TEST_F(EndingsTest, UnknownCodeKeepsTheScreenAndWritesOverIt) {
   EXPECT_EQ(keyboard.seen[0].substr(0, 32), "\n\n\n  Now Working The USERS File\n");
 }
 
+// The status and log line an early ending leaves with.
+EndOfRun EndingOf(const std::function<void()>& ending) {
+  try {
+    ending();
+  } catch (const EndOfRun& end) {
+    return end;
+  }
+  ADD_FAILURE() << "the ending returned";
+  return EndOfRun(-1);
+}
+
 TEST_F(EndingsTest, NodeUpShowsOperatorMessageWithBellAndNoWait) {
   run.settings.sysop = "Joe SysOp  ";
-  EXPECT_EQ(CommonEnding(run, kPermissionDenied), kPermissionDenied);
+  const EndOfRun end =
+      EndingOf([&] { FailureEnding(run, kPermissionDenied, "70 Permission Denied: USERS"); });
+  EXPECT_EQ(end.exitStatus(), kPermissionDenied);
+  EXPECT_EQ(end.reason(), "70 Permission Denied: USERS");
+  EXPECT_TRUE(platform.diagnostics.lines.empty());
   EXPECT_EQ(platform.speaker.bells, 1);
   EXPECT_EQ(platform.keyboard.polls, 0);
   EXPECT_EQ(Row(10),
@@ -127,7 +147,11 @@ TEST_F(EndingsTest, NodeUpShowsOperatorMessageWithBellAndNoWait) {
 
 TEST_F(EndingsTest, TpaRangeStopShowsInfoPathAndTone) {
   run.settings.info = "C:\\PCB\\USERS.INF";
-  EXPECT_EQ(TpaRangeStop(run), kExitTpaRange);
+  const EndOfRun end = EndingOf([&] { TpaRangeStop(run, 13); });
+  EXPECT_EQ(end.exitStatus(), kExitTpaRange);
+  EXPECT_EQ(end.reason(),
+            "65 Unsupported TPA Count: " + SettingName(kInfoLine) +
+                ": C:\\PCB\\USERS.INF: its header counts 13 TPA sections; 0 to 12 are read");
   ASSERT_EQ(platform.speaker.tones.size(), 1u);
   EXPECT_EQ(platform.speaker.tones[0].hertz, 100);
   EXPECT_EQ(Row(1), "");

@@ -25,7 +25,6 @@ namespace podium {
 
 namespace {
 
-// Steps 3 to 16; any failure leaves by RunFailure, the early endings by EndOfRun.
 // The one line a good run leaves in the log: what it wrote, what it read and
 // ranked, and how long it took.
 std::string RunSummary(const Settings& settings, const PassCounts& info, const PassCounts& users,
@@ -41,6 +40,10 @@ std::string RunSummary(const Settings& settings, const PassCounts& info, const P
          " seconds";
 }
 
+// The run's steps in their order, from the start frame to the common ending,
+// whose exit status it returns. A step that fails throws RunFailure (Run gives
+// it to the failure ending); an early ending (the TPA-range stop, Escape, the
+// diagnostic dump, an end signal) throws EndOfRun after its screen.
 int RunSteps(RunContext& run, double runStartSeconds) {
   Environment& env = run.env;
   run.screens.StartFrame();
@@ -67,8 +70,7 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   const InfoHeader header =
       ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.WorkingLine(run.settings.info); });
   if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
-    TpaRangeDiagnosis(run, header.tpaCount);
-    return TpaRangeStop(run);
+    TpaRangeStop(run, header.tpaCount);
   }
   const PassCounts info = InfoPass(run, header, tables);
   run.screens.SearchScreen();
@@ -102,22 +104,23 @@ int Run(Environment& env) {
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
     int failureCode = 0;
+    std::string diagnosis;
     try {
       return RunSteps(run, runStartSeconds);
     } catch (const RunFailure& failure) {
-      run.env.diagnostics.Line(
-          FailureDiagnosis(failure.code(), run.subject, run.subjectPath, run.settings,
-                           failure.what()));
       failureCode = failure.code();
+      diagnosis = FailureDiagnosis(failureCode, run.subject, run.subjectPath, run.settings,
+                                   failure.what());
     } catch (const std::bad_alloc&) {
-      run.env.diagnostics.Line(FailureDiagnosis(kOutOfMemory, run.subject, run.subjectPath,
-                                                run.settings, "no memory left for the run"));
       failureCode = kOutOfMemory;
+      diagnosis = FailureDiagnosis(kOutOfMemory, run.subject, run.subjectPath, run.settings,
+                                   "no memory left for the run");
     }
     // A failed run ends with its failure's status, whatever signal comes now.
     env.keyboard.KeepRunStatus();
-    return CommonEnding(run, failureCode);
+    return FailureEnding(run, failureCode, diagnosis);
   } catch (const EndOfRun& end) {
+    // Every early ending, whatever step it came from.
     if (end.exitStatus() != 0) {
       env.diagnostics.Line(end.reason().empty() ? EndDiagnosis(end.exitStatus()) : end.reason());
     }
