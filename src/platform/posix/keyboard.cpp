@@ -49,6 +49,7 @@ int PosixKeyboard::Poll() {
     return kEndRequest;
   }
   if (keys_.empty() && pacer_.Due()) {
+    pacer_.Done();
     ReadPending();
   }
   return TakeKey();
@@ -59,7 +60,7 @@ int PosixKeyboard::PollNow() {
   if (EndSignalSeen()) {
     return kEndRequest;
   }
-  pacer_.Asked();
+  pacer_.Done();
   ReadPending();
   return TakeKey();
 }

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/keyboard.h"
-#include "platform/poll_pacer.h"
+#include "platform/pacer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/posix/terminal_mode.h"
 
@@ -52,7 +52,7 @@ class PosixKeyboard : public Keyboard {
   KeyDecoder decoder_;
   KeyQueue keys_;
   bool ended_ = false;
-  PollPacer pacer_;
+  Pacer pacer_{kKeyPollInterval, kPollsPerClockLook};
   bool keepStatus_ = false;
   std::function<void()> redraw_;
 };

@@ -67,10 +67,10 @@ TEST(PosixKeyboard, PollAsksTheSystemAgainAfterItsInterval) {
   PosixKeyboard keyboard(input.fd());
   EXPECT_EQ(keyboard.Poll(), kNoKey);
   input.Type("k");
-  std::this_thread::sleep_for(PollPacer::kInterval * 2);
+  std::this_thread::sleep_for(kKeyPollInterval * 2);
   // The key is seen within the polls between two looks at the clock.
   int key = kNoKey;
-  for (int poll = 0; poll < PollPacer::kPollsPerClockReading && key == kNoKey; ++poll) {
+  for (int poll = 0; poll < static_cast<int>(kPollsPerClockLook) && key == kNoKey; ++poll) {
     key = keyboard.Poll();
   }
   EXPECT_EQ(key, 'k');

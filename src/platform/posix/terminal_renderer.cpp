@@ -65,7 +65,7 @@ void TerminalRenderer::Draw() {
   }
   encoder_.Encode(screen_, size_, out_);
   Send();
-  pacer_.Drew();
+  pacer_.Done();
 }
 
 void TerminalRenderer::Send() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/frame_pacer.h"
+#include "platform/pacer.h"
 #include "platform/screen.h"
 #include "platform/posix/terminal_frame_encoder.h"
 
@@ -10,7 +10,7 @@ namespace podium {
 
 // Shows the screen on a real terminal (standard output). Changed comes after
 // every write, millions of times in a big run, so it draws at most about 30
-// frames a second, looking at the clock only now and then (FramePacer);
+// frames a second, looking at the clock only now and then (Pacer);
 // Present draws at once, so every wait shows the exact screen. A resize
 // (SIGWINCH, see SignalGuard) redraws everything at the next frame. No alternate
 // screen: the last frame stays on the terminal after the run. When the renderer
@@ -43,7 +43,7 @@ class TerminalRenderer : public ScreenObserver {
   TerminalSize size_;
   // Reserved for the largest frame at construction, so drawing never allocates.
   std::string out_;
-  FramePacer pacer_;
+  Pacer pacer_{kFrameInterval, kChangesPerClockLook};
   bool lost_ = false;
 };
 

@@ -71,7 +71,7 @@ TEST_F(RendererTest, ChangesBetweenFramesAreNotEachSent) {
 TEST_F(RendererTest, FramesKeepComingWhileTheScreenChangesWithoutPause) {
   screen.Present();
   output.Taken();
-  const auto until = std::chrono::steady_clock::now() + 4 * FramePacer::kInterval;
+  const auto until = std::chrono::steady_clock::now() + 4 * kFrameInterval;
   for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
     screen.Locate(6, 3);
     screen.Print(std::to_string(i));

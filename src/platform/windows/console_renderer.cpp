@@ -100,7 +100,7 @@ void WindowsConsoleRenderer::Changed(const Screen&) {
 void WindowsConsoleRenderer::Present(const Screen&) { Draw(); }
 
 void WindowsConsoleRenderer::Draw() {
-  pacer_.Drew();
+  pacer_.Done();
   if (lost_) {
     return;
   }

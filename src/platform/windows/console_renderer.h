@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/frame_pacer.h"
+#include "platform/pacer.h"
 #include "platform/screen.h"
 
 namespace podium {
@@ -14,7 +14,7 @@ namespace podium {
 // its colour, whose PC palette byte is the console's own attribute byte. No
 // control sequence is involved, so every console shows it the same, old ones
 // included. The policy is the terminal renderer's: Changed draws at most about
-// 30 frames a second (FramePacer), sending only the runs of cells that changed;
+// 30 frames a second (Pacer), sending only the runs of cells that changed;
 // Present draws at once, so every wait shows the exact screen. The first frame, and the first
 // after a resize of the console, blanks the window and sends every cell. The
 // grid sits at the top left of the console window; what does not fit in a
@@ -55,7 +55,7 @@ class WindowsConsoleRenderer : public ScreenObserver {
   WORD savedAttributes_ = 0x07;
   CONSOLE_CURSOR_INFO savedCursor_{};
   bool cursorSaved_ = false;
-  FramePacer pacer_;
+  Pacer pacer_{kFrameInterval, kChangesPerClockLook};
   bool lost_ = false;
 };
 

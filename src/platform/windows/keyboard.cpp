@@ -91,6 +91,7 @@ int WindowsKeyboard::Poll() {
     return kEndRequest;
   }
   if (keys_.empty() && pacer_.Due()) {
+    pacer_.Done();
     ReadPending();
   }
   return TakeKey();
@@ -100,7 +101,7 @@ int WindowsKeyboard::PollNow() {
   if (EndRequestSeen()) {
     return kEndRequest;
   }
-  pacer_.Asked();
+  pacer_.Done();
   ReadPending();
   return TakeKey();
 }

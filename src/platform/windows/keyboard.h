@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
-#include "platform/poll_pacer.h"
+#include "platform/pacer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/windows/pipe_reader.h"
 
@@ -69,7 +69,7 @@ class WindowsKeyboard : public Keyboard {
   KeyDecoder decoder_;
   KeyQueue keys_;
   bool ended_ = false;
-  PollPacer pacer_;
+  Pacer pacer_{kKeyPollInterval, kPollsPerClockLook};
   bool keepStatus_ = false;
 };
 
