@@ -2,37 +2,16 @@
 
 namespace podium {
 
-namespace {
-constexpr std::size_t kBufferBytes = 8 * 1024;
-}  // namespace
-
 BulletinFile::BulletinFile(FileSystem& files, const std::string& path, std::string_view label)
-    : file_(files.BeginReplace(path, label)) {
-  buffer_.reserve(kBufferBytes);
-}
+    : file_(files.BeginReplace(path, label)) {}
 
-void BulletinFile::Write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBufferBytes) {
-    Flush();
-  }
-}
+void BulletinFile::Write(std::string_view bytes) { file_->Write(bytes); }
 
 void BulletinFile::WriteLine(std::string_view text) {
-  buffer_.append(text);
-  Write(kLineEnd);
+  file_->Write(text);
+  file_->Write(kLineEnd);
 }
 
-void BulletinFile::Flush() {
-  if (!buffer_.empty()) {
-    file_->Write(buffer_);
-    buffer_.clear();
-  }
-}
-
-ReplacementFile& BulletinFile::Finish() {
-  Flush();
-  return *file_;
-}
+ReplacementFile& BulletinFile::Finish() { return *file_; }
 
 }  // namespace podium

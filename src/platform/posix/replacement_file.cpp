@@ -6,68 +6,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "platform/posix/errors.h"
+#include "platform/replacement_names.h"
 #include "platform/run_failure.h"
 
 namespace podium {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr int kNameAttempts = 100;
-// Long enough to keep temporary names readable, short enough that the name with
-// its prefix and suffix stays within the 255 bytes a name may have.
-constexpr std::size_t kKeptNameLength = 200;
-constexpr std::size_t kSuffixLength = 6;
-constexpr std::string_view kNewTag = "new-";
-constexpr std::string_view kOldTag = "old-";
 // Where the lock that marks a live run's file lies: far past any end a bulletin
 // can have, so it never meets a lock that a reader takes on the bytes.
 constexpr off_t kLockOffset = static_cast<off_t>(1) << 62;
 // Temporary files of the unlocked kind are taken for dead after this long.
 constexpr std::time_t kUnlockedStaleSeconds = 10 * 60;
+constexpr std::string_view kSuffixAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-std::string Prefix(const std::string& name) {
-  std::string prefix(".");
-  prefix.append(name, 0, kKeptNameLength).append(".podium-");
-  return prefix;
-}
-
-// Six letters and digits that differ from call to call and from process to
-// process; O_EXCL makes a clash harmless, so they need not be unpredictable.
 std::string UniqueSuffix() {
-  static std::uint64_t counter = 0;
-  std::uint64_t x =
-      static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (++counter * 0xBF58476D1CE4E5B9u);
-  constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix(kSuffixLength, 'a');
-  for (char& c : suffix) {
-    x ^= x >> 31;
-    x *= 0x94D049BB133111EBu;
-    c = kAlphabet[(x >> 32) % (sizeof kAlphabet - 1)];
-  }
-  return suffix;
-}
-
-bool IsSuffix(std::string_view text) {
-  if (text.size() != kSuffixLength) {
-    return false;
-  }
-  for (char c : text) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!alnum) {
-      return false;
-    }
-  }
-  return true;
+  return replacement_names::UniqueSuffix(static_cast<std::uint64_t>(::getpid()), kSuffixAlphabet);
 }
 
 // Marks the file open on `fd` as held by this run (see the class comment). A
@@ -113,7 +74,7 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
     ::close(listFd);
     return;
   }
-  const std::string prefix = Prefix(name);
+  const std::string prefix = replacement_names::Prefix(name);
   std::vector<std::string> candidates;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view entryName = entry->d_name;
@@ -125,15 +86,13 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
 
   const std::time_t now = std::time(nullptr);
   for (const std::string& candidate : candidates) {
-    std::string_view rest = std::string_view(candidate).substr(prefix.size());
-    const bool locked = rest.starts_with(kNewTag) || rest.starts_with(kOldTag);
-    const bool kept = rest.starts_with(kOldTag);
-    if (locked) {
-      rest.remove_prefix(kNewTag.size());
-    }
-    if (!IsSuffix(rest)) {
+    const auto leftover =
+        replacement_names::LeftoverOf(std::string_view(candidate).substr(prefix.size()));
+    if (!leftover) {
       continue;
     }
+    const bool locked = *leftover != replacement_names::Leftover::kBare;
+    const bool kept = *leftover == replacement_names::Leftover::kOld;
     // No link followed, and a FIFO planted under the name cannot block the open.
     UniqueFd fd(::openat(directory, candidate.c_str(),
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -180,8 +139,9 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
   target.directory = std::move(readable);
   RemoveStaleTemporaries(target.directory.get(), target.name);
 
-  const std::string prefix = Prefix(target.name) + std::string(kNewTag);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  const std::string prefix =
+      replacement_names::Prefix(target.name) + std::string(replacement_names::kNewTag);
+  for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
     std::string temporary = prefix + UniqueSuffix();
     // 0644 before the umask: what a new bulletin gets; Seal gives a replaced
     // file's own bits instead.
@@ -208,9 +168,8 @@ PosixReplacementFile::PosixReplacementFile(std::string path, std::string subject
       subject_(std::move(subject)),
       target_(std::move(target)),
       fd_(std::move(fd)),
-      temporaryName_(std::move(temporaryName)) {
-  buffer_.reserve(kBufferSize);
-}
+      temporaryName_(std::move(temporaryName)),
+      buffer_([this](std::string_view bytes) { WriteOut(bytes); }) {}
 
 PosixReplacementFile::~PosixReplacementFile() {
   if (!installed_) {
@@ -227,19 +186,7 @@ void PosixReplacementFile::Write(std::string_view bytes) {
   if (sealed_) {
     throw RunFailure(kInternalError, subject_ + ": written after its seal");
   }
-  if (buffer_.size() + bytes.size() > kBufferSize) {
-    Flush();
-  }
-  if (bytes.size() >= kBufferSize) {
-    WriteOut(bytes);
-  } else {
-    buffer_.append(bytes);
-  }
-}
-
-void PosixReplacementFile::Flush() {
-  WriteOut(buffer_);
-  buffer_.clear();
+  buffer_.Write(bytes);
 }
 
 void PosixReplacementFile::WriteOut(std::string_view bytes) {
@@ -259,7 +206,7 @@ std::string PosixReplacementFile::Seal() {
   if (sealed_) {
     throw RunFailure(kInternalError, subject_ + ": sealed twice");
   }
-  Flush();
+  buffer_.Flush();
   std::string ownerLost;
   if (target_.exists) {
     const struct stat& old = target_.status;
@@ -317,8 +264,9 @@ void PosixReplacementFile::KeepOld() {
   if (!existsNow) {
     return;
   }
-  const std::string prefix = Prefix(target_.name) + std::string(kOldTag);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  const std::string prefix =
+      replacement_names::Prefix(target_.name) + std::string(replacement_names::kOldTag);
+  for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
     std::string name = prefix + UniqueSuffix();
     if (::linkat(directory(), target_.name.c_str(), directory(), name.c_str(), 0) == 0) {
       kept_ = Kept::kLink;

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/posix/fd.h"
 #include "platform/posix/output_path.h"
+#include "platform/write_buffer.h"
 
 namespace podium {
 
@@ -55,7 +56,6 @@ class PosixReplacementFile : public ReplacementFile {
 
   PosixReplacementFile(std::string path, std::string subject, ResolvedOutput target, UniqueFd fd,
                        std::string temporaryName);
-  void Flush();
   void WriteOut(std::string_view bytes);
   int directory() const { return target_.directory.get(); }
 
@@ -64,7 +64,7 @@ class PosixReplacementFile : public ReplacementFile {
   ResolvedOutput target_;
   UniqueFd fd_;
   std::string temporaryName_;
-  std::string buffer_;
+  WriteBuffer buffer_;
   bool sealed_ = false;
   bool installed_ = false;
   Kept kept_ = Kept::kNothing;

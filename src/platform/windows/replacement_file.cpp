@@ -1,9 +1,10 @@
 #include "platform/windows/replacement_file.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/replacement_names.h"
 #include "platform/run_failure.h"
 #include "platform/windows/errors.h"
 
@@ -11,42 +12,11 @@ namespace podium {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr int kNameAttempts = 100;
-// Keeps the temporary name readable and, with its prefix and suffix, within the
-// 255 characters a name may have.
-constexpr std::size_t kKeptNameLength = 200;
-constexpr std::size_t kSuffixLength = 6;
+// Lower case only: the system takes names that differ in case alone for one.
+constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-// Six letters and digits that differ from call to call and from process to
-// process; CREATE_NEW makes a clash harmless, so they need not be unpredictable.
 std::string UniqueSuffix() {
-  static std::uint64_t counter = 0;
-  std::uint64_t x =
-      static_cast<std::uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (++counter * 0xBF58476D1CE4E5B9u);
-  constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix(kSuffixLength, 'a');
-  for (char& c : suffix) {
-    x ^= x >> 31;
-    x *= 0x94D049BB133111EBu;
-    c = kAlphabet[(x >> 32) % (sizeof kAlphabet - 1)];
-  }
-  return suffix;
-}
-
-bool IsSuffix(const std::string& text) {
-  if (text.size() != kSuffixLength) {
-    return false;
-  }
-  for (char c : text) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!alnum) {
-      return false;
-    }
-  }
-  return true;
+  return replacement_names::UniqueSuffix(::GetCurrentProcessId(), kSuffixAlphabet);
 }
 
 // Why a rename over `target` was refused with "access denied": the system says
@@ -96,14 +66,11 @@ void RemoveStaleTemporaries(const std::string& prefix, const std::string& target
     if (name.size() <= namePrefix.size()) {
       continue;
     }
-    std::string rest = name.substr(namePrefix.size());
-    const bool kept = rest.rfind("old-", 0) == 0;
-    if (kept || rest.rfind("new-", 0) == 0) {
-      rest = rest.substr(4);
-    }
-    if (!IsSuffix(rest)) {
+    const auto leftover = replacement_names::LeftoverOf(std::string_view(name).substr(namePrefix.size()));
+    if (!leftover) {
       continue;
     }
+    const bool kept = *leftover == replacement_names::Leftover::kOld;
     const std::string path = directory + name;
     if (kept && ::GetFileAttributesW(WidePath(target).c_str()) == INVALID_FILE_ATTRIBUTES &&
         ::GetLastError() == ERROR_FILE_NOT_FOUND) {
@@ -142,10 +109,10 @@ std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std:
 
   const std::string directory = DirectoryPartOf(path);
   const std::string prefix =
-      directory + "." + path.substr(directory.size()).substr(0, kKeptNameLength) + ".podium-";
+      directory + replacement_names::Prefix(std::string_view(path).substr(directory.size()));
   RemoveStaleTemporaries(prefix, path);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string temporary = prefix + "new-" + UniqueSuffix();
+  for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
+    std::string temporary = prefix + std::string(replacement_names::kNewTag) + UniqueSuffix();
     UniqueHandle handle(::CreateFileW(WidePath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.valid()) {
@@ -165,9 +132,8 @@ WindowsReplacementFile::WindowsReplacementFile(UniqueHandle handle, std::string 
     : handle_(std::move(handle)),
       temporaryPath_(std::move(temporaryPath)),
       targetPath_(std::move(targetPath)),
-      prefix_(std::move(prefix)) {
-  buffer_.reserve(kBufferSize);
-}
+      prefix_(std::move(prefix)),
+      buffer_([this](std::string_view bytes) { WriteOut(bytes); }) {}
 
 WindowsReplacementFile::~WindowsReplacementFile() {
   if (!installed_) {
@@ -186,24 +152,12 @@ void WindowsReplacementFile::Write(std::string_view bytes) {
   if (sealed_ || !handle_.valid()) {
     throw RunFailure(kInternalError, "write to \"" + targetPath_ + "\" after its seal");
   }
-  if (buffer_.size() + bytes.size() > kBufferSize) {
-    Flush();
-  }
-  if (bytes.size() >= kBufferSize) {
-    WriteOut(bytes);
-  } else {
-    buffer_.append(bytes);
-  }
-}
-
-void WindowsReplacementFile::Flush() {
-  WriteOut(buffer_);
-  buffer_.clear();
+  buffer_.Write(bytes);
 }
 
 void WindowsReplacementFile::WriteOut(std::string_view bytes) {
   while (!bytes.empty()) {
-    const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kBufferSize));
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), WriteBuffer::kSize));
     DWORD written = 0;
     if (!::WriteFile(handle_.get(), bytes.data(), want, &written, nullptr)) {
       ThrowWindowsFailure(::GetLastError(), temporaryPath_, "write");
@@ -219,7 +173,7 @@ std::string WindowsReplacementFile::Seal() {
   if (sealed_ || !handle_.valid()) {
     throw RunFailure(kInternalError, "\"" + targetPath_ + "\" sealed twice");
   }
-  Flush();
+  buffer_.Flush();
   if (!::FlushFileBuffers(handle_.get())) {
     ThrowWindowsFailure(::GetLastError(), temporaryPath_, "flush");
   }
@@ -248,8 +202,8 @@ void WindowsReplacementFile::KeepOld() {
     throw RunFailure(kPathFileAccess,
                      "\"" + targetPath_ + "\" changed while the bulletins were written");
   }
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string kept = prefix_ + "old-" + UniqueSuffix();
+  for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
+    std::string kept = prefix_ + std::string(replacement_names::kOldTag) + UniqueSuffix();
     if (::CreateHardLinkW(WidePath(kept).c_str(), WidePath(targetPath_).c_str(), nullptr)) {
       kept_ = Kept::kLink;
     } else if (const DWORD error = ::GetLastError();

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/windows/handle.h"
+#include "platform/write_buffer.h"
 
 namespace podium {
 
@@ -45,14 +46,13 @@ class WindowsReplacementFile : public ReplacementFile {
 
   WindowsReplacementFile(UniqueHandle handle, std::string temporaryPath, std::string targetPath,
                          std::string prefix);
-  void Flush();
   void WriteOut(std::string_view bytes);
 
   UniqueHandle handle_;
   std::string temporaryPath_;
   std::string targetPath_;
   std::string prefix_;  // the directory and ".<name>.podium-" of both temporary names
-  std::string buffer_;
+  WriteBuffer buffer_;
   bool sealed_ = false;
   bool installed_ = false;
   Kept kept_ = Kept::kNothing;
