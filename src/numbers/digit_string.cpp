@@ -75,17 +75,6 @@ int PutWholeDigits(char* out, std::uint64_t whole) {
   return count;
 }
 
-void OverwriteText(std::string& to, std::string_view text) {
-  if (to.size() != text.size()) {
-    to.assign(text);
-    return;
-  }
-  char* out = to.data();
-  for (const char c : text) {
-    *out++ = c;
-  }
-}
-
 DigitString WholeDigits(std::uint64_t magnitude) {
   DigitString s;
   s.count = PutWholeDigits(s.digits.data(), magnitude);

@@ -33,11 +33,6 @@ int WholeDigitCount(std::uint64_t whole);
 // every whole number that the screens and bulletins show.
 int PutWholeDigits(char* out, std::uint64_t whole);
 
-// Copies `text` over `to`. A text of the length `to` already has (a figure
-// rewritten every record) is copied byte by byte in place: a library call costs
-// more than the few bytes.
-void OverwriteText(std::string& to, std::string_view text);
-
 // The 16-digit form of a finite magnitude (>= 0): its exact binary value rounded
 // to 16 significant digits. Whole magnitudes below 10^16 are exact in a double
 // and take a fast digit loop; everything else goes through ScientificDigits.

@@ -123,7 +123,7 @@ std::string PlainNumber(double value, NumberKind kind) {
 }
 
 void AssignNumberText(std::string& text, double value, NumberKind kind) {
-  OverwriteText(text, WriteNumberText(value, kind).View());
+  text.assign(WriteNumberText(value, kind).View());
 }
 
 double NumberTextValueThroughText(double value, NumberKind kind) {

@@ -157,7 +157,7 @@ bool WholeInPicture(std::string& result, const Picture& p, std::uint64_t whole, 
   char text[kWholeRoom];
   const char* end = PutLayout(text, p, negative, n,
                               [&](int power) { return power >= 0 ? digits[n - 1 - power] : '0'; });
-  OverwriteText(result, std::string_view(text, static_cast<std::size_t>(end - text)));
+  result.assign(text, static_cast<std::size_t>(end - text));
   return true;
 }
 
