@@ -1,6 +1,6 @@
 #include "platform/posix/speaker.h"
 
-#include "platform/posix/write.h"
+#include "platform/terminal/output.h"
 
 namespace podium {
 

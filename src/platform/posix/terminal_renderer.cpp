@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 
 #include "platform/posix/signals.h"
-#include "platform/posix/write.h"
+#include "platform/terminal/output.h"
 
 namespace podium {
 

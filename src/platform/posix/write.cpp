@@ -1,4 +1,4 @@
-#include "platform/posix/write.h"
+#include "platform/terminal/output.h"
 
 #include <poll.h>
 #include <unistd.h>

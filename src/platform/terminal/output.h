@@ -6,8 +6,8 @@ namespace podium {
 
 // What the plain-text output (shared by both builds), the speakers and the
 // renderers need of the system they run on. The POSIX build defines them in
-// posix_write.cpp and posix_signals.cpp, the Windows build in
-// windows_console_output.cpp.
+// posix/write.cpp and posix/signals.cpp, the Windows build in
+// windows/console_output.cpp.
 
 // Writes all of `bytes` to `fd`, through interrupted and partial writes and a
 // descriptor left non-blocking by someone else. False when the descriptor refuses
