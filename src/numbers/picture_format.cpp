@@ -55,6 +55,12 @@ int IntegerWidth(int n, bool hasComma) {
   return n + (hasComma && n > 0 ? (n - 1) / kCommaGroup : 0);
 }
 
+// Whether a number of `n` digits before the point is too wide for the picture
+// even with the slack, and so goes to exponent layout.
+bool NeedsExponent(const Picture& p, int n, bool negative) {
+  return IntegerWidth(n, p.hasComma) + (negative ? 1 : 0) > p.integerPositions + kOverflowSlack;
+}
+
 // How many characters the layout below can take for a number of integer width
 // up to the picture's positions plus the slack: "%" or a "0" before the point,
 // the integer positions and slack, the point and the decimals.
@@ -150,8 +156,7 @@ bool WholeInPicture(std::string& result, const Picture& p, std::uint64_t whole, 
   char digits[DigitString::kCapacity];
   const int n =
       whole == 0 ? 0 : PutWholeDigits(digits, whole);  // zero has no digit before the point
-  const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
-  if (width > p.integerPositions + kOverflowSlack || LayoutRoom(p) > kWholeRoom) {
+  if (NeedsExponent(p, n, negative) || LayoutRoom(p) > kWholeRoom) {
     return false;
   }
   char text[kWholeRoom];
@@ -170,8 +175,7 @@ std::string GeneralLayout(const Picture& p, double v, NumberKind kind) {
     RoundDigits(s, s.PointPosition() + p.decimalPositions);
   }
   const int n = s.IsZero() ? 0 : std::max(s.PointPosition(), 0);
-  const int width = IntegerWidth(n, p.hasComma) + (negative ? 1 : 0);
-  if (width > p.integerPositions + kOverflowSlack) {
+  if (NeedsExponent(p, n, negative)) {
     return ExponentLayout(form, negative, p, kind);
   }
   std::string out(LayoutRoom(p), ' ');
