@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "run/console_screens.h"
+#include "run/endings.h"
 #include "run/title_banner.h"
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"

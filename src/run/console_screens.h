@@ -15,9 +15,8 @@ namespace podium {
 
 enum class Pass { kInfoPass, kUsersPass };
 
-// Texts of our own on the screens: where to find help.
+// A text of our own on the screens: where to find help.
 constexpr std::string_view kSupportLine = "Need help? Podium's README explains every message and setting.";
-constexpr std::string_view kSupportLineTwo = "Please report problems to the Podium developers with your USERS.INF header.";
 
 // Everything the run shows while it works, at its fixed rows and columns. Texts
 // are written in place without clearing first, so a shorter text leaves the tail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "run/console_screens.h"
 #include "run/run_context.h"
@@ -11,6 +12,10 @@ namespace podium {
 constexpr int kExitNormal = 0;
 constexpr int kExitTpaRange = 65;
 constexpr int kExitAborted = 130;
+
+// The TPA-range stop's line below kSupportLine: what to send the developers.
+constexpr std::string_view kSupportLineTwo =
+    "Please report problems to the Podium developers with your USERS.INF header.";
 
 // How a run ends. A run that got to its end and a failed run both end in
 // CommonEnding, which returns the exit status to Run. Every early ending (the
