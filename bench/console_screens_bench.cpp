@@ -55,7 +55,7 @@ void BM_InfoPassScreens(benchmark::State& state) {
     screens.InfoHeading(number);
     screens.InfoUser(user.nameText(), static_cast<double>(number % 5000),
                      static_cast<double>(number % 700));
-    screens.ShowComparing(Pass::kInfoPass, 50);
+    screens.ShowComparing(Pass::kInfo, 50);
   }
   benchmark::DoNotOptimize(screen.At(3, 62));
   state.SetItemsProcessed(state.iterations());
@@ -75,7 +75,7 @@ void BM_UsersPassScreens(benchmark::State& state) {
     ++number;
     const UserRecord& user = users[static_cast<std::size_t>(number & (kNames - 1))];
     screens.NameAndCity(user);
-    screens.ShowComparing(Pass::kUsersPass, 50);
+    screens.ShowComparing(Pass::kUsers, 50);
     screens.UsersProgress(usersPath, number % 1000000, 1000000);
   }
   benchmark::DoNotOptimize(screen.At(6, 22));

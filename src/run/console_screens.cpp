@@ -169,7 +169,7 @@ void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber
 }
 
 void ConsoleScreens::ShowComparing(Pass pass, int position) {
-  if (pass == Pass::kInfoPass) {
+  if (pass == Pass::kInfo) {
     Field(kComparingField, 5, 50, Figures(position));
   } else {
     Field(kComparingField, 6, 55, Figures(position));
@@ -189,7 +189,7 @@ void ConsoleScreens::ElapsedTime(double seconds) {
 void ConsoleScreens::AbortScreen(Pass pass) {
   screen_.Cls();
   constexpr std::string_view kWhy = "Something Went Wrong? Why Did You Abort?";
-  if (pass == Pass::kInfoPass) {
+  if (pass == Pass::kInfo) {
     PrintAt(3, 3, {kWhy});
     PrintAt(4, 3, {kSupportLine});
   } else {

@@ -13,7 +13,8 @@
 
 namespace podium {
 
-enum class Pass { kInfoPass, kUsersPass };
+// The two passes of a run: over USERS.INF, then over USERS.
+enum class Pass { kInfo, kUsers };
 
 // A text of our own on the screens: where to find help.
 constexpr std::string_view kSupportLine = "Need help? Podium's README explains every message and setting.";

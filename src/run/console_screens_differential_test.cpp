@@ -244,7 +244,7 @@ void DriveRun(unsigned seed, Twins& twins) {
     }
     twins.Both([&](auto& s) { s.InfoHeading(number); });
     if (random.Chance(1)) {
-      twins.Both([](auto& s) { s.AbortScreen(Pass::kInfoPass); });
+      twins.Both([](auto& s) { s.AbortScreen(Pass::kInfo); });
       ASSERT_TRUE(twins.Same());
       return;
     }
@@ -252,7 +252,7 @@ void DriveRun(unsigned seed, Twins& twins) {
     const double read = random.Count();
     const double left = random.Count();
     twins.Both([&](auto& s) { s.InfoUser(name, read, left); });
-    twins.Both([&](auto& s) { s.ShowComparing(Pass::kInfoPass, topCount); });
+    twins.Both([&](auto& s) { s.ShowComparing(Pass::kInfo, topCount); });
     maybeRaw();
     maybeLook();
   }
@@ -269,7 +269,7 @@ void DriveRun(unsigned seed, Twins& twins) {
   const double recordCount = static_cast<double>(first + usersRecords) + kAfterLast[random.Pick(5)];
   for (long number = first + 1; number <= first + usersRecords; ++number) {
     if (random.Chance(1)) {
-      twins.Both([](auto& s) { s.AbortScreen(Pass::kUsersPass); });
+      twins.Both([](auto& s) { s.AbortScreen(Pass::kUsers); });
       ASSERT_TRUE(twins.Same());
       return;
     }
@@ -282,7 +282,7 @@ void DriveRun(unsigned seed, Twins& twins) {
     if (random.Chance(10)) {
       twins.SetFreeKiB(random.FreeKiB());
     }
-    twins.Both([&](auto& s) { s.ShowComparing(Pass::kUsersPass, topCount); });
+    twins.Both([&](auto& s) { s.ShowComparing(Pass::kUsers, topCount); });
     twins.Both([&](auto& s) { s.UsersProgress(usersPath, number, recordCount); });
     maybeRaw();
     maybeLook();
@@ -316,12 +316,12 @@ TEST(ConsoleScreensDifferentialTest, ShrinkingFiguresLeaveTheirTailsWhenLookedAt
   twins.Both([](auto& s) { s.StartFrame(); });
   for (const double count : {5.0, 1e7, 3.0, 123456789.0, 42.0}) {
     twins.Both([&](auto& s) { s.InfoUser("Reader", count, count); });
-    twins.Both([](auto& s) { s.ShowComparing(Pass::kInfoPass, 50); });
+    twins.Both([](auto& s) { s.ShowComparing(Pass::kInfo, 50); });
   }
   twins.Both([](auto& s) { s.SearchScreen(); });
   for (long number = 9999998; number <= 10000001; ++number) {
     twins.Both([&](auto& s) { s.UsersProgress("USERS", number, 10000002.5); });
-    twins.Both([](auto& s) { s.ShowComparing(Pass::kUsersPass, 50); });
+    twins.Both([](auto& s) { s.ShowComparing(Pass::kUsers, 50); });
   }
   EXPECT_TRUE(twins.Same());
 }

@@ -110,8 +110,8 @@ TEST_F(ConsoleScreensTest, LongUsersPathIsShortenedToStayInsideTheFrame) {
 }
 
 TEST_F(ConsoleScreensTest, ComparingAndPrintingSitAtTheirPlaces) {
-  screens.ShowComparing(Pass::kInfoPass, 10);
-  screens.ShowComparing(Pass::kUsersPass, 50);
+  screens.ShowComparing(Pass::kInfo, 10);
+  screens.ShowComparing(Pass::kUsers, 50);
   screens.ShowPrinting(0);
   EXPECT_EQ(Row(5).substr(49, 17), "Comparing :  10  ");
   EXPECT_EQ(Row(6).substr(54, 17), "Comparing :  50  ");

@@ -108,7 +108,7 @@ void EscapeCheck(RunContext& run, Pass pass, bool first) {
   run.screens.AbortScreen(pass);
   run.env.screen.Present();
   throw EndOfRun(kExitAborted, DiagnosisText(kExitAborted) + ": Escape was pressed during the " +
-                                   (pass == Pass::kInfoPass ? "USERS.INF" : "USERS") +
+                                   (pass == Pass::kInfo ? "USERS.INF" : "USERS") +
                                    " pass; no bulletin was written");
 }
 

@@ -165,7 +165,7 @@ TEST_F(EndingsTest, TpaRangeStopShowsInfoPathAndTone) {
 TEST_F(EndingsTest, EscapeAbortsWithItsScreenForEachPass) {
   platform.keyboard.Type("\x1b");
   try {
-    EscapeCheck(run, Pass::kInfoPass, true);
+    EscapeCheck(run, Pass::kInfo, true);
     FAIL() << "Escape did not abort";
   } catch (const EndOfRun& end) {
     EXPECT_EQ(end.exitStatus(), kExitAborted);
@@ -174,7 +174,7 @@ TEST_F(EndingsTest, EscapeAbortsWithItsScreenForEachPass) {
   EXPECT_EQ(Row(4), "  " + std::string(kSupportLine));
 
   platform.keyboard.Type("\x1b");
-  EXPECT_THROW(EscapeCheck(run, Pass::kUsersPass, false), EndOfRun);
+  EXPECT_THROW(EscapeCheck(run, Pass::kUsers, false), EndOfRun);
   EXPECT_EQ(Row(1), "");
   EXPECT_EQ(Row(2), "Something Went Wrong? Why Did You Abort?");
   EXPECT_EQ(Row(3), std::string(kSupportLine));
@@ -184,8 +184,8 @@ TEST_F(EndingsTest, EscapeAbortsWithItsScreenForEachPass) {
 TEST_F(EndingsTest, OtherKeysAreDroppedByEscapeCheck) {
   platform.keyboard.Type("a");
   platform.keyboard.pending.push_back(kSequenceKey);
-  EscapeCheck(run, Pass::kUsersPass, false);
-  EscapeCheck(run, Pass::kUsersPass, false);
+  EscapeCheck(run, Pass::kUsers, false);
+  EscapeCheck(run, Pass::kUsers, false);
   EXPECT_TRUE(platform.keyboard.pending.empty());
 }
 

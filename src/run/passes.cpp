@@ -27,13 +27,13 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       continue;
     }
     run.screens.InfoHeading(number);
-    EscapeCheck(run, Pass::kInfoPass, firstPoll);
+    EscapeCheck(run, Pass::kInfo, firstPoll);
     firstPoll = false;
     run.screens.InfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
     RankInfoRecord(tables, user);
     // Every insertion of a record compares up to the same position: the line
     // shows it once, after the record's last one.
-    run.screens.ShowComparing(Pass::kInfoPass, tables.places());
+    run.screens.ShowComparing(Pass::kInfo, tables.places());
     ++counts.ranked;
   }
   return counts;
@@ -45,7 +45,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
   const double recordCount = reader.recordCount();
   const ExcludedNames excludedNames(run.settings);
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
-    EscapeCheck(run, Pass::kUsersPass, number == 1);
+    EscapeCheck(run, Pass::kUsers, number == 1);
     UserRecord record = reader.Read(number);
     ++counts.read;
     ProperCaseName(record.name);
@@ -56,7 +56,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
       continue;
     }
     RankUsersRecord(tables, record, run.settings.slToExc);
-    run.screens.ShowComparing(Pass::kUsersPass, tables.places());
+    run.screens.ShowComparing(Pass::kUsers, tables.places());
     run.screens.UsersProgress(run.settings.users, number, recordCount);
     ++counts.ranked;
   }

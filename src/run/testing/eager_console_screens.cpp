@@ -158,7 +158,7 @@ void EagerConsoleScreens::ShowComparing(Pass pass, int position) {
     comparingPosition_ = position;
     AssignPlainNumber(comparingText_, position, NumberKind::kInteger);
   }
-  if (pass == Pass::kInfoPass) {
+  if (pass == Pass::kInfo) {
     PrintAt(5, 50, {"Comparing : ", comparingText_});
   } else {
     PrintAt(6, 55, {"Comparing : ", comparingText_});
@@ -178,7 +178,7 @@ void EagerConsoleScreens::ElapsedTime(double seconds) {
 void EagerConsoleScreens::AbortScreen(Pass pass) {
   screen_.Cls();
   constexpr std::string_view kWhy = "Something Went Wrong? Why Did You Abort?";
-  if (pass == Pass::kInfoPass) {
+  if (pass == Pass::kInfo) {
     PrintAt(3, 3, {kWhy});
     PrintAt(4, 3, {kSupportLine});
   } else {
