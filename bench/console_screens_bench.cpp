@@ -46,14 +46,14 @@ void BM_InfoPassScreens(benchmark::State& state) {
   testing::FixedMemoryGauge memory;
   ConsoleScreens screens(screen, memory);
   const std::vector<UserRecord> users = Users();
-  screens.StartFrame();
-  screens.WorkingLine("USERS.INF");
+  screens.ShowStartFrame();
+  screens.ShowWorkingLine("USERS.INF");
   long number = 0;
   for (auto _ : state) {
     ++number;
     const UserRecord& user = users[static_cast<std::size_t>(number & (kNames - 1))];
-    screens.InfoHeading(number);
-    screens.InfoUser(user.nameText(), static_cast<double>(number % 5000),
+    screens.ShowInfoHeading(number);
+    screens.ShowInfoUser(user.nameText(), static_cast<double>(number % 5000),
                      static_cast<double>(number % 700));
     screens.ShowComparing(Pass::kInfo, 50);
   }
@@ -74,7 +74,7 @@ void BM_UsersPassScreens(benchmark::State& state) {
   for (auto _ : state) {
     ++number;
     const UserRecord& user = users[static_cast<std::size_t>(number & (kNames - 1))];
-    screens.NameAndCity(user);
+    screens.ShowNameAndCity(user);
     screens.ShowComparing(Pass::kUsers, 50);
     screens.UsersProgress(usersPath, number % 1000000, 1000000);
   }

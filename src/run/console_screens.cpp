@@ -54,7 +54,7 @@ void ConsoleScreens::ScreenBox(int sideRows) {
   screen_.LineEnd();
 }
 
-void ConsoleScreens::StartFrame() {
+void ConsoleScreens::ShowStartFrame() {
   screen_.Color(kRunForeground, kRunBackground);
   screen_.Cls();
   ScreenBox(11);
@@ -80,7 +80,7 @@ std::size_t PathRoom(std::size_t others) { return others >= kRowRoom ? 0 : kRowR
 
 }  // namespace
 
-void ConsoleScreens::WorkingLine(std::string_view infoPath) {
+void ConsoleScreens::ShowWorkingLine(std::string_view infoPath) {
   const std::string shown =
       ShortenedPath(infoPath, PathRoom(kWorkingBefore.size() + kWorkingAfter.size()));
   PrintAt(11, 3, {kWorkingBefore, shown, kWorkingAfter});
@@ -117,12 +117,12 @@ double ConsoleScreens::FreeKiB() {
   return freeKiB_;
 }
 
-void ConsoleScreens::InfoHeading(long recordNumber) {
+void ConsoleScreens::ShowInfoHeading(long recordNumber) {
   Field(kInfoRecordField, 3, 3, Figures(static_cast<double>(recordNumber)));
   Field(kInfoMemoryField, 2, 3, Figures(FreeKiB()));
 }
 
-void ConsoleScreens::InfoUser(std::string_view name, double messagesRead, double messagesLeft) {
+void ConsoleScreens::ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft) {
   Field(kInfoUserField, 5, 3, Words(name));
   Field(kMessagesReadField, 6, 3, Figures(messagesRead));
   Field(kMessagesLeftField, 7, 3, Figures(messagesLeft));
@@ -134,7 +134,7 @@ void ConsoleScreens::SearchScreen() {
   PrintAt(18, 3, {"Searching, Please Wait . . . ESCape To Abort!"});
 }
 
-void ConsoleScreens::NameAndCity(const UserRecord& record) {
+void ConsoleScreens::ShowNameAndCity(const UserRecord& record) {
   // Both fields whole, as wide as the file keeps them.
   char* out = nameAndCity_.data();
   std::copy(record.name.begin(), record.name.end(), out);
@@ -180,13 +180,13 @@ void ConsoleScreens::ShowPrinting(int slot) {
   Field(kPrintingField, 22, 2, Figures(slot));
 }
 
-void ConsoleScreens::ElapsedTime(double seconds) {
+void ConsoleScreens::ShowElapsedTime(double seconds) {
   screen_.Cls();
   PrintAt(10, 3, {"Total Time Elapsed: ", PictureFormat("###,###.##", seconds, NumberKind::kSingle),
                   " Seconds                "});
 }
 
-void ConsoleScreens::AbortScreen(Pass pass) {
+void ConsoleScreens::ShowAbort(Pass pass) {
   screen_.Cls();
   constexpr std::string_view kWhy = "Something Went Wrong? Why Did You Abort?";
   if (pass == Pass::kInfo) {

@@ -230,9 +230,9 @@ void DriveRun(unsigned seed, Twins& twins) {
       twins.Raw(1 + random.Pick(25), 1 + random.Pick(80), random.Text(30), random.Chance(30));
     }
   };
-  twins.Both([](auto& s) { s.StartFrame(); });
+  twins.Both([](auto& s) { s.ShowStartFrame(); });
   const std::string infoPath = random.Path();
-  twins.Both([&](auto& s) { s.WorkingLine(infoPath); });
+  twins.Both([&](auto& s) { s.ShowWorkingLine(infoPath); });
   const int topCount = 1 + random.Pick(50);
   const int infoRecords = random.Pick(300);
   for (int number = 1; number <= infoRecords; ++number) {
@@ -242,16 +242,16 @@ void DriveRun(unsigned seed, Twins& twins) {
     if (random.Chance(10)) {
       twins.SetFreeKiB(random.FreeKiB());
     }
-    twins.Both([&](auto& s) { s.InfoHeading(number); });
+    twins.Both([&](auto& s) { s.ShowInfoHeading(number); });
     if (random.Chance(1)) {
-      twins.Both([](auto& s) { s.AbortScreen(Pass::kInfo); });
+      twins.Both([](auto& s) { s.ShowAbort(Pass::kInfo); });
       ASSERT_TRUE(twins.Same());
       return;
     }
     const std::string name = random.Text(25);
     const double read = random.Count();
     const double left = random.Count();
-    twins.Both([&](auto& s) { s.InfoUser(name, read, left); });
+    twins.Both([&](auto& s) { s.ShowInfoUser(name, read, left); });
     twins.Both([&](auto& s) { s.ShowComparing(Pass::kInfo, topCount); });
     maybeRaw();
     maybeLook();
@@ -269,12 +269,12 @@ void DriveRun(unsigned seed, Twins& twins) {
   const double recordCount = static_cast<double>(first + usersRecords) + kAfterLast[random.Pick(5)];
   for (long number = first + 1; number <= first + usersRecords; ++number) {
     if (random.Chance(1)) {
-      twins.Both([](auto& s) { s.AbortScreen(Pass::kUsers); });
+      twins.Both([](auto& s) { s.ShowAbort(Pass::kUsers); });
       ASSERT_TRUE(twins.Same());
       return;
     }
     const UserRecord user = random.User();
-    twins.Both([&](auto& s) { s.NameAndCity(user); });
+    twins.Both([&](auto& s) { s.ShowNameAndCity(user); });
     if (random.Chance(20)) {
       maybeLook();
       continue;  // deleted or excluded: the name and city only
@@ -292,7 +292,7 @@ void DriveRun(unsigned seed, Twins& twins) {
     maybeLook();
   }
   const double seconds = random.Pick(100000) / 7.0;
-  twins.Both([&](auto& s) { s.ElapsedTime(seconds); });
+  twins.Both([&](auto& s) { s.ShowElapsedTime(seconds); });
   ASSERT_TRUE(twins.Same());
 }
 
@@ -313,9 +313,9 @@ TEST(ConsoleScreensDifferentialTest, FieldsLookLikeEveryWriteDrawnAtOnce) {
 // coming back from the overflow mark ("%10,000,000" then "      5").
 TEST(ConsoleScreensDifferentialTest, ShrinkingFiguresLeaveTheirTailsWhenLookedAtLater) {
   Twins twins;
-  twins.Both([](auto& s) { s.StartFrame(); });
+  twins.Both([](auto& s) { s.ShowStartFrame(); });
   for (const double count : {5.0, 1e7, 3.0, 123456789.0, 42.0}) {
-    twins.Both([&](auto& s) { s.InfoUser("Reader", count, count); });
+    twins.Both([&](auto& s) { s.ShowInfoUser("Reader", count, count); });
     twins.Both([](auto& s) { s.ShowComparing(Pass::kInfo, 50); });
   }
   twins.Both([](auto& s) { s.SearchScreen(); });
@@ -330,12 +330,12 @@ TEST(ConsoleScreensDifferentialTest, ShrinkingFiguresLeaveTheirTailsWhenLookedAt
 // lines written before it still show.
 TEST(ConsoleScreensDifferentialTest, AFigureThatCannotBeShownFailsAtItsWrite) {
   Twins twins;
-  twins.Both([](auto& s) { s.StartFrame(); });
-  twins.Both([](auto& s) { s.InfoHeading(3); });
+  twins.Both([](auto& s) { s.ShowStartFrame(); });
+  twins.Both([](auto& s) { s.ShowInfoHeading(3); });
   int failures = 0;
   twins.Both([&](auto& s) {
     try {
-      s.InfoUser("Big Reader", 1e39, 0);
+      s.ShowInfoUser("Big Reader", 1e39, 0);
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kOverflow);
       ++failures;

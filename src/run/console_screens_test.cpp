@@ -31,7 +31,7 @@ class ConsoleScreensTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleScreensTest, StartFrameCoversRowsOneToThirteenLeavingColumnEighty) {
-  screens.StartFrame();
+  screens.ShowStartFrame();
   EXPECT_EQ(Row(1), kTop);
   for (int row = 2; row <= 12; ++row) {
     EXPECT_EQ(Row(row), kSide) << row;
@@ -44,7 +44,7 @@ TEST_F(ConsoleScreensTest, StartFrameCoversRowsOneToThirteenLeavingColumnEighty)
 }
 
 TEST_F(ConsoleScreensTest, SearchScreenFramesRowsOneToTwentyThree) {
-  screens.StartFrame();
+  screens.ShowStartFrame();
   screens.SearchScreen();
   EXPECT_EQ(Row(1), kTop);
   EXPECT_EQ(Row(23), kBottom);
@@ -54,11 +54,11 @@ TEST_F(ConsoleScreensTest, SearchScreenFramesRowsOneToTwentyThree) {
 }
 
 TEST_F(ConsoleScreensTest, InfoProgressWritesInsideTheStartFrame) {
-  screens.StartFrame();
-  screens.WorkingLine("USERS.INF");
+  screens.ShowStartFrame();
+  screens.ShowWorkingLine("USERS.INF");
   memory.freeBytes = 612 * 1024 + 1023;
-  screens.InfoHeading(7);
-  screens.InfoUser("John Smith               ", 1234, 0);
+  screens.ShowInfoHeading(7);
+  screens.ShowInfoUser("John Smith               ", 1234, 0);
   EXPECT_EQ(Row(11).substr(0, 50), "\xBA Working The USERS.INF First, Please StandBy...  ");
   EXPECT_EQ(Row(3).substr(0, 65),
             "\xBA Press ESCape To Abort!" + std::string(21, ' ') + "Getting Record:  7  ");
@@ -102,8 +102,8 @@ TEST_F(ConsoleScreensTest, LongUsersPathIsShortenedToStayInsideTheFrame) {
   memory.freeBytes = 100 * 1024;
   screens.UsersProgress("USERS", 1, 10);
   EXPECT_EQ(Inside(4), "\xBA Now Working The USERS File, Please StandBy -- : 100 K Remaining");
-  screens.StartFrame();
-  screens.WorkingLine(path + ".INF");
+  screens.ShowStartFrame();
+  screens.ShowWorkingLine(path + ".INF");
   EXPECT_EQ(Inside(11), "\xBA Working The .../" + std::string(20, 'd') +
                              "/USERS.INF First, Please StandBy...");
   EXPECT_EQ(Row(11).substr(78), "\xBA ");
@@ -126,13 +126,13 @@ TEST_F(ConsoleScreensTest, NameAndCityLineKeepsBothFieldsWhole) {
   city.resize(record.city.size(), ' ');
   std::copy(name.begin(), name.end(), record.name.begin());
   std::copy(city.begin(), city.end(), record.city.begin());
-  screens.NameAndCity(record);
+  screens.ShowNameAndCity(record);
   EXPECT_EQ(Row(21).substr(2, 51), name + "  " + city);
 }
 
 TEST_F(ConsoleScreensTest, ElapsedLineClearsAndUsesItsPicture) {
-  screens.StartFrame();
-  screens.ElapsedTime(12.345678);
+  screens.ShowStartFrame();
+  screens.ShowElapsedTime(12.345678);
   EXPECT_EQ(Row(10), "  Total Time Elapsed:      12.35 Seconds" + std::string(40, ' '));
   EXPECT_EQ(Trimmed(1), "");
 }

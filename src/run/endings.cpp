@@ -105,7 +105,7 @@ void EscapeCheck(RunContext& run, Pass pass, bool first) {
   if (key != kEscapeKey) {
     return;
   }
-  run.screens.AbortScreen(pass);
+  run.screens.ShowAbort(pass);
   run.env.screen.Present();
   throw EndOfRun(kExitAborted, DiagnosisText(kExitAborted) + ": Escape was pressed during the " +
                                    (pass == Pass::kInfo ? "USERS.INF" : "USERS") +

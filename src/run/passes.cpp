@@ -26,10 +26,10 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     if (excluded) {
       continue;
     }
-    run.screens.InfoHeading(number);
+    run.screens.ShowInfoHeading(number);
     EscapeCheck(run, Pass::kInfo, firstPoll);
     firstPoll = false;
-    run.screens.InfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
+    run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
     RankInfoRecord(tables, user);
     // Every insertion of a record compares up to the same position: the line
     // shows it once, after the record's last one.
@@ -50,7 +50,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
     ++counts.read;
     ProperCaseName(record.name);
     bool excluded = record.deleteFlag == 'Y';
-    run.screens.NameAndCity(record);
+    run.screens.ShowNameAndCity(record);
     excluded = excluded || excludedNames.Contains(record.nameText());
     if (excluded) {
       continue;

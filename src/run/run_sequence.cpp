@@ -46,7 +46,7 @@ std::string RunSummary(const Settings& settings, const PassCounts& info, const P
 // diagnostic dump, an end signal) throws EndOfRun after its screen.
 int RunSteps(RunContext& run, double runStartSeconds) {
   Environment& env = run.env;
-  run.screens.StartFrame();
+  run.screens.ShowStartFrame();
   run.settings = LoadSettings(env.files, &run.subject);
   run.subject.clear();
   RankTables tables(run.settings.topCount);
@@ -68,7 +68,7 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   run.subject = SettingName(kInfoLine);
   run.subjectPath = run.settings.info;
   const InfoHeader header =
-      ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.WorkingLine(run.settings.info); });
+      ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.ShowWorkingLine(run.settings.info); });
   if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
     TpaRangeStop(run, header.tpaCount);
   }
@@ -92,7 +92,7 @@ int RunSteps(RunContext& run, double runStartSeconds) {
 
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
-  run.screens.ElapsedTime(elapsed);
+  run.screens.ShowElapsedTime(elapsed);
   env.diagnostics.Line(RunSummary(run.settings, info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }

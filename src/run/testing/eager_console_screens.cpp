@@ -47,7 +47,7 @@ void EagerConsoleScreens::ScreenBox(int sideRows) {
   screen_.LineEnd();
 }
 
-void EagerConsoleScreens::StartFrame() {
+void EagerConsoleScreens::ShowStartFrame() {
   screen_.Color(kRunForeground, kRunBackground);
   screen_.Cls();
   ScreenBox(11);
@@ -74,7 +74,7 @@ std::size_t PathRoom(std::size_t others) { return others >= kRowRoom ? 0 : kRowR
 
 }  // namespace
 
-void EagerConsoleScreens::WorkingLine(std::string_view infoPath) {
+void EagerConsoleScreens::ShowWorkingLine(std::string_view infoPath) {
   const std::string shown =
       ShortenedPath(infoPath, PathRoom(kWorkingBefore.size() + kWorkingAfter.size()));
   PrintAt(11, 3, {kWorkingBefore, shown, kWorkingAfter});
@@ -107,13 +107,13 @@ std::string_view EagerConsoleScreens::FreeMemoryText() {
   return freeKiBText_;
 }
 
-void EagerConsoleScreens::InfoHeading(long recordNumber) {
+void EagerConsoleScreens::ShowInfoHeading(long recordNumber) {
   AssignPlainNumber(recordText_, static_cast<double>(recordNumber), NumberKind::kSingle);
   PrintAt(3, 3, {"Press ESCape To Abort!                     Getting Record: ", recordText_});
   PrintAt(2, 3, {kTitleBanner, "        Memory: ", FreeMemoryText(), "K"});
 }
 
-void EagerConsoleScreens::InfoUser(std::string_view name, double messagesRead, double messagesLeft) {
+void EagerConsoleScreens::ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft) {
   PrintAt(5, 3, {"User      : ", name});
   PrintAt(6, 3, {"Msgs Read : ", PictureFormat("###,###", messagesRead, NumberKind::kSingle)});
   PrintAt(7, 3, {"Msgs Left : ", PictureFormat("###,###", messagesLeft, NumberKind::kSingle)});
@@ -125,7 +125,7 @@ void EagerConsoleScreens::SearchScreen() {
   PrintAt(18, 3, {"Searching, Please Wait . . . ESCape To Abort!"});
 }
 
-void EagerConsoleScreens::NameAndCity(const UserRecord& record) {
+void EagerConsoleScreens::ShowNameAndCity(const UserRecord& record) {
   PrintAt(21, 3, {record.nameText(), "  ", record.cityText()});
 }
 
@@ -169,13 +169,13 @@ void EagerConsoleScreens::ShowPrinting(int slot) {
   PrintAt(22, 2, {"Printing : ", PlainNumber(slot, NumberKind::kSingle)});
 }
 
-void EagerConsoleScreens::ElapsedTime(double seconds) {
+void EagerConsoleScreens::ShowElapsedTime(double seconds) {
   screen_.Cls();
   PrintAt(10, 3, {"Total Time Elapsed: ", PictureFormat("###,###.##", seconds, NumberKind::kSingle),
                   " Seconds                "});
 }
 
-void EagerConsoleScreens::AbortScreen(Pass pass) {
+void EagerConsoleScreens::ShowAbort(Pass pass) {
   screen_.Cls();
   constexpr std::string_view kWhy = "Something Went Wrong? Why Did You Abort?";
   if (pass == Pass::kInfo) {

@@ -23,17 +23,17 @@ class EagerConsoleScreens {
   // A double-line frame 79 columns wide from the cursor, with `sideRows` rows inside.
   void ScreenBox(int sideRows);
   // Colours 3 on 0, cleared screen, a frame over rows 1 to 13.
-  void StartFrame();
-  void WorkingLine(std::string_view infoPath);
-  void InfoHeading(long recordNumber);
-  void InfoUser(std::string_view name, double messagesRead, double messagesLeft);
+  void ShowStartFrame();
+  void ShowWorkingLine(std::string_view infoPath);
+  void ShowInfoHeading(long recordNumber);
+  void ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft);
   void SearchScreen();
-  void NameAndCity(const UserRecord& record);
+  void ShowNameAndCity(const UserRecord& record);
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
   void ShowComparing(Pass pass, int position);
   void ShowPrinting(int slot);
-  void ElapsedTime(double seconds);
-  void AbortScreen(Pass pass);
+  void ShowElapsedTime(double seconds);
+  void ShowAbort(Pass pass);
 
  private:
   // The free-memory figure in KiB as a plain number; its text is remade only
