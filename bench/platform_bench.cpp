@@ -52,7 +52,7 @@ BENCHMARK(BM_ScreenWriteWithRenderer);
 void BM_EncodeWholeFrame(benchmark::State& state) {
   podium::Screen screen;
   for (int row = 1; row <= podium::Screen::kRows; ++row) {
-    screen.Color(row % 16, (row + 3) % 16);
+    screen.SetColours(row % 16, (row + 3) % 16);
     screen.Locate(row, 1);
     screen.Print(std::string(podium::Screen::kColumns, static_cast<char>(0xCD)));
   }

@@ -103,7 +103,7 @@ TEST_F(DiagnosticDumpTest, ShowsEverySettingThenTheClosingScreen) {
                       .info = "C:\\PCB\\MAIN\\USERS.INF",
                       .slToExc = 20,
                       .topCount = 25};
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Print("start screen");
   keyboard.Type("\r");
   Dump();

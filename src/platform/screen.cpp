@@ -84,7 +84,7 @@ void Screen::Cls() {
   }
 }
 
-void Screen::Color(int foreground, int background) {
+void Screen::SetColours(int foreground, int background) {
   // Pending fields take the colours of their writes, which are these until now.
   Update();
   colour_ = static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x0F) << 4));

@@ -100,7 +100,8 @@ class Screen {
   void LineEnd();
   // Fills the grid with blanks in the current colours; cursor to row 1, column 1.
   void Cls();
-  void Color(int foreground, int background);
+  // The colours, 0 to 15 each, of what is written and cleared from now on.
+  void SetColours(int foreground, int background);
   void Present() const;
 
   // As Locate(row, column), Print(the field's text for `value`) and, when

@@ -38,7 +38,7 @@ TEST(Screen, ClsFillsWithCurrentColoursAndHomesCursor) {
   Screen screen;
   screen.Locate(10, 10);
   screen.Print("abc");
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Cls();
   EXPECT_EQ(screen.Text(), "");
   EXPECT_EQ(screen.At(10, 10).colour, 0x03);
@@ -62,9 +62,9 @@ TEST(Screen, LastWrittenRowSkipsRowsOfBlanksAndNulBytes) {
 
 TEST(Screen, CellsKeepTheColourTheyWereWrittenIn) {
   Screen screen;
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Print("a");
-  screen.Color(7, 1);
+  screen.SetColours(7, 1);
   screen.Print("b");
   EXPECT_EQ(screen.At(1, 1).colour, 0x03);
   EXPECT_EQ(screen.At(1, 2).colour, 0x17);
@@ -162,9 +162,9 @@ TEST(ScreenFields, PlainWritesAndColoursComeAfterWhatIsPending) {
   Screen screen;
   CountingRenderer renderer;
   screen.SetFieldRenderer(&renderer);
-  screen.Color(14, 1);
+  screen.SetColours(14, 1);
   screen.WriteField(0, 5, 1, false, Words("field"));
-  screen.Color(7, 0);
+  screen.SetColours(7, 0);
   screen.Locate(5, 3);
   screen.Print("X");
   EXPECT_EQ(screen.RowText(5).substr(0, 6), "fiXld ");

@@ -55,7 +55,7 @@ void ConsoleScreens::ScreenBox(int sideRows) {
 }
 
 void ConsoleScreens::ShowStartFrame() {
-  screen_.Color(kRunForeground, kRunBackground);
+  screen_.SetColours(kRunForeground, kRunBackground);
   screen_.Cls();
   ScreenBox(11);
 }

@@ -102,7 +102,7 @@ class Twins {
   void Raw(int row, int column, const std::string& text, bool colour) {
     for (Screen* screen : {&lazyScreen_, &eagerScreen_}) {
       if (colour) {
-        screen->Color(row % 16, column % 8);
+        screen->SetColours(row % 16, column % 8);
       }
       screen->Locate(row, column);
       screen->Print(text);

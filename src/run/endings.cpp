@@ -44,7 +44,7 @@ int CommonEnding(RunContext& run, int failureCode) {
   screen.LineEnd();
   Wait(run);
   screen.Cls();
-  screen.Color(7, 0);
+  screen.SetColours(7, 0);
   screen.Cls();
   screen.Present();
   return failureCode;

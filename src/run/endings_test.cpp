@@ -45,7 +45,7 @@ class SnapshotKeyboard : public Keyboard {
 class EndingsTest : public ::testing::Test {
  protected:
   EndingsTest() : env(platform.environment()), run(env) {
-    platform.screen.Color(3, 0);
+    platform.screen.SetColours(3, 0);
     platform.screen.Cls();
   }
   std::string Row(int row) {

@@ -46,7 +46,7 @@ int main() {
   podium::PosixPlatform platform;
   try {
     podium::Screen& screen = platform.screen;
-    screen.Color(3, 0);
+    screen.SetColours(3, 0);
     screen.Cls();
     DrawFrame(screen);
     screen.Locate(5, 3);

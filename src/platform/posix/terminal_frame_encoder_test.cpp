@@ -17,7 +17,7 @@ using testing::ModelTerminal;
 
 TEST(FrameEncoder, FirstFrameClearsAndDrawsEveryCell) {
   Screen screen;
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Cls();
   screen.Print("\xC9\xCD\xCD\xBB");
   FrameEncoder encoder(true);
@@ -50,7 +50,7 @@ TEST(FrameEncoder, LaterFramesSendOnlyTheCellsThatChanged) {
   encoder.Encode(screen, TerminalSize{}, out);
   EXPECT_EQ(out, "\x1b[3;10Habc\x1b[3;20Hd");
 
-  screen.Color(15, 1);
+  screen.SetColours(15, 1);
   screen.Locate(25, 80);
   screen.Print("\x82");
   out.clear();
@@ -71,7 +71,7 @@ TEST(FrameEncoder, PcPaletteBecomesAnsiColours) {
   };
   for (const Case& c : cases) {
     Screen screen;
-    screen.Color(c.foreground, c.background);
+    screen.SetColours(c.foreground, c.background);
     screen.Print("x");
     FrameEncoder encoder(true);
     std::string out;
@@ -151,7 +151,7 @@ TEST(FrameEncoder, ReplayedFramesAlwaysShowTheScreen) {
     for (int frame = 0; frame < 60; ++frame) {
       const int writes = static_cast<int>(random() % 40);
       for (int w = 0; w < writes; ++w) {
-        screen.Color(static_cast<int>(random() % 16), static_cast<int>(random() % 16));
+        screen.SetColours(static_cast<int>(random() % 16), static_cast<int>(random() % 16));
         screen.Locate(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1);
         std::string text(random() % 12, ' ');
         for (char& c : text) {

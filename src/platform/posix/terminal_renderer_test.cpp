@@ -38,7 +38,7 @@ class RendererTest : public ::testing::Test {
 };
 
 TEST_F(RendererTest, PresentShowsTheExactScreenAtOnce) {
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Cls();
   screen.Locate(11, 3);
   screen.Print("Working The USERS.INF First, Please StandBy...");
@@ -108,7 +108,7 @@ TEST_F(RendererTest, EndingBelowTheLastRowScrollsOneLine) {
 }
 
 TEST_F(RendererTest, BlankLastScreenLeavesTheCursorAtTheTop) {
-  screen.Color(7, 0);
+  screen.SetColours(7, 0);
   screen.Cls();
   renderer.reset();
   EXPECT_TRUE(EndsWith(output.Taken(), "\x1b[0m\x1b[?25h\x1b[1;1H"));

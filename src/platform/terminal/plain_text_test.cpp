@@ -22,7 +22,7 @@ class PlainTextTest : public ::testing::Test {
 };
 
 TEST_F(PlainTextTest, ScreenIsWrittenAsTrimmedLinesJustBeforeItIsCleared) {
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Cls();
   screen.Print("\xC9\xCD\xCD\xBB");
   screen.LineEnd();
@@ -39,7 +39,7 @@ TEST_F(PlainTextTest, ScreenIsWrittenAsTrimmedLinesJustBeforeItIsCleared) {
 
 TEST_F(PlainTextTest, BlankScreensWriteNothing) {
   screen.Cls();
-  screen.Color(7, 0);
+  screen.SetColours(7, 0);
   screen.Cls();
   screen.Locate(5, 5);
   screen.Print(std::string("   \0\0  ", 7));

@@ -78,11 +78,11 @@ class ConsoleRendererTest : public ::testing::Test {
 TEST_F(ConsoleRendererTest, CellsShowTheirGlyphsAndColours) {
   WindowsConsoleRenderer renderer(screen, buffer_.get());
   screen.SetObserver(&renderer);
-  screen.Color(3, 0);
+  screen.SetColours(3, 0);
   screen.Cls();
   screen.Print("\xC9\xCD\xBB Sandra H\x84nsel");
   screen.Locate(25, 80);
-  screen.Color(15, 1);
+  screen.SetColours(15, 1);
   screen.Print("\xBC");
   screen.Present();
   EXPECT_EQ(RowText(1, 1, 17), L"\x2554\x2550\x2557 Sandra H\x00e4nsel");

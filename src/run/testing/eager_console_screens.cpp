@@ -48,7 +48,7 @@ void EagerConsoleScreens::ScreenBox(int sideRows) {
 }
 
 void EagerConsoleScreens::ShowStartFrame() {
-  screen_.Color(kRunForeground, kRunBackground);
+  screen_.SetColours(kRunForeground, kRunBackground);
   screen_.Cls();
   ScreenBox(11);
 }
