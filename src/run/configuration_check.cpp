@@ -12,7 +12,7 @@
 #include "config/text_settings.h"
 #include "numbers/number_text.h"
 #include "platform/run_failure.h"
-#include "run/bbs_down_check.h"
+#include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
 

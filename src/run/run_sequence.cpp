@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
-#include "run/bbs_down_check.h"
+#include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
 #include "run/passes.h"

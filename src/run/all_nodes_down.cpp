@@ -1,4 +1,4 @@
-#include "run/bbs_down_check.h"
+#include "run/all_nodes_down.h"
 
 #include <string_view>
 
