@@ -15,6 +15,9 @@
 
 namespace {
 
+// The frames are encoded for a UTF-8 terminal, the usual one.
+constexpr bool kUtf8Terminal = true;
+
 // A progress line rewritten in place, as the passes do per record.
 void WriteProgress(podium::Screen& screen, int record) {
   screen.Locate(6, 3);
@@ -37,7 +40,7 @@ void BM_ScreenWriteWithRenderer(benchmark::State& state) {
   const int sink = ::open("/dev/null", O_WRONLY);
   {
     podium::Screen screen;
-    podium::TerminalRenderer renderer(screen, sink, true);
+    podium::TerminalRenderer renderer(screen, sink, kUtf8Terminal);
     screen.SetObserver(&renderer);
     int record = 0;
     for (auto _ : state) {
@@ -56,7 +59,7 @@ void BM_EncodeWholeFrame(benchmark::State& state) {
     screen.Locate(row, 1);
     screen.Print(std::string(podium::Screen::kColumns, static_cast<char>(0xCD)));
   }
-  podium::FrameEncoder encoder(true);
+  podium::FrameEncoder encoder(kUtf8Terminal);
   std::string out;
   out.reserve(64 * 1024);
   for (auto _ : state) {

@@ -163,7 +163,7 @@ void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber
   // (a partial record at the end of the file) shows it in the remaining figure.
   const double number = static_cast<double>(recordNumber);
   Field(kUsersRecordField, 6, 3, Figures(number, ToSingle(recordCount - number)),
-        false);
+        kStayOnRow);
   Field(kBannerField, 9, 3, FieldValue{});
   Field(kSupportField, 13, 3, FieldValue{});
 }

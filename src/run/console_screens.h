@@ -16,6 +16,10 @@ namespace podium {
 // The two passes of a run: over USERS.INF, then over USERS.
 enum class Pass { kInfo, kUsers };
 
+// For a write that leaves the cursor behind its text rather than at the start
+// of the next row (the `lineEnd` of the writes below).
+constexpr bool kStayOnRow = false;
+
 // A text of our own on the screens: where to find help.
 constexpr std::string_view kSupportLine = "Need help? Podium's README explains every message and setting.";
 

@@ -147,7 +147,8 @@ void EagerConsoleScreens::UsersProgress(std::string_view usersPath, long recordN
   const double number = static_cast<double>(recordNumber);
   AssignPlainNumber(recordText_, number, NumberKind::kSingle);
   AssignPlainNumber(remainingText_, ToSingle(recordCount - number), NumberKind::kSingle);
-  PrintAt(6, 3, {"Searching Record: ", recordText_, " Records Remaining: ", remainingText_}, false);
+  PrintAt(6, 3, {"Searching Record: ", recordText_, " Records Remaining: ", remainingText_},
+          kStayOnRow);
   PrintAt(9, 3, {kTitleBanner});
   PrintAt(13, 3, {kSupportLine});
 }
