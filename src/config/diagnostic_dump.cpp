@@ -6,7 +6,6 @@
 
 #include "numbers/ascii_case.h"
 #include "numbers/number_text.h"
-#include "config/reply_items.h"
 #include "config/text_settings.h"
 #include "platform/line_input.h"
 #include "platform/run_failure.h"
@@ -72,6 +71,21 @@ bool IsDiagnosticRun(const std::vector<std::string>& arguments) {
     c = AsciiCapital(c);
   }
   return tail == kDiagnosticWord;
+}
+
+bool HoldsMoreThanOneItem(std::string_view reply) {
+  const auto first = reply.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return false;
+  }
+  if (reply[first] != '"') {
+    return reply.find(',', first) != std::string_view::npos;
+  }
+  const auto closing = reply.find('"', first + 1);
+  if (closing == std::string_view::npos) {
+    return false;
+  }
+  return reply.find_first_not_of(' ', closing + 1) != std::string_view::npos;
 }
 
 void DiagnosticDump(Screen& screen, Keyboard& keyboard, const Settings& settings) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/settings.h"
@@ -14,6 +15,14 @@ namespace podium {
 // NUL, with leading blanks removed and a to z raised, are exactly "DEBUG". So
 // "debug" and " debug" select it; "DEBUG " and "debug x" do not.
 bool IsDiagnosticRun(const std::vector<std::string>& arguments);
+
+// Whether a reply typed at the dump's "? " prompt holds more than one item, so
+// the prompt refuses it with "Redo from start". Items are separated by commas;
+// an item whose first non-blank byte is a quotation mark is quoted and runs to
+// the next quotation mark, commas included, and only blanks may follow it. A
+// quotation mark anywhere else is an ordinary byte. An unclosed quoted item
+// runs to the end of the reply.
+bool HoldsMoreThanOneItem(std::string_view reply);
 
 // Shows every setting on the cleared screen (22 labelled texts as read, then
 // SLtoEXC as a plain single-precision number), asks "? " until the reply is at
