@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/run_failure.h"
 #include "platform/windows/console_control.h"
 #include "platform/windows/console_output.h"
 
@@ -61,7 +60,7 @@ WindowsKeyboard::WindowsKeyboard(HANDLE input) : input_(input), source_(Source::
     source_ = Source::kPipe;
     pipe_ = std::make_unique<PipeReader>(input_);
   } else if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) {
-    ended_ = true;
+    EndInput();
   }
 }
 
@@ -71,83 +70,31 @@ WindowsKeyboard::~WindowsKeyboard() {
   }
 }
 
-bool WindowsKeyboard::EndRequestSeen() const {
-  const int status = PendingConsoleEnd();
-  if (status == 0) {
-    return false;
-  }
-  if (!keepStatus_) {
-    throw EndOfRun(status);
-  }
-  return true;
-}
+int WindowsKeyboard::PendingEndStatus() const { return PendingConsoleEnd(); }
 
-void WindowsKeyboard::CheckEndRequest() { static_cast<void>(EndRequestSeen()); }
-
-int WindowsKeyboard::TakeKey() { return keys_.empty() ? kNoKey : keys_.Pop(); }
-
-int WindowsKeyboard::Poll() {
-  if (EndRequestSeen()) {
-    return kEndRequest;
-  }
-  if (keys_.empty() && pacer_.Due()) {
-    pacer_.Done();
-    ReadPending();
-  }
-  return TakeKey();
-}
-
-int WindowsKeyboard::PollNow() {
-  if (EndRequestSeen()) {
-    return kEndRequest;
-  }
-  pacer_.Done();
-  ReadPending();
-  return TakeKey();
-}
-
-int WindowsKeyboard::WaitKey() {
-  for (;;) {
-    if (EndRequestSeen()) {
-    return kEndRequest;
-  }
-    ReadPending();
-    if (!keys_.empty()) {
-      return keys_.Pop();
-    }
-    if (ended_) {
-      return kEndOfInput;
-    }
-    if (source_ == Source::kConsole) {
-      const std::array<HANDLE, 2> waits{input_, ConsoleEndEvent()};
-      const DWORD count = waits[1] != nullptr ? 2 : 1;
-      ::WaitForMultipleObjects(count, waits.data(), FALSE, INFINITE);
-    } else if (source_ == Source::kPipe) {
-      // Wakes now and then to see an end request.
-      std::array<std::uint8_t, 1> byte;
-      if (pipe_->Take(byte, std::chrono::milliseconds(100)) == 1) {
-        decoder_.Feed(byte[0], keys_);
-      }
+void WindowsKeyboard::WaitForInput() {
+  if (source_ == Source::kConsole) {
+    const std::array<HANDLE, 2> waits{input_, ConsoleEndEvent()};
+    const DWORD count = waits[1] != nullptr ? 2 : 1;
+    ::WaitForMultipleObjects(count, waits.data(), FALSE, INFINITE);
+  } else if (source_ == Source::kPipe) {
+    // Wakes now and then to see an end request.
+    std::array<std::uint8_t, 1> byte;
+    if (pipe_->Take(byte, std::chrono::milliseconds(100)) == 1) {
+      Feed(byte.data(), 1);
     }
   }
 }
 
 void WindowsKeyboard::ReadPending() {
-  if (ended_) {
+  if (ended()) {
     return;
   }
   if (source_ == Source::kConsole) {
     ReadConsoleKeys();
     return;
   }
-  while (!ended_ && keys_.room() > 0 && ReadBytes(0)) {
-  }
-  const int gap = static_cast<int>(kSequenceGap.count());
-  while (decoder_.Pending()) {
-    if (ended_ || !ReadBytes(gap)) {
-      decoder_.Flush(keys_);
-    }
-  }
+  ReadPendingBytes();
 }
 
 void WindowsKeyboard::ReadConsoleKeys() {
@@ -155,7 +102,7 @@ void WindowsKeyboard::ReadConsoleKeys() {
   // Wine's console takes the keys of the terminal it runs in only for a wait or
   // a read; a wait that returns at once costs little on Windows too.
   ::WaitForSingleObject(input_, 0);
-  while (keys_.room() > 0) {
+  while (keys().room() > 0) {
     DWORD count = 0;
     if (!::GetNumberOfConsoleInputEvents(input_, &count)) {
       EndInput();
@@ -167,7 +114,7 @@ void WindowsKeyboard::ReadConsoleKeys() {
     // An event makes at most one key per repeat, and repeats beyond the room
     // are dropped; what is not read now waits in the console for the next poll.
     const auto want = static_cast<DWORD>(
-        std::min<std::size_t>({count, records.size(), keys_.room()}));
+        std::min<std::size_t>({count, records.size(), keys().room()}));
     DWORD got = 0;
     if (!::ReadConsoleInputW(input_, records.data(), want, &got)) {
       EndInput();
@@ -213,25 +160,21 @@ void WindowsKeyboard::AddConsoleKey(const KEY_EVENT_RECORD& key) {
     return;
   }
   const int repeats = std::max<int>(1, key.wRepeatCount);
-  for (int i = 0; i < repeats && keys_.room() > 0; ++i) {
-    keys_.Push(code);
+  for (int i = 0; i < repeats && keys().room() > 0; ++i) {
+    keys().Push(code);
   }
 }
 
 bool WindowsKeyboard::ReadBytes(int timeoutMilliseconds) {
   std::array<std::uint8_t, KeyQueue::kCapacity> bytes;
-  // A byte makes at most one key, so reading no more than there is room for
-  // loses none; the rest waits in the system for the next read.
-  DWORD want = static_cast<DWORD>(std::min(bytes.size(), std::max<std::size_t>(keys_.room(), 1)));
+  const auto want = static_cast<DWORD>(ByteRoom());
   if (source_ == Source::kPipe) {
     const std::size_t got = pipe_->Take(std::span(bytes.data(), want),
                                         std::chrono::milliseconds(timeoutMilliseconds));
     if (got == 0 && pipe_->ended()) {
       EndInput();  // the writer closed its end: no key will come
     }
-    for (std::size_t i = 0; i < got; ++i) {
-      decoder_.Feed(bytes[i], keys_);
-    }
+    Feed(bytes.data(), got);
     return got > 0;
   }
   DWORD got = 0;
@@ -240,15 +183,8 @@ bool WindowsKeyboard::ReadBytes(int timeoutMilliseconds) {
     EndInput();
     return false;
   }
-  for (DWORD i = 0; i < got; ++i) {
-    decoder_.Feed(bytes[i], keys_);
-  }
+  Feed(bytes.data(), got);
   return true;
-}
-
-void WindowsKeyboard::EndInput() {
-  ended_ = true;
-  decoder_.Flush(keys_);
 }
 
 }  // namespace podium

@@ -2,12 +2,9 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <memory>
 
-#include "platform/keyboard.h"
-#include "platform/pacer.h"
-#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/system_keyboard.h"
 #include "platform/windows/pipe_reader.h"
 
 namespace podium {
@@ -26,51 +23,31 @@ namespace podium {
 // so an Escape sequence there is one key as well; a pipe is read by a
 // PipeReader, so a poll never waits for its writer.
 //
-// Poll is called once per record, so it asks the system at most once a
-// millisecond (and reads the clock only every few polls to know when).
-// Every call first checks for an end request (see ConsoleControlGuard) and then
-// throws EndOfRun with its exit status.
-class WindowsKeyboard : public Keyboard {
+// Its end requests come from the console (see ConsoleControlGuard).
+class WindowsKeyboard : public SystemKeyboard {
  public:
-  static constexpr std::chrono::milliseconds kSequenceGap{50};
-
   explicit WindowsKeyboard(HANDLE input);
   ~WindowsKeyboard() override;
   WindowsKeyboard(const WindowsKeyboard&) = delete;
   WindowsKeyboard& operator=(const WindowsKeyboard&) = delete;
 
-  int Poll() override;
-  int PollNow() override;
-  // Blocks until a key, the end of input (kEndOfInput) or an end request.
-  int WaitKey() override;
-  void CheckEndRequest() override;
-  void KeepRunStatus() override { keepStatus_ = true; }
-
  private:
   enum class Source { kConsole, kPipe, kFile };
 
-  // True when an end request is pending and the run keeps its status; throws
-  // EndOfRun with the request's status when one is pending before that.
-  bool EndRequestSeen() const;
-  void ReadPending();
-  void ReadConsoleKeys();
-  void AddConsoleKey(const KEY_EVENT_RECORD& key);
+  int PendingEndStatus() const override;
+  void ReadPending() override;
+  void WaitForInput() override;
   // Reads bytes of a pipe or a file if some come within `timeoutMilliseconds`;
   // false if none came.
-  bool ReadBytes(int timeoutMilliseconds);
-  void EndInput();
-  int TakeKey();
+  bool ReadBytes(int timeoutMilliseconds) override;
+  void ReadConsoleKeys();
+  void AddConsoleKey(const KEY_EVENT_RECORD& key);
 
   HANDLE input_;
   Source source_;
   std::unique_ptr<PipeReader> pipe_;
   DWORD savedMode_ = 0;
   bool modeChanged_ = false;
-  KeyDecoder decoder_;
-  KeyQueue keys_;
-  bool ended_ = false;
-  Pacer pacer_{kKeyPollInterval, kPollsPerClockLook};
-  bool keepStatus_ = false;
 };
 
 // The code page 437 byte of a typed character, or kSequenceKey when code page

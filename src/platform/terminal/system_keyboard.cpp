@@ -1,0 +1,89 @@
+#include "platform/terminal/system_keyboard.h"
+
+#include <algorithm>
+
+#include "platform/run_failure.h"
+
+namespace podium {
+
+bool SystemKeyboard::EndRequestSeen() const {
+  const int status = PendingEndStatus();
+  if (status == 0) {
+    return false;
+  }
+  if (!keepStatus_) {
+    throw EndOfRun(status);
+  }
+  return true;
+}
+
+void SystemKeyboard::CheckEndRequest() { static_cast<void>(EndRequestSeen()); }
+
+int SystemKeyboard::Poll() {
+  BeforeLook();
+  if (EndRequestSeen()) {
+    return kEndRequest;
+  }
+  if (keys_.empty() && pacer_.Due()) {
+    pacer_.Done();
+    ReadPending();
+  }
+  return TakeKey();
+}
+
+int SystemKeyboard::PollNow() {
+  BeforeLook();
+  if (EndRequestSeen()) {
+    return kEndRequest;
+  }
+  pacer_.Done();
+  ReadPending();
+  return TakeKey();
+}
+
+int SystemKeyboard::WaitKey() {
+  for (;;) {
+    BeforeLook();
+    if (EndRequestSeen()) {
+      return kEndRequest;
+    }
+    ReadPending();
+    if (!keys_.empty()) {
+      return keys_.Pop();
+    }
+    if (ended_) {
+      return kEndOfInput;
+    }
+    WaitForInput();
+  }
+}
+
+bool SystemKeyboard::ReadBytes(int) { return false; }
+
+void SystemKeyboard::ReadPendingBytes() {
+  while (!ended_ && keys_.room() > 0 && ReadBytes(0)) {
+  }
+  const int gap = static_cast<int>(kSequenceGap.count());
+  while (decoder_.Pending()) {
+    if (ended_ || !ReadBytes(gap)) {
+      decoder_.Flush(keys_);
+    }
+  }
+}
+
+std::size_t SystemKeyboard::ByteRoom() const {
+  return std::min(KeyQueue::kCapacity, std::max<std::size_t>(keys_.room(), 1));
+}
+
+void SystemKeyboard::Feed(const std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    decoder_.Feed(bytes[i], keys_);
+  }
+}
+
+void SystemKeyboard::EndInput() {
+  ended_ = true;
+  decoder_.Flush(keys_);
+}
+
+}  // namespace podium
