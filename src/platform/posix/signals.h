@@ -40,7 +40,7 @@ class SignalGuard {
 
 // The end signal that has arrived (the first of them), or 0.
 int PendingEndSignal();
-// TakeResize (platform/terminal_output.h): true once for each burst of SIGWINCH.
+// TakeResize (platform/terminal/output.h): true once for each burst of SIGWINCH.
 // Readable once a signal has arrived, so a blocking wait can wake; -1 while no
 // guard is installed. Whoever waits on it may drain it: the flags stay set.
 int SignalWakeFd();

@@ -8,7 +8,7 @@ namespace podium {
 bool IsConsole(HANDLE handle);
 
 // Called by the keyboard when the console reports a new size; TakeResize of
-// platform/terminal_output.h then answers true once, and the console renderer
+// platform/terminal/output.h then answers true once, and the console renderer
 // measures the window again.
 void MarkConsoleResized();
 
