@@ -5,8 +5,8 @@
 namespace podium {
 
 const std::string_view kUsageText =
-    R"(Usage: podium [DEBUG]
-       podium --check
+    R"(Usage: podium [PERIODS] [DEBUG]
+       podium [PERIODS] --check
        podium --help | -h | /?
        podium --version
 
@@ -24,6 +24,16 @@ podium.0 to podium.3 in the working directory.
   --version  show the program's version
 Any other option is refused with exit status 2.
 
+PERIODS, any of (also written --week=PATH and so on):
+  --week PATH     this week's tables (weeks begin on Monday) as a combined
+                  bulletin at PATH and topic bulletins PATH.0 to PATH.3
+  --month PATH    this month's tables, the same way
+  --year PATH     this year's tables, the same way
+  --history FILE  the counters each period counts from (default podium.hist
+                  in the working directory), rewritten on the first run of a
+                  period; a period's first run shows empty places
+Without --week, --month and --year no history is read or written.
+
 Exit status: 0 normal ending or DEBUG; 2 unknown option; the failure's code (for example
 53 file not found, 62 input past end of file, 70 a BBS node is up,
 75 access refused, 76 path not found); 65 unsupported TPA count in USERS.INF;
@@ -38,6 +48,11 @@ namespace {
 
 constexpr std::string_view kKnownOptions[] = {"--help", "-h", "/?", "--version", "--check"};
 
+// The options that take a path, in the order of PeriodOptions::bulletins, then
+// the history's.
+constexpr std::string_view kPathOptions[] = {"--week", "--month", "--year", "--history"};
+constexpr std::size_t kHistoryOption = 3;
+
 bool LooksLikeAnOption(std::string_view word) {
   if (word.starts_with("--")) {
     return true;
@@ -51,7 +66,46 @@ bool LooksLikeAnOption(std::string_view word) {
 
 }  // namespace
 
-bool IsRefusedCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::array<bool, std::size(kPathOptions)> given{};
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    std::size_t option = std::size(kPathOptions);
+    std::optional<std::string> path;
+    for (std::size_t o = 0; o < std::size(kPathOptions); ++o) {
+      const std::string_view name = kPathOptions[o];
+      if (word == name) {
+        option = o;
+        // A next word that is an option is a forgotten path, not a path.
+        if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
+          path = arguments[++i];
+        }
+      } else if (word.starts_with(name) && word.size() > name.size() && word[name.size()] == '=') {
+        option = o;
+        path = word.substr(name.size() + 1);
+      }
+    }
+    if (option == std::size(kPathOptions)) {
+      line.rest.push_back(word);
+      continue;
+    }
+    if (!path || path->empty() || given[option]) {
+      line.refused = true;
+      continue;
+    }
+    given[option] = true;
+    (option == kHistoryOption ? line.periods.history : line.periods.bulletins[option]) = *path;
+  }
+  return line;
+}
+
+bool IsRefusedCommandLine(const std::vector<std::string>& all) {
+  const CommandLine line = ParseCommandLine(all);
+  if (line.refused) {
+    return true;
+  }
+  const std::vector<std::string>& arguments = line.rest;
   bool anyOption = false;
   for (const std::string& word : arguments) {
     anyOption = anyOption || LooksLikeAnOption(word);
@@ -69,12 +123,15 @@ bool IsRefusedCommandLine(const std::vector<std::string>& arguments) {
   return true;
 }
 
-bool IsCheckRequest(const std::vector<std::string>& arguments) {
-  return arguments.size() == 1 && arguments.front() == "--check";
+bool IsCheckRequest(const std::vector<std::string>& all) {
+  const CommandLine line = ParseCommandLine(all);
+  return !line.refused && line.rest.size() == 1 && line.rest.front() == "--check";
 }
 
-std::optional<std::string> InformationRequest(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 1) {
+std::optional<std::string> InformationRequest(const std::vector<std::string>& all) {
+  const CommandLine line = ParseCommandLine(all);
+  const std::vector<std::string>& arguments = line.rest;
+  if (line.refused || arguments.size() != 1) {
     return std::nullopt;
   }
   const std::string& word = arguments.front();
