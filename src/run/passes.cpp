@@ -17,10 +17,13 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     InfoUserRecord user = records.ReadInfoUser(number);
     ++counts.read;
-    const bool excluded = excludedNames.Contains(user.nameText());
-    if (diagnosticRun) {
+    if (number == 1 && diagnosticRun) {
+      // The dump shows the settings once record 1 is read, excluded or not,
+      // and never returns.
       DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
     }
+    // Exclusion compares letters as capitals, so it reads the stored name.
+    const bool excluded = excludedNames.Contains(user.nameText());
     ProperCaseName(user.name);
     // An excluded record shows nothing and is not polled for Escape.
     if (excluded) {
@@ -48,10 +51,10 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
     EscapeCheck(run, Pass::kUsers, number == 1);
     UserRecord record = reader.Read(number);
     ++counts.read;
+    const bool excluded = record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
     ProperCaseName(record.name);
-    bool excluded = record.deleteFlag == 'Y';
+    // Every record shows its name and city, excluded or not.
     run.screens.ShowNameAndCity(record);
-    excluded = excluded || excludedNames.Contains(record.nameText());
     if (excluded) {
       continue;
     }
