@@ -20,6 +20,10 @@ class CountingFileSystem : public FileSystem {
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override {
     return std::make_unique<Counted>(memory.OpenRead(path), reads);
   }
+  std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) override {
+    auto file = memory.OpenReadIfExists(path);
+    return file ? std::make_unique<Counted>(std::move(file), reads) : nullptr;
+  }
   std::string TestNoWriters(const std::string& path) override { return memory.TestNoWriters(path); }
   void TestWritable(const std::string& path) override { memory.TestWritable(path); }
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override {
@@ -84,6 +88,9 @@ class ComputedFileSystem : public FileSystem {
       throw RunFailure(kFileNotFound, path);
     }
     return std::make_unique<ComputedFile>(length_, byteAt_);
+  }
+  std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) override {
+    return OpenRead(path);
   }
   std::string TestNoWriters(const std::string& path) override {
     OpenRead(path);

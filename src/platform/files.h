@@ -102,6 +102,10 @@ class FileSystem {
   // Opens an existing file read-only, without asking for any write access.
   // A path that names no file is 53; nothing is created.
   virtual std::unique_ptr<ReadFile> OpenRead(const std::string& path) = 0;
+  // OpenRead for a file the run keeps itself and may not have made yet:
+  // nothing (no failure) when the path names no file in a directory that
+  // exists. A missing directory is 76 and every other failure as OpenRead.
+  virtual std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) = 0;
   // The all-nodes-down test: fails with 70 when another process has the file
   // open for writing or holds a write lock on it; releases everything at once.
   // Other open failures as OpenRead. Returns "" when the whole test was made,

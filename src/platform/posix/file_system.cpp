@@ -70,6 +70,18 @@ std::unique_ptr<ReadFile> PosixFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<PosixReadFile>(OpenRegularFileForReading(path), path);
 }
 
+std::unique_ptr<ReadFile> PosixFileSystem::OpenReadIfExists(const std::string& path) {
+  struct stat status {};
+  if (!path.empty() && ::lstat(path.c_str(), &status) != 0 && errno == ENOENT) {
+    struct stat directory {};
+    if (::stat(DirectoryOf(path).c_str(), &directory) == 0 && S_ISDIR(directory.st_mode)) {
+      return nullptr;
+    }
+  }
+  // A link to nothing, a missing directory and the rest fail as any open does.
+  return OpenRead(path);
+}
+
 std::string PosixFileSystem::TestNoWriters(const std::string& path) {
   const UniqueFd fd = OpenRegularFileForReading(path);
   std::string partial = CheckNoOpenWriter(fd.get(), path);

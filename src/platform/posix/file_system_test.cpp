@@ -48,6 +48,21 @@ TEST_F(PosixFileSystemTest, OpenFailuresCarryTheirCodes) {
   }
 }
 
+TEST_F(PosixFileSystemTest, OpenIfExistsGivesNothingOnlyForAMissingFileInADirectoryThatExists) {
+  dir.Write("HIST", "abc");
+  ::symlink((dir / "GONE").c_str(), (dir / "DANGLING").c_str());
+  EXPECT_EQ(files.OpenReadIfExists(dir / "MISSING"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / "MISSING"));
+  const auto found = files.OpenReadIfExists(dir / "HIST");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->Length(), 3u);
+  EXPECT_EQ(FailureCodeOf([&] { files.OpenReadIfExists(dir / "NODIR/HIST"); }), kPathNotFound);
+  EXPECT_EQ(FailureCodeOf([&] { files.OpenReadIfExists(dir / "HIST/INSIDE"); }), kPathNotFound);
+  // A link whose file is gone is not a history not made yet.
+  EXPECT_EQ(FailureCodeOf([&] { files.OpenReadIfExists(dir / "DANGLING"); }), kFileNotFound);
+  EXPECT_EQ(FailureCodeOf([&] { files.OpenReadIfExists(""); }), kBadFileName);
+}
+
 TEST_F(PosixFileSystemTest, OpeningAMissingFileCreatesNothing) {
   EXPECT_EQ(FailureCodeOf([&] { files.OpenRead(dir / "USERS"); }), kFileNotFound);
   EXPECT_EQ(FailureCodeOf([&] { files.TestNoWriters(dir / "USERS"); }), kFileNotFound);

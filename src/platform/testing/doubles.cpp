@@ -232,6 +232,15 @@ std::unique_ptr<ReadFile> MemoryFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<MemoryReadFile>(it->second);
 }
 
+std::unique_ptr<ReadFile> MemoryFileSystem::OpenReadIfExists(const std::string& path) {
+  CheckPath(path);
+  if (!files.contains(path) && !openFailures.contains(path)) {
+    opens.push_back({path, OpenCall::kRead});
+    return nullptr;
+  }
+  return OpenRead(path);
+}
+
 std::string MemoryFileSystem::TestNoWriters(const std::string& path) {
   opens.push_back({path, OpenCall::kNoWritersTest});
   CheckPath(path);

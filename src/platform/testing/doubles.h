@@ -113,6 +113,7 @@ enum class PublishStep { kSeal, kKeepOld, kInstall, kSyncDirectory, kPutBack };
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
+  std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) override;
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override;

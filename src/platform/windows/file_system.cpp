@@ -16,6 +16,17 @@ std::unique_ptr<ReadFile> WindowsFileSystem::OpenRead(const std::string& path) {
       OpenDiskFileForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE), path);
 }
 
+std::unique_ptr<ReadFile> WindowsFileSystem::OpenReadIfExists(const std::string& path) {
+  if (!path.empty()) {
+    const std::wstring wide = WidePath(path);
+    if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return nullptr;  // a missing directory is ERROR_PATH_NOT_FOUND: 76 where it is opened
+    }
+  }
+  return OpenRead(path);
+}
+
 std::string WindowsFileSystem::TestNoWriters(const std::string& path) {
   // Read sharing only: the system grants this open only while no other process
   // has the file open for writing, and refuses it with a sharing violation
