@@ -1,6 +1,8 @@
 #include "bulletin/bulletin_writer.h"
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bulletin/heading_lines.h"
@@ -27,39 +29,99 @@ constexpr std::array<TwoColumnTable, 3> kTwoColumnTables{{
 
 }  // namespace
 
-void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
-                    const std::string& titleBanner, const RankTables& tables,
-                    const PrintingCallback& showPrinting, const PublishLog& log,
-                    const std::function<void()>& atCommitPoint) {
-  // Checked again here, right before the files are opened: the directories may
-  // have changed while the passes ran.
-  CheckOutputs(files, settings);
-  BulletinFile combined(files, settings.bull, BullLabel());
-  const TimeOfDay time = clock.Now();
-  const CalendarDate date = clock.Today();
-  combined.Write(HeadingLines(settings, titleBanner, time, date));
+std::array<std::string, 4> PeriodTopicPaths(const std::string& combinedPath) {
+  std::array<std::string, 4> paths;
+  for (std::size_t table = 0; table < paths.size(); ++table) {
+    paths[table] = combinedPath + "." + std::to_string(table);
+  }
+  return paths;
+}
+
+namespace {
+
+// The combined bulletin and its four topic files of one set of seven tables,
+// written and not yet published.
+struct WrittenSet {
+  std::unique_ptr<BulletinFile> combined;
+  std::vector<std::unique_ptr<BulletinFile>> topics;
+};
+
+WrittenSet WriteSet(FileSystem& files, const Settings& settings, const std::string& titleBanner,
+                    const RankTables& tables, const std::string& combinedPath,
+                    std::string_view combinedLabel, const std::array<std::string, 4>& topicPaths,
+                    std::string_view topicLabel, std::string_view periodWords,
+                    const TimeOfDay& time, const CalendarDate& date,
+                    const PrintingCallback& showPrinting) {
+  WrittenSet set;
+  set.combined = std::make_unique<BulletinFile>(files, combinedPath, combinedLabel);
+  BulletinFile& combined = *set.combined;
+  combined.Write(HeadingLines(settings, titleBanner, time, date, periodWords));
 
   const int places = PrintedPlaces(settings.topCount);
-  std::vector<BulletinFile> topics;
-  topics.reserve(kTwoColumnTables.size() + 1);
+  set.topics.reserve(kTwoColumnTables.size() + 1);
   for (const TwoColumnTable& table : kTwoColumnTables) {
     CopyTextFile(files, settings.*table.headerPath, combined);
-    BulletinFile& topic = topics.emplace_back(files, TopicPath(topics.size()));
+    BulletinFile& topic = *set.topics.emplace_back(
+        std::make_unique<BulletinFile>(files, topicPaths[set.topics.size()], topicLabel));
     WriteTwoColumnTable(tables[table.left], tables[table.right], places, combined, topic,
                         showPrinting);
   }
   CopyTextFile(files, settings.caller, combined);
-  BulletinFile& callers = topics.emplace_back(files, TopicPath(topics.size()));
+  BulletinFile& callers = *set.topics.emplace_back(
+      std::make_unique<BulletinFile>(files, topicPaths[set.topics.size()], topicLabel));
   WriteCallersTable(tables[RankCategory::kTimesOn], places, combined, callers, showPrinting);
   CopyTextFile(files, settings.foot, combined);
+  return set;
+}
 
-  // The topic files first and the combined one last: a reader who sees the new
-  // combined bulletin finds the new topic files too.
-  std::vector<ReplacementFile*> finished;
-  for (BulletinFile& topic : topics) {
-    finished.push_back(&topic.Finish());
+// The topic files first and the combined one last: a reader who sees the new
+// combined bulletin finds the new topic files too.
+void AddFinished(WrittenSet& set, std::vector<ReplacementFile*>& finished) {
+  for (auto& topic : set.topics) {
+    finished.push_back(&topic->Finish());
   }
-  finished.push_back(&combined.Finish());
+  finished.push_back(&set.combined->Finish());
+}
+
+}  // namespace
+
+void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
+                    const std::string& titleBanner, const RankTables& tables,
+                    const PrintingCallback& showPrinting, const PublishLog& log,
+                    const std::function<void()>& atCommitPoint) {
+  WriteBulletins(files, clock, settings, titleBanner, tables, {}, {}, {}, showPrinting, log,
+                 atCommitPoint);
+}
+
+void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
+                    const std::string& titleBanner, const RankTables& tables,
+                    std::span<const PeriodBulletins> periods,
+                    std::span<const NamedOutput> moreOutputs,
+                    std::span<ReplacementFile* const> alsoPublished,
+                    const PrintingCallback& showPrinting, const PublishLog& log,
+                    const std::function<void()>& atCommitPoint) {
+  // Checked again here, right before the files are opened: the directories may
+  // have changed while the passes ran.
+  CheckOutputs(files, settings, moreOutputs);
+  const TimeOfDay time = clock.Now();
+  const CalendarDate date = clock.Today();
+  std::array<std::string, 4> topicPaths;
+  for (std::size_t table = 0; table < topicPaths.size(); ++table) {
+    topicPaths[table] = TopicPath(table);
+  }
+  std::vector<WrittenSet> sets;
+  sets.push_back(WriteSet(files, settings, titleBanner, tables, settings.bull, BullLabel(),
+                          topicPaths, {}, {}, time, date, showPrinting));
+  for (const PeriodBulletins& period : periods) {
+    sets.push_back(WriteSet(files, settings, titleBanner, *period.tables, period.combinedPath,
+                            period.label, PeriodTopicPaths(period.combinedPath), period.label,
+                            period.periodWords, time, date, showPrinting));
+  }
+  std::vector<ReplacementFile*> finished;
+  for (WrittenSet& set : sets) {
+    AddFinished(set, finished);
+  }
+  finished.insert(finished.end(), alsoPublished.begin(), alsoPublished.end());
   PublishAll(finished, log, atCommitPoint);
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "bulletin/bulletin_tables.h"
+#include "bulletin/output_check.h"
 #include "bulletin/publish.h"
 #include "config/settings.h"
 #include "platform/clock.h"
@@ -27,6 +31,30 @@ namespace podium {
 // been done.
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
+                    const PrintingCallback& showPrinting, const PublishLog& log,
+                    const std::function<void()>& atCommitPoint);
+
+// The tables of one period, written as the five all-time files are: a combined
+// bulletin and four topic files.
+struct PeriodBulletins {
+  std::string combinedPath;
+  std::string label;  // names the files in failures: "--week bulletin"
+  std::string_view periodWords;  // in the heading after "Ranked": " This Week"
+  const RankTables* tables = nullptr;
+};
+
+// The topic bulletins of a period's combined bulletin: `combinedPath` ".0" to ".3".
+std::array<std::string, 4> PeriodTopicPaths(const std::string& combinedPath);
+
+// WriteBulletins, and after the five files each period's five in the same way
+// (showPrinting told of their slots too). The periods' files and `alsoPublished`
+// (written and finished by the caller: the history) are checked with the five
+// and published together with them, all or none, `alsoPublished` last.
+void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
+                    const std::string& titleBanner, const RankTables& tables,
+                    std::span<const PeriodBulletins> periods,
+                    std::span<const NamedOutput> moreOutputs,
+                    std::span<ReplacementFile* const> alsoPublished,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint);
 

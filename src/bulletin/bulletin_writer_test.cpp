@@ -340,6 +340,89 @@ TEST_F(BulletinWriterTest, AnEndAtTheCommitPointPublishesNothing) {
   ExpectOldBulletins();
 }
 
+TEST_F(BulletinWriterTest, PeriodBulletinsFollowTheFiveAndTheHistoryIsPublishedLast) {
+  settings.topCount = 2;
+  files.directories = {"HDR", "BULLS", "WEEK"};
+  RankTables allTime(2);
+  RankTables week(2);
+  Insert(allTime, RankCategory::kTimesOn, " 900", "Old Timer", "08:00", "970101");
+  Insert(week, RankCategory::kTimesOn, " 3", "New Caller", "21:47", "961130");
+  const PeriodBulletins periods[] = {{"WEEK/WEEK.BLT", "--week bulletin", " This Week", &week}};
+  const NamedOutput more[] = {{"--history", "podium.hist"}};
+  auto history = files.BeginReplace("podium.hist");
+  history->Write("history bytes");
+  ReplacementFile* const also[] = {history.get()};
+  WriteBulletins(files, clock, settings, "Banner (Credit)", allTime, periods, more, also,
+                 [this](int slot) { printed.push_back(slot); },
+                 PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+                 [this] { ++commitPoints; });
+
+  const std::string rows = std::string(kEmptyRows[0]) + kEmptyRows[1];
+  const std::string weekCallers = "( 1)              3  New Caller                    21:47 On 11/30/96\r\n";
+  EXPECT_EQ(files.files.at("WEEK/WEEK.BLT"),
+            "@X0F\r\n"
+            "@X0FBanner (Credit)\r\n"
+            "Top@X0E 2 @X0BCallers Ranked This Week - Last Processed At 09:05 On 11-30-1996\r\n"
+            "Read header\r\n" +
+                rows + "Upload header\r\n" + rows + "Download header\r\n" + rows +
+                "Caller header\r\n" + weekCallers + "Footer\r\n");
+  for (const char* topic : {"WEEK/WEEK.BLT.0", "WEEK/WEEK.BLT.1", "WEEK/WEEK.BLT.2"}) {
+    EXPECT_EQ(files.files.at(topic), rows) << topic;
+  }
+  EXPECT_EQ(files.files.at("WEEK/WEEK.BLT.3"), weekCallers);
+  EXPECT_NE(files.files.at("podium.3").find("Old Timer"), std::string::npos);
+  EXPECT_EQ(files.files.at("BULLS/TOP.BLT").find("This Week"), std::string::npos);
+  EXPECT_EQ(files.files.at("podium.hist"), "history bytes");
+  EXPECT_EQ(printed, Repeated(2, 8));
+  EXPECT_EQ(commitPoints, 1);
+  const std::vector<std::string> order = {
+      "podium.0",        "podium.1",        "podium.2",        "podium.3",
+      "BULLS/TOP.BLT",   "WEEK/WEEK.BLT.0", "WEEK/WEEK.BLT.1", "WEEK/WEEK.BLT.2",
+      "WEEK/WEEK.BLT.3", "WEEK/WEEK.BLT",   "podium.hist"};
+  EXPECT_EQ(files.commits, order);
+}
+
+TEST_F(BulletinWriterTest, APeriodBulletinThatFailsLeavesEveryFileAndTheHistoryOld) {
+  PlantOldBulletins();
+  files.files["podium.hist"] = "old history";
+  files.files["WEEK.BLT"] = "old week";
+  RankTables week(10);
+  const PeriodBulletins periods[] = {{"WEEK.BLT", "--week bulletin", " This Week", &week}};
+  const NamedOutput more[] = {{"--history", "podium.hist"}};
+  struct Case {
+    const char* what;
+    std::string path;
+    testing::PublishStep step;
+  };
+  const Case cases[] = {
+      {"a period topic file", "WEEK.BLT.2", testing::PublishStep::kInstall},
+      {"the history, renamed last", "podium.hist", testing::PublishStep::kInstall},
+      {"the history's seal", "podium.hist", testing::PublishStep::kSeal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.stepFailures.clear();
+    files.commits.clear();
+    files.FailStep(c.path, c.step, kPathFileAccess);
+    auto history = files.BeginReplace("podium.hist");
+    history->Write("new history");
+    ReplacementFile* const also[] = {history.get()};
+    EXPECT_THROW(WriteBulletins(files, clock, settings, "Banner", RankTables(10), periods, more,
+                                also, [](int) {},
+                                PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+                                [] {}),
+                 RunFailure);
+    history.reset();
+    for (const std::string& path : kBulletins) {
+      EXPECT_EQ(files.files.at(path), "old " + path + "\r\n") << path;
+    }
+    EXPECT_EQ(files.files.at("WEEK.BLT"), "old week");
+    EXPECT_FALSE(files.files.contains("WEEK.BLT.0"));
+    EXPECT_EQ(files.files.at("podium.hist"), "old history");
+    EXPECT_EQ(files.pendingReplacements, 0);
+  }
+}
+
 TEST_F(BulletinWriterTest, AnOwnerThatCannotBeKeptIsLoggedOnceAndTheRunGoesOn) {
   PlantOldBulletins();
   files.ownerNotKept = "podium.0 was owned by user 1000";

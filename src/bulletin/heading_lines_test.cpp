@@ -25,6 +25,14 @@ TEST(HeadingLinesTest, ColourCodesBannerAndHeadingLine) {
             "Top@X0E 10 @X0BCallers Ranked - Last Processed At 09:05 On 11-30-1996\r\n");
 }
 
+TEST(HeadingLinesTest, APeriodIsNamedAfterRanked) {
+  for (const char* period : {" This Week", " This Month", " This Year"}) {
+    EXPECT_EQ(HeadingLines(ColourSettings(10), "B", {9, 5, 12, 0}, kNovember30, period),
+              "@X0F\r\n@X0FB\r\nTop@X0E 10 @X0BCallers Ranked" + std::string(period) +
+                  " - Last Processed At 09:05 On 11-30-1996\r\n");
+  }
+}
+
 TEST(HeadingLinesTest, TimeIsRoundedToTheSecondBeforeItIsCut) {
   const struct {
     TimeOfDay time;

@@ -11,10 +11,7 @@ namespace podium {
 
 namespace {
 
-struct NamedPath {
-  std::string label;  // "Users (podium.cfg line 14)"
-  std::string path;
-};
+using NamedPath = NamedOutput;
 
 std::vector<NamedPath> Inputs(const Settings& settings) {
   return {
@@ -49,8 +46,11 @@ std::string BullLabel() { return SettingName(kBullLine); }
 
 std::string TopicPath(std::size_t table) { return "podium." + std::to_string(table); }
 
-void CheckOutputs(FileSystem& files, const Settings& settings) {
-  const std::vector<NamedPath> outputs = Outputs(settings);
+void CheckOutputs(FileSystem& files, const Settings& settings) { CheckOutputs(files, settings, {}); }
+
+void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more) {
+  std::vector<NamedPath> outputs = Outputs(settings);
+  outputs.insert(outputs.end(), more.begin(), more.end());
   std::vector<FileIdentity> outputIds;
   for (const NamedPath& output : outputs) {
     outputIds.push_back(files.IdentifyOutput(output.path, output.label));

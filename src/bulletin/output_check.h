@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "config/settings.h"
 #include "platform/files.h"
 
@@ -15,6 +18,17 @@ namespace podium {
 // that is not a regular file is 75 as well (FileSystem::IdentifyOutput).
 // Writes nothing, so a check of the configuration alone can call it.
 void CheckOutputs(FileSystem& files, const Settings& settings);
+
+// A file the run writes besides the five, and the name its failures give it.
+struct NamedOutput {
+  std::string label;  // "--week bulletin"
+  std::string path;
+};
+
+// The same check with `more` outputs after the five (the period bulletins and
+// the history), each held to the same rules against the inputs and every other
+// output.
+void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more);
 
 // The label of the combined bulletin's setting: "Bull (podium.cfg line 20)".
 std::string BullLabel();

@@ -29,9 +29,9 @@ class OutputCheckTest : public ::testing::Test {
   }
 
   // The failure's detail, or empty when the check passes.
-  std::string Check() {
+  std::string Check(std::span<const NamedOutput> more = {}) {
     try {
-      CheckOutputs(files, settings);
+      CheckOutputs(files, settings, more);
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kPathFileAccess);
       return failure.what();
@@ -74,6 +74,34 @@ TEST_F(OutputCheckTest, AnOutputThatIsAnInputIsRefusedNamingBothSettings) {
     settings.bull = c.bull;
     EXPECT_EQ(Check(), c.detail) << c.bull;
   }
+}
+
+TEST_F(OutputCheckTest, MoreOutputsAreHeldToTheSameRulesAsTheFive) {
+  const std::vector<NamedOutput> apart = {{"--week bulletin", "GEN/WEEK"},
+                                          {"--week bulletin", "GEN/WEEK.0"},
+                                          {"--history", "podium.hist"}};
+  EXPECT_EQ(Check(apart), "");
+  struct Case {
+    NamedOutput output;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {{"--history", "BBS/USERS"},
+       "--history is the same file as Users (podium.cfg line 14): BBS/USERS"},
+      {{"--month bulletin", "GEN/BLT5"},
+       "--month bulletin is the same file as Bull (podium.cfg line 20): GEN/BLT5"},
+      {{"--year bulletin", "podium.3"}, "--year bulletin is the same file as podium.3: podium.3"},
+      {{"--history", "GEN/WEEK.0"},
+       "--history is the same file as --week bulletin: GEN/WEEK.0"},
+  };
+  for (const Case& c : cases) {
+    std::vector<NamedOutput> more = apart;
+    more.push_back(c.output);
+    EXPECT_EQ(Check(more), c.detail) << c.output.path;
+  }
+  files.links["podium.hist"] = "BBS/USERS.INF";
+  EXPECT_EQ(Check(apart),
+            "--history is the same file as Info (podium.cfg line 22): podium.hist");
 }
 
 TEST_F(OutputCheckTest, AnOutputLinkedToAnInputIsRefused) {
