@@ -51,10 +51,14 @@ class InfoRecords {
     const std::uint64_t userStart = RecordStart(r, header_.recordLength) + userOffset_;
     // Fixed extent, so that the fields' bounds checks are decided at compile time.
     const auto bytes = window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
+    const std::int32_t read = little_endian::LoadI32(bytes, kMessagesReadOffset);
+    const std::int32_t left = little_endian::LoadI32(bytes, kMessagesLeftOffset);
     return InfoUserRecord{
         .name = LoadTextField<kInfoNameWidth>(bytes, kInfoNameOffset),
-        .messagesRead = SingleCount(little_endian::LoadI32(bytes, kMessagesReadOffset)),
-        .messagesLeft = SingleCount(little_endian::LoadI32(bytes, kMessagesLeftOffset)),
+        .messagesRead = SingleCount(read),
+        .messagesLeft = SingleCount(left),
+        .storedMessagesRead = read,
+        .storedMessagesLeft = left,
     };
   }
 

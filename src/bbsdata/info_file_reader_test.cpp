@@ -133,6 +133,11 @@ TEST_F(InfoFileReaderTest, NamesKeepEveryByteAndCountsBecomeSinglePrecision) {
   const InfoUserRecord second = records.ReadInfoUser(2);
   EXPECT_EQ(second.messagesRead, 2'147'483'648.0);
   EXPECT_EQ(second.messagesLeft, -2'147'483'648.0);
+  // The stored counts stay exact beside the rounded ones.
+  EXPECT_EQ(first.storedMessagesRead, -1);
+  EXPECT_EQ(first.storedMessagesLeft, 16'777'217);
+  EXPECT_EQ(second.storedMessagesRead, INT32_MAX);
+  EXPECT_EQ(second.storedMessagesLeft, INT32_MIN);
 }
 
 TEST_F(InfoFileReaderTest, MissingFileIsFileNotFoundBeforeTheWorkingLine) {

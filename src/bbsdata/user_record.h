@@ -37,6 +37,10 @@ struct InfoUserRecord {
   // to double): 16,777,217 reads as 16,777,216. The tables rank these values.
   double messagesRead = 0;
   double messagesLeft = 0;
+  // The same counts exactly as stored: the period figures subtract these, so a
+  // growth of 1 past 16,777,216 is not lost to the rounding.
+  std::int32_t storedMessagesRead = 0;
+  std::int32_t storedMessagesLeft = 0;
 
   std::string_view nameText() const { return {name.data(), name.size()}; }
 };

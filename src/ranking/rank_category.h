@@ -6,6 +6,7 @@
 
 #include "bbsdata/user_record.h"
 #include "config/settings.h"
+#include "history/period_figures.h"
 #include "ranking/rank_table.h"
 
 namespace podium {
@@ -89,5 +90,14 @@ void RankInfoRecord(RankTables& tables, const InfoUserRecord& record);
 // integer number text of their unsigned value. Its name is already in display
 // form.
 void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc);
+
+// The same for a period's tables: the record's figures (what its counters grew
+// by in the period) take the place of its counters, and become number text as
+// the counters do, the message counts rounded to single precision. The record
+// gives the name (in display form), the time and date of the last call and the
+// security level.
+void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures);
+void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
+                      double slToExc);
 
 }  // namespace podium

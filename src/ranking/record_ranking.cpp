@@ -39,4 +39,23 @@ void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToEx
                                              record.lastTimeOn, record.lastDateOn);
 }
 
+void RankInfoFigures(RankTables& tables, const InfoUserRecord& record,
+                     const InfoFigures& figures) {
+  InfoUserRecord period = record;
+  period.messagesRead = static_cast<float>(figures.messagesRead);
+  period.messagesLeft = static_cast<float>(figures.messagesLeft);
+  RankInfoRecord(tables, period);
+}
+
+void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
+                      double slToExc) {
+  UserRecord period = record;
+  period.timesOn = figures.timesOn;
+  period.uploads = figures.uploads;
+  period.downloads = figures.downloads;
+  period.uploadBytes = figures.uploadBytes;
+  period.downloadBytes = figures.downloadBytes;
+  RankUsersRecord(tables, period, slToExc);
+}
+
 }  // namespace podium

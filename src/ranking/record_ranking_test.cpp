@@ -147,6 +147,35 @@ TEST_F(RecordRankingTest, InfoRecordFeedsBothMessageTablesAsSingleNumberText) {
   }
 }
 
+TEST_F(RecordRankingTest, FiguresTakeTheCountersPlaceUnderTheSameRules) {
+  UserRecord record = User("Week Caller");
+  record.securityLevel = 90;
+  // The record's own counters must not leak into the period's tables.
+  const UsersFigures figures{2, 0, 4, 1e6, 512};
+  RankUsersFigures(tables, record, figures, 0);
+  EXPECT_EQ(First(RankCategory::kTimesOn).valueText, " 2");
+  EXPECT_EQ(First(RankCategory::kTimesOn).timeText, "21:07");
+  EXPECT_EQ(First(RankCategory::kTimesOn).dateText, "961130");
+  EXPECT_EQ(First(RankCategory::kUploadCount).valueText, "");  // no uploads this period
+  EXPECT_EQ(First(RankCategory::kUploadBytes).valueText, NumberToText(1e6, NumberKind::kDouble));
+  EXPECT_EQ(First(RankCategory::kDownloadCount).valueText, " 4");
+  EXPECT_EQ(First(RankCategory::kDownloadBytes).nameText, record.nameText());
+
+  RankTables barred(10);
+  RankUsersFigures(barred, record, figures, 90);  // the download rule holds for periods too
+  EXPECT_EQ(barred[RankCategory::kDownloadCount].slot(0).valueText, "");
+  EXPECT_EQ(barred[RankCategory::kDownloadBytes].slot(0).valueText, "");
+  EXPECT_EQ(barred[RankCategory::kTimesOn].slot(0).valueText, " 2");
+
+  InfoUserRecord reader;
+  Fill(reader.name, "Big Reader");
+  reader.messagesRead = 5;
+  RankInfoFigures(tables, reader, InfoFigures{16777217, 4'294'967'295});
+  EXPECT_EQ(First(RankCategory::kMessagesRead).valueText, " 1.677722E+07");
+  EXPECT_EQ(First(RankCategory::kMessagesLeft).valueText,
+            NumberToText(4294967296.0, NumberKind::kSingle));
+}
+
 TEST(RankTablesTest, EveryCategoryHasItsOwnTableOfTheTopCount) {
   RankTables tables(12.5);
   for (RankCategory category : kAll) {
