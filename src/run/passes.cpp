@@ -3,15 +3,20 @@
 #include "bbsdata/proper_case_name.h"
 #include "bbsdata/users_file_reader.h"
 #include "config/diagnostic_dump.h"
+#include "run/command_line.h"
 #include "run/endings.h"
 
 namespace podium {
 
-PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables) {
+PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables,
+                    PeriodTops* periods) {
   PassCounts counts;
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
   const double recordCount = records.recordCount();
-  const bool diagnosticRun = IsDiagnosticRun(run.env.arguments);
+  const bool diagnosticRun = IsDiagnosticRun(ParseCommandLine(run.env.arguments).rest);
+  if (periods) {
+    periods->BeginInfoPass(recordCount);
+  }
   const ExcludedNames excludedNames(run.settings);
   bool firstPoll = true;
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
@@ -24,6 +29,9 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     }
     // Exclusion compares letters as capitals, so it reads the stored name.
     const bool excluded = excludedNames.Contains(user.nameText());
+    if (periods) {
+      periods->TakeInfo(number, user, excluded);
+    }
     ProperCaseName(user.name);
     // An excluded record shows nothing and is not polled for Escape.
     if (excluded) {
@@ -39,19 +47,28 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     run.screens.ShowComparing(Pass::kInfo, tables.places());
     ++counts.ranked;
   }
+  if (periods) {
+    periods->EndInfoPass();
+  }
   return counts;
 }
 
-PassCounts UsersPass(RunContext& run, RankTables& tables) {
+PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
   PassCounts counts;
   UsersFileReader reader(run.env.files, run.settings.users);
   const double recordCount = reader.recordCount();
   const ExcludedNames excludedNames(run.settings);
+  if (periods) {
+    periods->BeginUsersPass(recordCount);
+  }
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     EscapeCheck(run, Pass::kUsers, number == 1);
     UserRecord record = reader.Read(number);
     ++counts.read;
     const bool excluded = record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
+    if (periods) {
+      periods->TakeUsers(number, record, excluded);
+    }
     ProperCaseName(record.name);
     // Every record shows its name and city, excluded or not.
     run.screens.ShowNameAndCity(record);
@@ -62,6 +79,9 @@ PassCounts UsersPass(RunContext& run, RankTables& tables) {
     run.screens.ShowComparing(Pass::kUsers, tables.places());
     run.screens.UsersProgress(run.settings.users, number, recordCount);
     ++counts.ranked;
+  }
+  if (periods) {
+    periods->EndUsersPass();
   }
   return counts;
 }

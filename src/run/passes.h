@@ -2,6 +2,7 @@
 
 #include "bbsdata/info_file_reader.h"
 #include "ranking/rank_category.h"
+#include "run/period_tops.h"
 #include "run/run_context.h"
 
 namespace podium {
@@ -15,9 +16,11 @@ struct PassCounts {
 
 // The first pass: every users-information record, ranked by messages read and
 // left. Takes the diagnostic dump at record 1 when the command line asks for it.
-PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables);
+// `periods`, when the run asks period tables, takes every record read.
+PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables,
+                    PeriodTops* periods = nullptr);
 
 // The second pass: every users-file record, ranked in the other five tables.
-PassCounts UsersPass(RunContext& run, RankTables& tables);
+PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods = nullptr);
 
 }  // namespace podium

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/output_check.h"
@@ -16,7 +18,9 @@
 #include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
+#include "run/command_line.h"
 #include "run/passes.h"
+#include "run/period_tops.h"
 #include "run/run_context.h"
 #include "run/title_banner.h"
 #include "bbsdata/info_file_reader.h"
@@ -27,16 +31,25 @@ namespace {
 
 // The one line a good run leaves in the log: what it wrote, what it read and
 // ranked, and how long it took.
-std::string RunSummary(const Settings& settings, const PassCounts& info, const PassCounts& users,
-                       double seconds) {
+std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
+                       const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
     return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
   };
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", seconds);
-  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3; " +
-         counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
+  std::string periodFiles;
+  for (const std::string& path : periods.bulletins) {
+    if (!path.empty()) {
+      periodFiles += ", " + path + " and its .0 to .3";
+    }
+  }
+  if (periods.anyPeriod()) {
+    periodFiles += ", history " + periods.history;
+  }
+  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
+         "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
          " seconds";
 }
 
@@ -44,8 +57,10 @@ std::string RunSummary(const Settings& settings, const PassCounts& info, const P
 // whose exit status it returns. A step that fails throws RunFailure (Run gives
 // it to the failure ending); an early ending (the TPA-range stop, Escape, the
 // diagnostic dump, an end signal) throws EndOfRun after its screen.
-int RunSteps(RunContext& run, double runStartSeconds) {
+int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
+  const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
+  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
   run.screens.ShowStartFrame();
   run.settings = LoadSettings(env.files, &run.subject);
   run.subject.clear();
@@ -63,7 +78,15 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   // The check of the outputs names the settings in its own details.
   run.subject.clear();
   run.subjectPath.clear();
-  CheckOutputs(env.files, run.settings);
+  CheckOutputs(env.files, run.settings, periodOutputs);
+  std::optional<PeriodTops> periods;
+  if (periodOptions.anyPeriod()) {
+    run.subject = "--history";
+    run.subjectPath = periodOptions.history;
+    periods.emplace(env.files, periodOptions, run.settings, runStartDate,
+                    [&](const std::string& line) { env.diagnostics.Line(line); });
+  }
+  PeriodTops* const periodTops = periods ? &*periods : nullptr;
 
   run.subject = SettingName(kInfoLine);
   run.subjectPath = run.settings.info;
@@ -72,15 +95,20 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
     TpaRangeStop(run, header.tpaCount);
   }
-  const PassCounts info = InfoPass(run, header, tables);
+  const PassCounts info = InfoPass(run, header, tables, periodTops);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
-  const PassCounts users = UsersPass(run, tables);
+  const PassCounts users = UsersPass(run, tables, periodTops);
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
+  const std::vector<PeriodBulletins> periodBulletins =
+      periods ? periods->Bulletins() : std::vector<PeriodBulletins>{};
+  const std::vector<ReplacementFile*> history =
+      periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
+                 periodBulletins, periodOutputs, history,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
                  PublishLog{env.diagnostics, DiagnosisText}, [&] {
                    // The last moment an end signal can stop the run with nothing
@@ -93,7 +121,7 @@ int RunSteps(RunContext& run, double runStartSeconds) {
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, info, users, elapsed));
+  env.diagnostics.Line(RunSummary(run.settings, periodOptions, info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
@@ -103,10 +131,12 @@ int Run(Environment& env) {
   RunContext run(env);
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
+    // The day the run began decides the periods, whenever it ends.
+    const CalendarDate runStartDate = env.clock.Today();
     int failureCode = 0;
     std::string diagnosis;
     try {
-      return RunSteps(run, runStartSeconds);
+      return RunSteps(run, runStartSeconds, runStartDate);
     } catch (const RunFailure& failure) {
       failureCode = failure.code();
       diagnosis = FailureDiagnosis(failureCode, run.subject, run.subjectPath, run.settings,

@@ -1,0 +1,230 @@
+#include "run/period_tops.h"
+
+#include <cmath>
+#include <limits>
+
+#include "bbsdata/proper_case_name.h"
+#include "numbers/clock_text.h"
+#include "platform/run_failure.h"
+
+namespace podium {
+
+namespace {
+
+constexpr std::array<std::string_view, kPeriodCount> kPeriodOptionNames = {"--week", "--month",
+                                                                           "--year"};
+constexpr std::array<std::string_view, kPeriodCount> kPeriodWords = {" This Week", " This Month",
+                                                                     " This Year"};
+constexpr std::array<std::string_view, kPeriodCount> kPeriodNouns = {"week", "month", "year"};
+
+std::string BulletinLabel(std::size_t period) {
+  return std::string(kPeriodOptionNames[period]) + " bulletin";
+}
+
+constexpr std::string_view kHistoryLabel = "--history";
+
+}  // namespace
+
+std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options) {
+  std::vector<NamedOutput> outputs;
+  if (!options.anyPeriod()) {
+    return outputs;
+  }
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    const std::string& path = options.bulletins[p];
+    if (path.empty()) {
+      continue;
+    }
+    outputs.push_back({BulletinLabel(p), path});
+    for (const std::string& topic : PeriodTopicPaths(path)) {
+      outputs.push_back({BulletinLabel(p), topic});
+    }
+  }
+  outputs.push_back({std::string(kHistoryLabel), options.history});
+  return outputs;
+}
+
+std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::string& path) {
+  std::unique_ptr<ReadFile> file = files.OpenReadIfExists(path);
+  if (!file) {
+    return std::nullopt;
+  }
+  return std::optional<HistoryFile>(std::in_place, std::move(file), path);
+}
+
+PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Settings& settings,
+                       const CalendarDate& today,
+                       const std::function<void(const std::string&)>& warn)
+    : options_(options), slToExc_(settings.slToExc) {
+  found_ = OpenHistoryIfExists(files, options_.history);
+  std::array<bool, kPeriodCount> asked{};
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    asked[p] = !options_.bulletins[p].empty();
+    if (asked[p]) {
+      tables_[p].emplace(settings.topCount);
+    }
+  }
+  plan_ = PlanHistory(found_ ? found_->header() : HistoryHeader{}, asked, today);
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (plan_.periods[p].clockSetBack) {
+      const PeriodEntry& entry = found_->header().periods[p];
+      const CalendarDate taken =
+          found_->header().snapshots[static_cast<std::size_t>(entry.snapshot - 1)];
+      warn("warning: " + options_.history + ": the " + std::string(kPeriodNouns[p]) +
+           "'s counters were taken on " + ClockDate(taken) + ", after today (" +
+           ClockDate(today) + "): the clock was set back; the " + std::string(kPeriodNouns[p]) +
+           " begins again tonight");
+    }
+  }
+  if (plan_.takesSnapshot) {
+    out_ = files.BeginReplace(options_.history, kHistoryLabel);
+    writer_.emplace(*out_, plan_.next);
+  }
+}
+
+std::uint32_t PeriodTops::PassRecordCount(double recordCount, const std::string& path) {
+  const double whole = recordCount >= 1 ? std::floor(recordCount) : 0;
+  if (whole > static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
+    throw RunFailure(kPathFileAccess, path + ": more records than the history can number");
+  }
+  return static_cast<std::uint32_t>(whole);
+}
+
+std::vector<std::size_t> PeriodTops::PeriodsCountingFrom(int snapshot) const {
+  std::vector<std::size_t> periods;
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (plan_.periods[p].asked && plan_.periods[p].countsFrom == snapshot) {
+      periods.push_back(p);
+    }
+  }
+  return periods;
+}
+
+void PeriodTops::BeginInfoPass(double recordCount) {
+  const std::uint32_t count = PassRecordCount(recordCount, options_.history);
+  for (int snapshot : plan_.figureSnapshots) {
+    infoCursors_.push_back(
+        InfoCursor{SnapshotCursor<InfoCounters, InfoPayload>(found_->InfoRecords(snapshot)),
+                   PeriodsCountingFrom(snapshot)});
+  }
+  if (writer_) {
+    for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
+      const int to = static_cast<int>(i + 1);
+      if (const int from = plan_.copiedFrom[i]; from != 0) {
+        CopyInfoRecords(*found_, from, *writer_, to);
+      } else {
+        writer_->BeginInfoRecords(to, count);
+      }
+    }
+  }
+}
+
+void PeriodTops::TakeInfo(long number, const InfoUserRecord& user, bool excluded) {
+  const auto recordNumber = static_cast<std::uint32_t>(number);
+  const InfoCounters now{user.storedMessagesRead, user.storedMessagesLeft};
+  if (writer_) {
+    writer_->Append(InfoSnapshotRecord{recordNumber, user.name, now});
+  }
+  if (infoCursors_.empty()) {
+    return;
+  }
+  InfoPayload payload{user, excluded};
+  ProperCaseName(payload.user.name);
+  for (InfoCursor& cursor : infoCursors_) {
+    cursor.cursor.Take(recordNumber, user.name, now, payload,
+                       [&](const InfoPayload& p, const InfoFigures& f) { Rank(cursor, p, f); });
+  }
+}
+
+void PeriodTops::EndInfoPass() {
+  for (InfoCursor& cursor : infoCursors_) {
+    cursor.cursor.Finish([&](const InfoPayload& p, const InfoFigures& f) { Rank(cursor, p, f); });
+  }
+  infoCursors_.clear();
+}
+
+void PeriodTops::BeginUsersPass(double recordCount) {
+  const std::uint32_t count = PassRecordCount(recordCount, options_.history);
+  for (int snapshot : plan_.figureSnapshots) {
+    usersCursors_.push_back(
+        UsersCursor{SnapshotCursor<UsersCounters, UsersPayload>(found_->UsersRecords(snapshot)),
+                    PeriodsCountingFrom(snapshot)});
+  }
+  if (writer_) {
+    for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
+      const int to = static_cast<int>(i + 1);
+      if (const int from = plan_.copiedFrom[i]; from != 0) {
+        CopyUsersRecords(*found_, from, *writer_, to);
+      } else {
+        writer_->BeginUsersRecords(to, count);
+      }
+    }
+  }
+}
+
+void PeriodTops::TakeUsers(long number, const UserRecord& record, bool excluded) {
+  const auto recordNumber = static_cast<std::uint32_t>(number);
+  const UsersCounters now{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
+                          record.downloadBytes};
+  if (writer_) {
+    writer_->Append(UsersSnapshotRecord{recordNumber, record.name, now});
+  }
+  if (usersCursors_.empty()) {
+    return;
+  }
+  UsersPayload payload{record, excluded};
+  ProperCaseName(payload.record.name);
+  for (UsersCursor& cursor : usersCursors_) {
+    cursor.cursor.Take(recordNumber, record.name, now, payload,
+                       [&](const UsersPayload& p, const UsersFigures& f) { Rank(cursor, p, f); });
+  }
+}
+
+void PeriodTops::EndUsersPass() {
+  for (UsersCursor& cursor : usersCursors_) {
+    cursor.cursor.Finish(
+        [&](const UsersPayload& p, const UsersFigures& f) { Rank(cursor, p, f); });
+  }
+  usersCursors_.clear();
+}
+
+void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& payload,
+                      const InfoFigures& figures) {
+  if (payload.excluded) {
+    return;
+  }
+  for (std::size_t p : cursor.periods) {
+    RankInfoFigures(*tables_[p], payload.user, figures);
+  }
+}
+
+void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& payload,
+                      const UsersFigures& figures) {
+  if (payload.excluded) {
+    return;
+  }
+  for (std::size_t p : cursor.periods) {
+    RankUsersFigures(*tables_[p], payload.record, figures, slToExc_);
+  }
+}
+
+std::vector<PeriodBulletins> PeriodTops::Bulletins() const {
+  std::vector<PeriodBulletins> bulletins;
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (tables_[p]) {
+      bulletins.push_back({options_.bulletins[p], BulletinLabel(p), kPeriodWords[p], &*tables_[p]});
+    }
+  }
+  return bulletins;
+}
+
+std::vector<ReplacementFile*> PeriodTops::FinishHistory() {
+  found_.reset();
+  if (!writer_) {
+    return {};
+  }
+  writer_->Finish();
+  return {out_.get()};
+}
+
+}  // namespace podium

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbsdata/user_record.h"
+#include "bulletin/bulletin_writer.h"
+#include "bulletin/output_check.h"
+#include "config/settings.h"
+#include "history/history_file.h"
+#include "history/history_plan.h"
+#include "history/history_writer.h"
+#include "history/snapshot_cursor.h"
+#include "platform/files.h"
+#include "ranking/rank_category.h"
+#include "run/command_line.h"
+
+namespace podium {
+
+// The files a run with period options writes besides the five: each asked
+// period's combined bulletin and its four topic files, then the history. None
+// when no period is asked.
+std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options);
+
+// Opens the history at `path` for reading: nothing when there is none yet (a
+// first run), RunFailure 75 naming the path when the file is damaged, of another
+// format version or no history file, 76 when its directory is missing.
+std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::string& path);
+
+// The period tables of one run and the history they count from, fed by both
+// passes record by record. Every record is taken, excluded and deleted ones
+// too: all of them go into a snapshot, and a user matched by name needs the
+// snapshot's records in step. Figures are ranked for the records that are not
+// excluded, in each asked period that counts from a snapshot; a period whose
+// first run is tonight keeps empty tables. On a night that takes a snapshot the
+// new history is written as the passes read, kept snapshots copied, and
+// published with the bulletins.
+class PeriodTops {
+ public:
+  // Opens the history (OpenHistoryIfExists) and plans the run on `today`; a
+  // snapshot dated after today is replaced with a line to `warn`. On a snapshot
+  // night begins the history's replacement (nothing is published yet).
+  PeriodTops(FileSystem& files, const PeriodOptions& options, const Settings& settings,
+             const CalendarDate& today, const std::function<void(const std::string&)>& warn);
+
+  // The information pass, given the number of records it reads (its record
+  // count's whole part; more than a history can number is 75).
+  void BeginInfoPass(double recordCount);
+  // Record `number` as read: its name still in the stored form.
+  void TakeInfo(long number, const InfoUserRecord& user, bool excluded);
+  void EndInfoPass();
+
+  // The same for the users pass; excluded covers deleted records too.
+  void BeginUsersPass(double recordCount);
+  void TakeUsers(long number, const UserRecord& record, bool excluded);
+  void EndUsersPass();
+
+  // After both passes: what each asked period's bulletins hold.
+  std::vector<PeriodBulletins> Bulletins() const;
+  // After both passes: closes the history as read (a system that cannot rename
+  // over an open file can then replace it) and gives the new history, written
+  // in full, for publishing with the bulletins; none when tonight takes no
+  // snapshot.
+  std::vector<ReplacementFile*> FinishHistory();
+
+  const HistoryPlan& plan() const { return plan_; }
+
+ private:
+  struct InfoPayload {
+    InfoUserRecord user;  // name in display form
+    bool excluded;
+  };
+  struct UsersPayload {
+    UserRecord record;  // name in display form
+    bool excluded;
+  };
+  template <class Counters, class Payload>
+  struct Cursor {
+    SnapshotCursor<Counters, Payload> cursor;
+    std::vector<std::size_t> periods;  // the asked periods that count from its snapshot
+  };
+  using InfoCursor = Cursor<InfoCounters, InfoPayload>;
+  using UsersCursor = Cursor<UsersCounters, UsersPayload>;
+
+  static std::uint32_t PassRecordCount(double recordCount, const std::string& path);
+  std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
+  void Rank(const InfoCursor& cursor, const InfoPayload& payload, const InfoFigures& figures);
+  void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
+
+  PeriodOptions options_;
+  double slToExc_;
+  std::optional<HistoryFile> found_;
+  HistoryPlan plan_;
+  std::array<std::optional<RankTables>, kPeriodCount> tables_;
+  std::unique_ptr<ReplacementFile> out_;
+  std::optional<HistoryWriter> writer_;
+  std::vector<InfoCursor> infoCursors_;
+  std::vector<UsersCursor> usersCursors_;
+};
+
+}  // namespace podium
