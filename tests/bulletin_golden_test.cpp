@@ -109,27 +109,35 @@ TEST_P(BulletinGoldenTest, RunWritesTheExpectedBulletins) {
   ASSERT_EQ(Shell(std::string("'") + PODIUM_TOOLS_DIR + "/bbsgen' --dir '" + dir + "' " +
                   golden.generatorOptions + " >/dev/null"),
             0);
-  // `yes` keeps a key pending, so the closing waits end at once.
-  ASSERT_EQ(Shell("cd '" + dir + "' && yes | '" + PODIUM_BINARY + "' >console.txt 2>&1"), 0)
-      << ReadBytes(bbs.path() / "console.txt");
-
   const fs::path expectedDir = fs::path(PODIUM_SOURCE_DIR) / "tests" / "golden" / golden.name;
   const bool update = std::getenv("PODIUM_UPDATE_GOLDEN") != nullptr &&
                       std::string(std::getenv("PODIUM_UPDATE_GOLDEN")) == "1";
-  for (const std::string& name : kBulletins) {
-    ASSERT_TRUE(fs::exists(bbs.path() / name)) << name;
-    std::string actual = ReadBytes(bbs.path() / name);
-    if (name == kBulletins.front()) {
-      actual = MaskHeadingTime(actual);
-      ASSERT_FALSE(actual.empty()) << "no time and date in the heading line";
+  // The all-time bulletins are the same whether a period is asked or not: the
+  // second run asks this month's tables (and takes the history's first snapshot).
+  for (const std::string arguments : {"", " --month month.blt"}) {
+    SCOPED_TRACE("podium" + arguments);
+    // `yes` keeps a key pending, so the closing waits end at once.
+    ASSERT_EQ(Shell("cd '" + dir + "' && yes | '" + PODIUM_BINARY + "'" + arguments +
+                    " >console.txt 2>&1"),
+              0)
+        << ReadBytes(bbs.path() / "console.txt");
+    for (const std::string& name : kBulletins) {
+      ASSERT_TRUE(fs::exists(bbs.path() / name)) << name;
+      std::string actual = ReadBytes(bbs.path() / name);
+      if (name == kBulletins.front()) {
+        actual = MaskHeadingTime(actual);
+        ASSERT_FALSE(actual.empty()) << "no time and date in the heading line";
+      }
+      if (update) {
+        fs::create_directories(expectedDir);
+        WriteBytes(expectedDir / name, actual);
+        continue;
+      }
+      ASSERT_TRUE(fs::exists(expectedDir / name)) << "no expected file " << expectedDir / name;
+      EXPECT_EQ(actual, ReadBytes(expectedDir / name)) << golden.name << "/" << name;
     }
-    if (update) {
-      fs::create_directories(expectedDir);
-      WriteBytes(expectedDir / name, actual);
-      continue;
-    }
-    ASSERT_TRUE(fs::exists(expectedDir / name)) << "no expected file " << expectedDir / name;
-    EXPECT_EQ(actual, ReadBytes(expectedDir / name)) << golden.name << "/" << name;
+    EXPECT_EQ(fs::exists(bbs.path() / "month.blt.3"), !arguments.empty());
+    EXPECT_EQ(fs::exists(bbs.path() / "podium.hist"), !arguments.empty());
   }
 }
 
