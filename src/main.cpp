@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     // prints plain lines.
     try {
       NativeFileSystem files;
-      const podium::CheckReport report = podium::CheckConfiguration(files);
+      const podium::CheckReport report =
+          podium::CheckConfiguration(files, podium::ParseCommandLine(arguments).periods);
       for (const std::string& line : report.lines) {
         std::fputs((line + "\n").c_str(), stdout);
       }

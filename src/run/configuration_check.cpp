@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/users_file_reader.h"
@@ -10,11 +12,13 @@
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "config/text_settings.h"
+#include "numbers/clock_text.h"
 #include "numbers/number_text.h"
 #include "platform/run_failure.h"
 #include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
+#include "run/period_tops.h"
 
 namespace podium {
 
@@ -86,7 +90,47 @@ bool HasLineFeedsOnly(ReadFile& file) {
 
 }  // namespace
 
-CheckReport CheckConfiguration(FileSystem& files) {
+namespace {
+
+// Reads every record of `snapshot` for one BBS file, so a damaged one fails here.
+template <class Counters>
+std::uint64_t ReadThrough(SnapshotStream<Counters> stream) {
+  SnapshotRecord<Counters> record;
+  std::uint64_t count = 0;
+  while (stream.Next(record)) {
+    ++count;
+  }
+  return count;
+}
+
+constexpr std::array<const char*, kPeriodCount> kPeriodNames = {"week", "month", "year"};
+
+// What the history holds, every record read: "2 snapshots, 2,000 records; week
+// from 12-28-2026 (taken 12-28-2026), month from ...".
+std::string HistoryContents(HistoryFile& history) {
+  const HistoryHeader& header = history.header();
+  std::uint64_t records = 0;
+  for (int s = 1; s <= static_cast<int>(header.snapshots.size()); ++s) {
+    records += ReadThrough(history.InfoRecords(s));
+    records += ReadThrough(history.UsersRecords(s));
+  }
+  const std::size_t snapshots = header.snapshots.size();
+  std::string text = std::to_string(snapshots) + (snapshots == 1 ? " snapshot, " : " snapshots, ") +
+                     std::to_string(records) + " records read";
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    const PeriodEntry& entry = header.periods[p];
+    if (entry.snapshot == 0) {
+      continue;
+    }
+    text += std::string("; ") + kPeriodNames[p] + " from " + ClockDate(entry.start) + " (taken " +
+            ClockDate(header.snapshots[static_cast<std::size_t>(entry.snapshot - 1)]) + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) {
   Checker check;
   Settings settings;
   std::string reading;
@@ -119,10 +163,32 @@ CheckReport CheckConfiguration(FileSystem& files) {
 
   // Right after the all-nodes-down test a run checks its five outputs against
   // every file it reads and against each other, and the links on their paths.
-  check.Item("Bulletins", settings.bull + ", podium.0 to podium.3", [&] {
-    CheckOutputs(files, settings);
+  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periods);
+  std::string outputNames = settings.bull + ", podium.0 to podium.3";
+  for (const std::string& path : periods.bulletins) {
+    if (!path.empty()) {
+      outputNames += ", " + path + " and its .0 to .3";
+    }
+  }
+  if (periods.anyPeriod()) {
+    outputNames += ", " + periods.history;
+  }
+  check.Item("Bulletins", outputNames, [&] {
+    CheckOutputs(files, settings, periodOutputs);
     return std::string("none is an input or another output, and no link on their paths is refused");
   });
+
+  // A run opens the history next, before its passes.
+  if (periods.anyPeriod()) {
+    check.Item("History (--history)", periods.history, [&] {
+      files.TestWritable(periods.history);
+      std::optional<HistoryFile> history = OpenHistoryIfExists(files, periods.history);
+      if (!history) {
+        return std::string("none yet: the next run takes each period's first snapshot");
+      }
+      return HistoryContents(*history);
+    });
+  }
 
   check.Item(SettingName(kInfoLine), settings.info, [&] {
     const InfoHeader header = ReadInfoHeader(files, settings.info, [] {});
@@ -169,6 +235,11 @@ CheckReport CheckConfiguration(FileSystem& files) {
   header(17, settings.caller);
   output("podium.3", "podium.3");
   header(16, settings.foot);
+  for (const NamedOutput& period : periodOutputs) {
+    if (period.path != periods.history) {
+      output(period.label, period.path);
+    }
+  }
 
   check.Note(SettingName(23) + ": " + PlainNumber(settings.slToExc, NumberKind::kSingle));
   check.Note(SettingName(kTopCountLine) + ": " +

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "run/command_line.h"
 
 namespace podium {
 
@@ -26,7 +27,9 @@ struct CheckReport {
 // footer file (and warns about one with LF-only line ends, which callers would
 // see as a staircase), and tests that each bulletin's directory exists and can
 // be written. Unlike a run it goes on past a failure, so that one check shows
-// every problem; a podium.cfg that cannot be read stops it at once.
-CheckReport CheckConfiguration(FileSystem& files);
+// every problem; a podium.cfg that cannot be read stops it at once. With a
+// period asked, the period bulletins are checked as outputs too and the history
+// is read through, every record of every snapshot, as runs will read it.
+CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods = {});
 
 }  // namespace podium

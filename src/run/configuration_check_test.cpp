@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "history/history_test_support.h"
 #include "run/run_test_bbs.h"
 
 namespace podium {
@@ -102,6 +103,47 @@ TEST_F(ConfigurationCheckTest, RunStoppersGiveTheRunsCodes) {
     c.change(fresh);
     EXPECT_EQ(CheckConfiguration(fresh).status, c.status) << c.what;
   }
+}
+
+TEST_F(ConfigurationCheckTest, WithAPeriodTheHistoryIsReadThroughAndThePeriodFilesChecked) {
+  PeriodOptions periods;
+  periods.bulletins[0] = "WEEK.BLT";
+  const CheckReport none = CheckConfiguration(files, periods);
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(LineFor(none, "History (--history)"),
+            "History (--history): \"podium.hist\": OK, none yet: the next run takes each period's "
+            "first snapshot");
+  EXPECT_EQ(LineFor(none, "--week bulletin: \"WEEK.BLT.3\""),
+            "--week bulletin: \"WEEK.BLT.3\": OK, its directory can be written");
+  EXPECT_EQ(LineFor(none, "Bulletins").rfind(
+                "Bulletins: \"BULLETIN, podium.0 to podium.3, WEEK.BLT and its .0 to .3, "
+                "podium.hist\": OK",
+                0),
+            0u);
+
+  HistoryHeader header;
+  header.snapshots = {{2026, 12, 30}};
+  header.period(Period::kWeek) = {{2026, 12, 28}, 1};
+  WriteHistory(files, "podium.hist", header,
+               {{{{1, Name("JOHN SMITH"), {10, 20}}},
+                 {{1, Name("JOHN SMITH"), {}}, {2, Name("MARY JONES"), {}}}}});
+  files.commits.clear();
+  files.opens.clear();  // the test's own writing of the history
+  EXPECT_EQ(LineFor(CheckConfiguration(files, periods), "History (--history)"),
+            "History (--history): \"podium.hist\": OK, 1 snapshot, 3 records read; week from "
+            "12-28-2026 (taken 12-30-2026)");
+
+  // A snapshot whose last record is cut off fails only once it is read.
+  std::string& history = files.files.at("podium.hist");
+  history.resize(history.size() - 1);
+  const CheckReport damaged = CheckConfiguration(files, periods);
+  EXPECT_EQ(damaged.status, kPathFileAccess);
+  EXPECT_EQ(LineFor(damaged, "History (--history)")
+                .rfind("History (--history): \"podium.hist\": 75 Path/File Access Error: ", 0),
+            0u);
+  periods.history = "USERS";
+  EXPECT_EQ(CheckConfiguration(files, periods).status, kPathFileAccess);
+  ExpectNothingWritten();
 }
 
 TEST_F(ConfigurationCheckTest, HeaderFileWithLineFeedsOnlyIsWarnedAbout) {
