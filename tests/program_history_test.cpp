@@ -1,6 +1,6 @@
-// What the README promises of the history file in this version: a run reads
-// and writes none. A podium.hist in the working directory, whatever it holds,
-// is left alone and changes nothing of the run.
+// What the README promises of the history file for a run without --week,
+// --month or --year: it reads and writes none. A podium.hist in the working
+// directory, whatever it holds, is left alone and changes nothing of the run.
 
 #include <gtest/gtest.h>
 
