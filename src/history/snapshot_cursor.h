@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,7 +55,7 @@ class SnapshotCursor {
       Release(emit);
     }
     if (Ahead() && ahead_->recordNumber == recordNumber) {
-      if (ahead_->name == name) {
+      if (SameName(ahead_->name, name)) {
         emit(payload, PeriodFigures(now, ahead_->counters));
         ahead_.reset();
         return;
@@ -100,6 +101,17 @@ class SnapshotCursor {
   std::size_t heldRecords() const { return passed_.size() + waiting_.size(); }
 
  private:
+  // Equal names, compared in a few word loads: nearly every record of a pass
+  // asks this once per snapshot, and the library's comparison is a call.
+  static bool SameName(const StoredName& a, const StoredName& b) {
+    static_assert(sizeof(StoredName) == 25);
+    std::uint64_t wa[3];
+    std::uint64_t wb[3];
+    std::memcpy(wa, a.data(), sizeof wa);
+    std::memcpy(wb, b.data(), sizeof wb);
+    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2])) == 0 && a[24] == b[24];
+  }
+
   struct Waiting {
     std::uint32_t recordNumber;
     Counters now;

@@ -30,7 +30,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     // Exclusion compares letters as capitals, so it reads the stored name.
     const bool excluded = excludedNames.Contains(user.nameText());
     if (periods) {
-      periods->TakeInfo(number, user, excluded);
+      periods->TakeInfo(number, user);
     }
     ProperCaseName(user.name);
     // An excluded record shows nothing and is not polled for Escape.
@@ -67,7 +67,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     ++counts.read;
     const bool excluded = record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
     if (periods) {
-      periods->TakeUsers(number, record, excluded);
+      periods->TakeUsers(number, record);
     }
     ProperCaseName(record.name);
     // Every record shows its name and city, excluded or not.

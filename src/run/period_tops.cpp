@@ -55,7 +55,7 @@ std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::str
 PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Settings& settings,
                        const CalendarDate& today,
                        const std::function<void(const std::string&)>& warn)
-    : options_(options), slToExc_(settings.slToExc) {
+    : options_(options), slToExc_(settings.slToExc), excludedNames_(settings) {
   found_ = OpenHistoryIfExists(files, options_.history);
   std::array<bool, kPeriodCount> asked{};
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
@@ -119,7 +119,7 @@ void PeriodTops::BeginInfoPass(double recordCount) {
   }
 }
 
-void PeriodTops::TakeInfo(long number, const InfoUserRecord& user, bool excluded) {
+void PeriodTops::TakeInfo(long number, const InfoUserRecord& user) {
   const auto recordNumber = static_cast<std::uint32_t>(number);
   const InfoCounters now{user.storedMessagesRead, user.storedMessagesLeft};
   if (writer_) {
@@ -128,10 +128,8 @@ void PeriodTops::TakeInfo(long number, const InfoUserRecord& user, bool excluded
   if (infoCursors_.empty()) {
     return;
   }
-  InfoPayload payload{user, excluded};
-  ProperCaseName(payload.user.name);
   for (InfoCursor& cursor : infoCursors_) {
-    cursor.cursor.Take(recordNumber, user.name, now, payload,
+    cursor.cursor.Take(recordNumber, user.name, now, user,
                        [&](const InfoPayload& p, const InfoFigures& f) { Rank(cursor, p, f); });
   }
 }
@@ -162,7 +160,7 @@ void PeriodTops::BeginUsersPass(double recordCount) {
   }
 }
 
-void PeriodTops::TakeUsers(long number, const UserRecord& record, bool excluded) {
+void PeriodTops::TakeUsers(long number, const UserRecord& record) {
   const auto recordNumber = static_cast<std::uint32_t>(number);
   const UsersCounters now{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
                           record.downloadBytes};
@@ -172,10 +170,8 @@ void PeriodTops::TakeUsers(long number, const UserRecord& record, bool excluded)
   if (usersCursors_.empty()) {
     return;
   }
-  UsersPayload payload{record, excluded};
-  ProperCaseName(payload.record.name);
   for (UsersCursor& cursor : usersCursors_) {
-    cursor.cursor.Take(recordNumber, record.name, now, payload,
+    cursor.cursor.Take(recordNumber, record.name, now, record,
                        [&](const UsersPayload& p, const UsersFigures& f) { Rank(cursor, p, f); });
   }
 }
@@ -188,23 +184,33 @@ void PeriodTops::EndUsersPass() {
   usersCursors_.clear();
 }
 
-void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& payload,
+// Figures of 0 or below never take a place, so a record whose figures are all
+// such (most users, on most nights) is not ranked at all: the tables come out
+// the same.
+void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
                       const InfoFigures& figures) {
-  if (payload.excluded) {
+  if ((figures.messagesRead <= 0 && figures.messagesLeft <= 0) ||
+      excludedNames_.Contains(user.nameText())) {
     return;
   }
+  InfoUserRecord shown = user;
+  ProperCaseName(shown.name);
   for (std::size_t p : cursor.periods) {
-    RankInfoFigures(*tables_[p], payload.user, figures);
+    RankInfoFigures(*tables_[p], shown, figures);
   }
 }
 
-void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& payload,
+void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
                       const UsersFigures& figures) {
-  if (payload.excluded) {
+  if ((figures.timesOn == 0 && figures.uploads == 0 && figures.downloads == 0 &&
+       figures.uploadBytes <= 0 && figures.downloadBytes <= 0) ||
+      record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
     return;
   }
+  UserRecord shown = record;
+  ProperCaseName(shown.name);
   for (std::size_t p : cursor.periods) {
-    RankUsersFigures(*tables_[p], payload.record, figures, slToExc_);
+    RankUsersFigures(*tables_[p], shown, figures, slToExc_);
   }
 }
 

@@ -38,7 +38,8 @@ std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::str
 // too: all of them go into a snapshot, and a user matched by name needs the
 // snapshot's records in step. Figures are ranked for the records that are not
 // excluded, in each asked period that counts from a snapshot; a period whose
-// first run is tonight keeps empty tables. On a night that takes a snapshot the
+// first run is tonight keeps empty tables. The settings must outlive it. On a
+// night that takes a snapshot the
 // new history is written as the passes read, kept snapshots copied, and
 // published with the bulletins.
 class PeriodTops {
@@ -53,12 +54,12 @@ class PeriodTops {
   // count's whole part; more than a history can number is 75).
   void BeginInfoPass(double recordCount);
   // Record `number` as read: its name still in the stored form.
-  void TakeInfo(long number, const InfoUserRecord& user, bool excluded);
+  void TakeInfo(long number, const InfoUserRecord& user);
   void EndInfoPass();
 
-  // The same for the users pass; excluded covers deleted records too.
+  // The same for the users pass.
   void BeginUsersPass(double recordCount);
-  void TakeUsers(long number, const UserRecord& record, bool excluded);
+  void TakeUsers(long number, const UserRecord& record);
   void EndUsersPass();
 
   // After both passes: what each asked period's bulletins hold.
@@ -72,14 +73,12 @@ class PeriodTops {
   const HistoryPlan& plan() const { return plan_; }
 
  private:
-  struct InfoPayload {
-    InfoUserRecord user;  // name in display form
-    bool excluded;
-  };
-  struct UsersPayload {
-    UserRecord record;  // name in display form
-    bool excluded;
-  };
+  // What a cursor holds of a record until its figures are known: the record as
+  // read. Whether it is excluded and its name's display form are worked out
+  // only for figures that can take a place, so a record that did not grow costs
+  // no copy.
+  using InfoPayload = InfoUserRecord;
+  using UsersPayload = UserRecord;
   template <class Counters, class Payload>
   struct Cursor {
     SnapshotCursor<Counters, Payload> cursor;
@@ -95,6 +94,7 @@ class PeriodTops {
 
   PeriodOptions options_;
   double slToExc_;
+  ExcludedNames excludedNames_;
   std::optional<HistoryFile> found_;
   HistoryPlan plan_;
   std::array<std::optional<RankTables>, kPeriodCount> tables_;
