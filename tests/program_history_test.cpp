@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,54 @@ TEST(ProgramHistory, RunWritesNoHistoryAndLeavesOneItFindsAlone) {
   for (const std::string& bulletin : testing::kBulletins) {
     EXPECT_EQ(withHistory.Read(bulletin).size(), fresh.Read(bulletin).size()) << bulletin;
   }
+}
+
+// The period options as the README gives them: both forms, the history where
+// --history says, a first run of empty places, the history read on the next.
+TEST(ProgramHistory, PeriodOptionsWriteTheirBulletinsAndTheHistoryTheyName) {
+  BbsDirectory bbs;
+  const testing::BatchRun first =
+      RunInBatch(bbs, "yes", "--week week.blt --month=month.blt --history=kept.hist");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  for (const char* name : {"week.blt", "week.blt.0", "week.blt.1", "week.blt.2", "week.blt.3",
+                           "month.blt", "month.blt.3", "kept.hist"}) {
+    EXPECT_TRUE(std::filesystem::exists(bbs.path() / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(bbs.path() / "podium.hist"));
+  EXPECT_EQ(bbs.Read("week.blt.3"), "");  // nobody has called this week yet
+  EXPECT_NE(bbs.Read("month.blt").find("Callers Ranked This Month - Last Processed At"),
+            std::string::npos);
+
+  // The same night again: both periods count from the snapshot just taken, so
+  // the history is only read.
+  const testing::FileStates history = bbs.States({"kept.hist"});
+  const testing::BatchRun second =
+      RunInBatch(bbs, "yes", "--week=week.blt --month month.blt --history kept.hist");
+  ASSERT_EQ(second.status, 0) << second.errors;
+  testing::ExpectUnchanged(history, bbs.States({"kept.hist"}));
+
+  // A damaged history stops the run before anything is published.
+  bbs.Write("kept.hist", bbs.Read("kept.hist").substr(0, 70));
+  const std::vector<std::string> before = bbs.AllEntries();
+  const testing::FileStates all = bbs.AllStates();
+  const testing::BatchRun damaged = RunInBatch(bbs, "yes", "--week week.blt --history kept.hist");
+  EXPECT_EQ(damaged.status, 75);
+  EXPECT_EQ(damaged.errors.rfind("podium: 75 Path/File Access Error: --history: kept.hist: ", 0),
+            0u)
+      << damaged.errors;
+  EXPECT_EQ(bbs.AllEntries(), before);
+  testing::ExpectUnchanged(all, bbs.AllStates());
+}
+
+TEST(ProgramHistory, APeriodOptionWithoutItsPathOrTwiceIsRefusedWithTheUsage) {
+  BbsDirectory bbs;
+  const std::vector<std::string> before = bbs.AllEntries();
+  for (const char* arguments : {"--week", "--month=", "--year a --year b", "--week --check"}) {
+    const testing::BatchRun run = RunInBatch(bbs, "yes", arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_EQ(run.errors.rfind("Usage: podium", 0), 0u) << arguments;
+  }
+  EXPECT_EQ(bbs.AllEntries(), before);
 }
 
 }  // namespace
