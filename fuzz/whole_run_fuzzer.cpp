@@ -3,13 +3,19 @@
 // pass without real time. The input is split into the two files:
 //
 //   bytes 0-1  length of the USERS part, little-endian (cut to what is there)
-//   byte 2     run options: bits 0-2 pick the top count, bit 3 the SLtoEXC line
+//   byte 2     run options: bits 0-2 pick the top count, bit 3 the SLtoEXC line,
+//              bit 4 asks this week's and this month's tables
 //   then       the USERS bytes, then the USERS.INF bytes
 //
 // Whatever the files hold, the run must end with one of its exit statuses,
 // leave both BBS files byte for byte as they were and never open them for
 // writing, leave no bulletin half written, and publish all five bulletins and
-// leave a cleared grey screen whenever it ends normally.
+// leave a cleared grey screen whenever it ends normally. With the periods
+// asked, a first night (taking the snapshot) comes before: the users file as
+// it was with its first record and a copy of its last, so that tonight's
+// records have moved and tonight's names meet the snapshot's out of step; a
+// normal run then publishes the period bulletins too and leaves the history,
+// which counts from that night, as it was.
 
 #include <algorithm>
 #include <cstddef>
@@ -58,7 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.files.files[config.users] = users;
   platform.files.files[config.info] = info;
 
-  Environment env = platform.environment();
+  const bool periods = (data[2] & 16) != 0;
+  const std::vector<std::string> periodOptions = {"--week", "WEEK", "--month", "MONTH"};
+  std::string history;
+  if (periods) {
+    platform.clock.date = {2027, 1, 4};
+    const std::size_t record = 400;
+    std::string earlier = users.substr(0, std::min(record, users.size())) + users;
+    if (users.size() >= record) {
+      earlier += users.substr(users.size() - users.size() % record - record, record);
+    }
+    platform.files.files[config.users] = earlier;
+    Environment first = platform.environment(periodOptions);
+    if (Run(first) != 0) {
+      return 0;  // nothing to count from; the run's own checks are made below on other inputs
+    }
+    history = platform.files.files.at("podium.hist");
+    platform.files.files[config.users] = users;
+    platform.files.commits.clear();
+    platform.files.opens.clear();
+    platform.clock.date = {2027, 1, 5};
+  }
+
+  Environment env = platform.environment(periods ? periodOptions : std::vector<std::string>{});
   const int status = Run(env);
 
   fuzz::Require(std::find(std::begin(kAllowedStatuses), std::end(kAllowedStatuses), status) !=
@@ -76,8 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == 0) {
     std::vector<std::string> commits = files.commits;
     std::sort(commits.begin(), commits.end());
-    const std::vector<std::string> published = {config.bull, "podium.0", "podium.1", "podium.2",
-                                                "podium.3"};
+    std::vector<std::string> published = {config.bull, "podium.0", "podium.1", "podium.2",
+                                          "podium.3"};
+    if (periods) {
+      for (const char* path : {"MONTH", "MONTH.0", "MONTH.1", "MONTH.2", "MONTH.3", "WEEK",
+                               "WEEK.0", "WEEK.1", "WEEK.2", "WEEK.3"}) {
+        published.push_back(path);
+      }
+      std::sort(published.begin(), published.end());
+      fuzz::Require(files.files.at("podium.hist") == history,
+                    "a night that took no snapshot changed the history");
+    }
     fuzz::Require(commits == published, "a normal run did not publish the five bulletins once each");
     // The closing screen is wiped and the console left in light grey on black.
     const Screen& screen = platform.screen;
