@@ -1,15 +1,11 @@
 #include "bulletin/text_copy.h"
 
 #include "platform/byte_reader.h"
+#include "platform/control_bytes.h"
 
 namespace podium {
 
 namespace {
-constexpr int kNul = 0;
-constexpr int kLineFeed = 10;
-constexpr int kCarriageReturn = 13;
-constexpr int kCtrlZ = 26;
-constexpr int kPhysicalEnd = -1;
 // How many bytes of a line gather before they go to the bulletin: a line of any
 // length costs no more memory than this.
 constexpr std::size_t kPieceBytes = 16 * 1024;
@@ -25,7 +21,7 @@ void CopyTextFile(FileSystem& files, const std::string& path, BulletinFile& bull
   piece.reserve(kPieceBytes + kLineEnd.size());
   bool inLine = false;  // a byte of the current line was taken, a NUL included
   bool afterLoneLineFeed = false;
-  for (int c = bytes.Get(); c != kPhysicalEnd && c != kCtrlZ; c = bytes.Get()) {
+  for (int c = bytes.Get(); c != ByteReader::kPhysicalEnd && c != kCtrlZ; c = bytes.Get()) {
     inLine = true;
     if (c == kNul) {
       continue;

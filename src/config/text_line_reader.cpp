@@ -1,25 +1,21 @@
 #include "config/text_line_reader.h"
 
 #include "numbers/number_text.h"
+#include "platform/control_bytes.h"
 #include "platform/run_failure.h"
 
 namespace podium {
 
 namespace {
-constexpr int kNul = 0;
-constexpr int kLineFeed = 10;
-constexpr int kCarriageReturn = 13;
-constexpr int kCtrlZ = 26;
 constexpr int kBlank = ' ';
 constexpr int kComma = ',';
-constexpr int kPhysicalEnd = -1;
 }  // namespace
 
 TextLineReader::TextLineReader(ReadFile& file, LineEnds ends) : bytes_(file), ends_(ends) {}
 
 bool TextLineReader::AtEnd() {
   const int next = bytes_.Peek();
-  return next == kPhysicalEnd || next == kCtrlZ;
+  return next == ByteReader::kPhysicalEnd || next == kCtrlZ;
 }
 
 std::string TextLineReader::ReadTextLine() {

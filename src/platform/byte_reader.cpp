@@ -21,14 +21,14 @@ bool ByteReader::Fill() {
 
 int ByteReader::Get() {
   if (position_ == size_ && !Fill()) {
-    return -1;
+    return kPhysicalEnd;
   }
   return buffer_[position_++];
 }
 
 int ByteReader::Peek() {
   if (position_ == size_ && !Fill()) {
-    return -1;
+    return kPhysicalEnd;
   }
   return buffer_[position_];
 }

@@ -11,8 +11,11 @@ namespace podium {
 // rules work byte by byte, and a file of any size costs only the buffer.
 class ByteReader {
  public:
+  // What Get and Peek give at the physical end of the file.
+  static constexpr int kPhysicalEnd = -1;
+
   explicit ByteReader(ReadFile& file, std::size_t bufferSize = 64 * 1024);
-  // The next byte, or -1 at the physical end of the file.
+  // The next byte, or kPhysicalEnd.
   int Get();
   int Peek();
 

@@ -1,13 +1,11 @@
 #include "platform/line_input.h"
 
+#include "platform/control_bytes.h"
+
 namespace podium {
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kDelete = 127;
-constexpr int kLineFeed = 10;
-constexpr int kCarriageReturn = 13;
 constexpr int kFirstPrintable = 32;
 constexpr int kLastByte = 255;
 
