@@ -192,9 +192,8 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) 
 
   check.Item(SettingName(kInfoLine), settings.info, [&] {
     const InfoHeader header = ReadInfoHeader(files, settings.info, [] {});
-    if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
-      throw RunFailure(kExitTpaRange, "its header counts " + std::to_string(header.tpaCount) +
-                                          " TPA sections; 0 to 12 are read");
+    if (!IsReadTpaCount(header.tpaCount)) {
+      throw RunFailure(kExitTpaRange, TpaRangeDetail(header.tpaCount));
     }
     InfoRecords records = OpenInfoRecords(files, settings.info, header);
     // The first pass's first read is where a record too short for its TPA

@@ -1,5 +1,6 @@
 #include "run/diagnosis.h"
 
+#include "bbsdata/record_layout.h"
 #include "config/setting_names.h"
 #include "run/endings.h"
 #include "run/error_text_table.h"
@@ -60,6 +61,15 @@ std::string FailureDiagnosis(int code, std::string_view subject, std::string_vie
     line.append(": ").append(detail);
   }
   return line;
+}
+
+bool IsReadTpaCount(int tpaCount) {
+  return tpaCount >= 0 && tpaCount <= layout::kLargestTpaCount;
+}
+
+std::string TpaRangeDetail(int tpaCount) {
+  return "its header counts " + std::to_string(tpaCount) + " TPA sections; 0 to " +
+         std::to_string(layout::kLargestTpaCount) + " are read";
 }
 
 std::string EndDiagnosis(int status) {

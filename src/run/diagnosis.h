@@ -24,6 +24,14 @@ std::string DiagnosisText(int code);
 std::string FailureDiagnosis(int code, std::string_view subject, std::string_view subjectPath,
                              const Settings& settings, std::string_view detail);
 
+// Whether a users-information header's TPA count is one the run reads: 0 to
+// layout::kLargestTpaCount. Any other stops the run with kExitTpaRange.
+bool IsReadTpaCount(int tpaCount);
+
+// What is wrong with a header whose TPA count is not read, for the diagnosis:
+// "its header counts 13 TPA sections; 0 to 12 are read".
+std::string TpaRangeDetail(int tpaCount);
+
 // The line for an ending that leaves by EndOfRun with a non-zero `status` and
 // no reason of its own: a signal (128 + its number), or any other status.
 std::string EndDiagnosis(int status);

@@ -96,8 +96,7 @@ void TpaRangeStop(RunContext& run, int tpaCount) {
   }
   screen.Present();
   throw EndOfRun(kExitTpaRange, DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) +
-                                    ": " + run.settings.info + ": its header counts " +
-                                    std::to_string(tpaCount) + " TPA sections; 0 to 12 are read");
+                                    ": " + run.settings.info + ": " + TpaRangeDetail(tpaCount));
 }
 
 void EscapeCheck(RunContext& run, Pass pass, bool first) {

@@ -92,7 +92,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subjectPath = run.settings.info;
   const InfoHeader header =
       ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.ShowWorkingLine(run.settings.info); });
-  if (header.tpaCount < 0 || header.tpaCount > layout::kLargestTpaCount) {
+  if (!IsReadTpaCount(header.tpaCount)) {
     TpaRangeStop(run, header.tpaCount);
   }
   const PassCounts info = InfoPass(run, header, tables, periodTops);
