@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TestPlatform platform;
   platform.clock.Set(9, 5, 12);
   platform.clock.stepPerReading = 0.25;
-  InstallBbs(platform.files, config, {}, {});
+  InstallBbs(platform.files, config);
   platform.files.files[config.users] = users;
   platform.files.files[config.info] = info;
 

@@ -111,4 +111,9 @@ inline void InstallBbs(MemoryFileSystem& files, const TestConfig& config,
   files.files[config.info] = InfoFile(infoUsers);
 }
 
+// The BBS with no users, for a test that puts its own USERS and USERS.INF bytes.
+inline void InstallBbs(MemoryFileSystem& files, const TestConfig& config) {
+  InstallBbs(files, config, std::vector<TestUser>{}, std::vector<TestInfoUser>{});
+}
+
 }  // namespace podium::testing
