@@ -12,7 +12,6 @@ namespace podium {
 
 namespace {
 
-constexpr auto kRefreshInterval = std::chrono::milliseconds(250);
 // MemAvailable is the third line; the whole file is about 1.5 KiB.
 constexpr std::size_t kMeminfoBytes = 4096;
 
@@ -69,17 +68,9 @@ std::optional<std::uint64_t> ParseMemAvailable(std::string_view meminfo) {
   return kibibytes * 1024;
 }
 
-std::uint64_t PosixMemoryGauge::FreeBytes() {
-  const auto now = std::chrono::steady_clock::now();
-  if (!measured_ || now - measuredAt_ >= kRefreshInterval) {
-    freeBytes_ = ReadMemAvailable().value_or(0);
-    if (freeBytes_ == 0) {
-      freeBytes_ = FreePhysicalBytes();
-    }
-    measured_ = true;
-    measuredAt_ = now;
-  }
-  return freeBytes_;
+std::optional<std::uint64_t> PosixMemoryGauge::Measure() {
+  const std::uint64_t available = ReadMemAvailable().value_or(0);
+  return available != 0 ? available : FreePhysicalBytes();
 }
 
 }  // namespace podium
