@@ -31,25 +31,27 @@ std::string UniqueSuffix() {
   return replacement_names::UniqueSuffix(static_cast<std::uint64_t>(::getpid()), kSuffixAlphabet);
 }
 
+// The one byte at kLockOffset, for a lock of `type`.
+struct flock MarkByte(int type) {
+  struct flock lock {};
+  lock.l_type = static_cast<short>(type);
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kLockOffset;
+  lock.l_len = 1;
+  return lock;
+}
+
 // Marks the file open on `fd` as held by this run (see the class comment). A
 // file system without such locks leaves it unmarked; the cleaner of a later run
 // cannot test it there either, and so leaves it alone.
 void HoldLock(int fd) {
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = kLockOffset;
-  lock.l_len = 1;
+  struct flock lock = MarkByte(F_RDLCK);
   static_cast<void>(::fcntl(fd, F_OFD_SETLK, &lock));
 }
 
 // True only when the lock test could be made and found nobody holding the file.
 bool NobodyHolds(int fd) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = kLockOffset;
-  probe.l_len = 1;
+  struct flock probe = MarkByte(F_WRLCK);
   return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
 }
 
