@@ -54,9 +54,10 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
 }
 
 // The run's steps in their order, from the start frame to the common ending,
-// whose exit status it returns. A step that fails throws RunFailure (Run gives
-// it to the failure ending); an early ending (the TPA-range stop, Escape, the
-// diagnostic dump, an end signal) throws EndOfRun after its screen.
+// whose exit status it returns. A step that fails throws RunFailure, which Run
+// gives to the failure ending; an early ending (the TPA-range stop, Escape, the
+// diagnostic dump, an end signal) throws EndOfRun once its screen, if it has
+// one, is shown.
 int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
   const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
