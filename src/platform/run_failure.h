@@ -41,13 +41,14 @@ class RunFailure : public std::runtime_error {
   int code_;
 };
 
-// Thrown by an ending that has finished its screen, to unwind to main with the
-// process exit status, so destructors restore the terminal and remove temporary
+// Thrown by every early ending once its screen is shown, and by the keyboard for
+// an end signal, to unwind with the process exit status to the run, which
+// returns it to main, so destructors restore the terminal and remove temporary
 // files on the way out.
 class EndOfRun {
  public:
-  // `reason`: the diagnosis line for a non-zero status, when the ending that
-  // throws knows better than its status says (empty: the run words it).
+  // `reason`: the log line for a non-zero status, when the ending that throws
+  // knows better than its status says (empty: the run words it from the status).
   explicit EndOfRun(int exitStatus, std::string reason = {})
       : exitStatus_(exitStatus), reason_(std::move(reason)) {}
   int exitStatus() const { return exitStatus_; }
