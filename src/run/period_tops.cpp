@@ -23,6 +23,19 @@ std::string BulletinLabel(std::size_t period) {
 
 constexpr std::string_view kHistoryLabel = "--history";
 
+// Figures of 0 or below never take a place, so a record whose figures are all
+// such (most users, on most nights) is not ranked at all: the tables come out
+// the same. Asked for every record of every snapshot, so it is tested before
+// any call.
+inline bool MayTakeAPlace(const InfoFigures& figures) {
+  return figures.messagesRead > 0 || figures.messagesLeft > 0;
+}
+
+inline bool MayTakeAPlace(const UsersFigures& figures) {
+  return (figures.timesOn | figures.uploads | figures.downloads) != 0 ||
+         figures.uploadBytes > 0 || figures.downloadBytes > 0;
+}
+
 }  // namespace
 
 std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options) {
@@ -130,13 +143,17 @@ void PeriodTops::TakeInfo(long number, const InfoUserRecord& user) {
   }
   for (InfoCursor& cursor : infoCursors_) {
     cursor.cursor.Take(recordNumber, user.name, now, user,
-                       [&](const InfoPayload& p, const InfoFigures& f) { Rank(cursor, p, f); });
+                       [&](const InfoPayload& p, const InfoFigures& f) {
+                         if (MayTakeAPlace(f)) Rank(cursor, p, f);
+                       });
   }
 }
 
 void PeriodTops::EndInfoPass() {
   for (InfoCursor& cursor : infoCursors_) {
-    cursor.cursor.Finish([&](const InfoPayload& p, const InfoFigures& f) { Rank(cursor, p, f); });
+    cursor.cursor.Finish([&](const InfoPayload& p, const InfoFigures& f) {
+      if (MayTakeAPlace(f)) Rank(cursor, p, f);
+    });
   }
   infoCursors_.clear();
 }
@@ -172,25 +189,25 @@ void PeriodTops::TakeUsers(long number, const UserRecord& record) {
   }
   for (UsersCursor& cursor : usersCursors_) {
     cursor.cursor.Take(recordNumber, record.name, now, record,
-                       [&](const UsersPayload& p, const UsersFigures& f) { Rank(cursor, p, f); });
+                       [&](const UsersPayload& p, const UsersFigures& f) {
+                         if (MayTakeAPlace(f)) Rank(cursor, p, f);
+                       });
   }
 }
 
 void PeriodTops::EndUsersPass() {
   for (UsersCursor& cursor : usersCursors_) {
     cursor.cursor.Finish(
-        [&](const UsersPayload& p, const UsersFigures& f) { Rank(cursor, p, f); });
+        [&](const UsersPayload& p, const UsersFigures& f) {
+          if (MayTakeAPlace(f)) Rank(cursor, p, f);
+        });
   }
   usersCursors_.clear();
 }
 
-// Figures of 0 or below never take a place, so a record whose figures are all
-// such (most users, on most nights) is not ranked at all: the tables come out
-// the same.
 void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
                       const InfoFigures& figures) {
-  if ((figures.messagesRead <= 0 && figures.messagesLeft <= 0) ||
-      excludedNames_.Contains(user.nameText())) {
+  if (excludedNames_.Contains(user.nameText())) {
     return;
   }
   InfoUserRecord shown = user;
@@ -202,9 +219,7 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
                       const UsersFigures& figures) {
-  if ((figures.timesOn == 0 && figures.uploads == 0 && figures.downloads == 0 &&
-       figures.uploadBytes <= 0 && figures.downloadBytes <= 0) ||
-      record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
+  if (record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
     return;
   }
   UserRecord shown = record;
