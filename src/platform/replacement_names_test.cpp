@@ -23,7 +23,10 @@ TEST(ReplacementNames, SuffixesTakeTheirAlphabetAndDifferFromCallToCall) {
     EXPECT_EQ(suffix.find_first_not_of("abc"), std::string::npos) << suffix;
     seen.insert(suffix);
   }
-  EXPECT_GT(seen.size(), 45u);
+  // 50 draws from 3^6 = 729 names repeat about twice by chance, and more than
+  // 20 repeats is too rare to meet; a suffix that ignores its random source
+  // repeats every time.
+  EXPECT_GT(seen.size(), 30u);
   EXPECT_EQ(LeftoverOf("new-" + UniqueSuffix(1, "abcdefghijklmnopqrstuvwxyz0123456789")),
             Leftover::kNew);
 }
