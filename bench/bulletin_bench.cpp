@@ -36,8 +36,8 @@ RankTables FullTables(double topCount) {
     for (int user = 1; user <= 60; ++user) {
       const std::string name = "User " + std::to_string(user) + std::string(20, ' ');
       tables[static_cast<RankCategory>(category)].InsertCandidate(
-          NumberToText(user * 1234.0, NumberKind::kDouble), name.substr(0, 25), "12:34", "961130",
-          [](int) {});
+          user * 1234.0, NumberKind::kDouble, name.substr(0, 25), std::string_view("12:34"),
+          std::string_view("961130"));
     }
   }
   return tables;

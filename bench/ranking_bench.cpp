@@ -103,7 +103,7 @@ void BM_RankUsersRecord(benchmark::State& state, bool ascending) {
 void BM_LiteralRankUsersRecord(benchmark::State& state, bool ascending) {
   const std::vector<UserRecord>& all = Input(ascending);
   const std::vector<UserRecord> records(all.begin(), all.begin() + kLiteralRecords);
-  const ComparingCallback ignore = [](int) {};
+  const testing::ComparingCallback ignore = [](int) {};
   for (auto _ : state) {
     testing::LiteralRankTables literal(kTopCount);
     for (const UserRecord& record : records) {

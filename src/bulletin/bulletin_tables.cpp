@@ -1,7 +1,6 @@
 #include "bulletin/bulletin_tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "bulletin/bulletin_rows.h"
@@ -25,13 +24,6 @@ void WriteBoth(std::string_view bytes, BulletinFile& combined, BulletinFile& top
 }
 
 }  // namespace
-
-int PrintedPlaces(double topCount) {
-  if (!(topCount >= 1)) {
-    return 0;
-  }
-  return static_cast<int>(std::floor(std::min(topCount, kMostPlaces)));
-}
 
 void WriteTwoColumnTable(const RankTable& left, const RankTable& right, int places,
                          BulletinFile& combined, BulletinFile& topic,

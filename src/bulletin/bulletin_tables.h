@@ -11,11 +11,6 @@ namespace podium {
 // 1 is slot 0); the run shows it as "Printing : n".
 using PrintingCallback = std::function<void(int slot)>;
 
-// How many places a table prints for the top count N: slots i = 0, 1, ... while i
-// is not greater than N - 1, so a whole N gives N places and 12.5 gives 12. The
-// configuration keeps N above 0 and at most 50.
-int PrintedPlaces(double topCount);
-
 // Writes one row per place, a left half from `left` and a right half from
 // `right`, to the combined bulletin and the same bytes to the topic file, and
 // tells showPrinting after each row. Throws RunFailure 51 when a table has fewer

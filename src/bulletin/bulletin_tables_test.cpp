@@ -1,3 +1,4 @@
+#include "ranking/testing/text_candidates.h"
 #include "bulletin/bulletin_tables.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@ namespace podium {
 namespace {
 
 using testing::Publish;
-
-TEST(BulletinTablesTest, PrintedPlacesAreTheWholePartOfTheTopCount) {
-  const struct {
-    double topCount;
-    int places;
-  } cases[] = {{1, 1}, {10, 10}, {12.5, 12}, {11.5, 11}, {49.9, 49}, {50, 50}, {0.5, 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(PrintedPlaces(c.topCount), c.places) << c.topCount;
-  }
-}
 
 class TableFilesTest : public ::testing::Test {
  protected:
@@ -40,8 +31,8 @@ class TableFilesTest : public ::testing::Test {
 
 TEST_F(TableFilesTest, CallersTableSkipsEmptyPlacesButShowsEverySlot) {
   RankTable timesOn(4);
-  timesOn.InsertCandidate(" 7", "Al                       ", "08:15", "960102", [](int) {});
-  timesOn.InsertCandidate(" 9", "Bo                       ", "23:59", "991231", [](int) {});
+  testing::InsertText(timesOn, " 7", "Al                       ", "08:15", "960102");
+  testing::InsertText(timesOn, " 9", "Bo                       ", "23:59", "991231");
   combined.Write("before\r\n");
   WriteCallersTable(timesOn, 4, combined, topic, showPrinting);
   const std::string rows =
@@ -55,7 +46,7 @@ TEST_F(TableFilesTest, CallersTableSkipsEmptyPlacesButShowsEverySlot) {
 TEST_F(TableFilesTest, TwoColumnRowsGoToBothFilesWithTheirPlaces) {
   RankTable left(2);
   RankTable right(2);
-  right.InsertCandidate(" 3", "Cy                       ", "", "", [](int) {});
+  testing::InsertText(right, " 3", "Cy                       ");
   WriteTwoColumnTable(left, right, 2, combined, topic, showPrinting);
   const std::string rows =
       "( 1)              0  (Slot Empty)                   3  Cy\r\n"

@@ -57,7 +57,7 @@ WrittenSet WriteSet(FileSystem& files, const Settings& settings, const std::stri
   BulletinFile& combined = *set.combined;
   combined.Write(HeadingLines(settings, titleBanner, time, date, periodWords));
 
-  const int places = PrintedPlaces(settings.topCount);
+  const int places = tables.places();
   set.topics.reserve(kTwoColumnTables.size() + 1);
   for (const TwoColumnTable& table : kTwoColumnTables) {
     CopyTextFile(files, settings.*table.headerPath, combined);

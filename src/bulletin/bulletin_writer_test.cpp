@@ -1,3 +1,4 @@
+#include "ranking/testing/text_candidates.h"
 #include "bulletin/bulletin_writer.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ std::string Name(std::string_view name) {
 
 void Insert(RankTables& tables, RankCategory category, std::string_view value,
             std::string_view name, std::string_view time = "", std::string_view date = "") {
-  tables[category].InsertCandidate(value, Name(name), time, date, [](int) {});
+  testing::InsertText(tables[category], value, Name(name), time, date);
 }
 
 std::vector<int> Repeated(int places, int times) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "config/settings.h"
@@ -16,10 +17,12 @@ namespace {
 constexpr std::size_t kValueRoom = 24;
 constexpr std::size_t kNameRoom = 32;
 
-// The ladder's buffer holds this many ladders' worth of slots: a candidate that
-// takes the top moves the window's start one slot down, and only when the start
-// reaches the buffer's beginning is the window moved back to its end.
-constexpr std::size_t kLadderSpan = 8;
+// How many candidates wait for a merge. A users file in ascending order brings
+// a candidate for the places with every record; merging them in batches costs
+// one walk down the places per batch, where placing each at once moved a run
+// of places every time (1.17e3 instructions a record of such a run then, 0.86e3
+// now).
+constexpr std::size_t kDeferredRoom = 256;
 
 // Nearest whole number, halves going to the even neighbour (12.5 gives 12, 11.5
 // gives 12), as the slot counts of fractional top counts have always been made:
@@ -31,6 +34,38 @@ double CheckedTopCount(double topCount) {
     throw RunFailure(kInternalError, "rank table for a top count of " + std::to_string(topCount));
   }
   return topCount;
+}
+
+// Puts the deferred candidates that can still reach a slot above the
+// insertion slot in descending order of value, ties in their order of arrival,
+// at the end of [first, last), and returns where they start; those before it
+// cannot. A users file in ascending order defers its candidates in rising
+// order: then only the last `room` of them (with the rest of the run of equal
+// values the first of them belongs to) can still rise, and the order wanted is
+// theirs turned round with each run of equal values turned back. That walk
+// takes 20% of the instructions of a whole run over such a file (1.71e9 with
+// it, 2.16e9 sorting every batch, with 1,000,000 records in each file, top
+// count 50); in random order few candidates are deferred at all.
+RankOrder* SortDeferred(RankOrder* first, RankOrder* last, std::size_t room) {
+  const auto byValue = [](const RankOrder& a, const RankOrder& b) { return a.value < b.value; };
+  if (!std::is_sorted(first, last, byValue)) {
+    std::sort(first, last, [](const RankOrder& a, const RankOrder& b) {
+      return a.value > b.value || (a.value == b.value && a.arrival < b.arrival);
+    });
+    return first;
+  }
+  RankOrder* start = last - std::min(room, static_cast<std::size_t>(last - first));
+  while (start != first && start[-1].value == start->value) {
+    --start;
+  }
+  std::reverse(start, last);
+  for (RankOrder* run = start; run != last;) {
+    RankOrder* const end =
+        std::find_if(run, last, [&](const RankOrder& o) { return o.value != run->value; });
+    std::reverse(run, end);
+    run = end;
+  }
+  return start;
 }
 
 }  // namespace
@@ -47,73 +82,76 @@ double CheckedTopCount(double topCount) {
 // Since the compared slots are in order before each insertion, those passes end
 // in a stable insertion of the candidate: it rises above every entry that is
 // strictly smaller, or, when it stays at the insertion slot, changes places with
-// the slot below when that one is compared and strictly greater. That is what
-// Place does directly, with one comparison for a candidate that stays where it is.
+// the slot below when that one is compared and strictly greater. A batch of
+// candidates that rise, sorted by value with ties in their order of arrival and
+// merged below the equal entries already in place, leaves the slots above the
+// insertion slot as inserting them one by one would.
 RankTable::RankTable(double topCount)
-    : insertionSlot_(RoundHalfToEven(CheckedTopCount(topCount))),
-      lastComparison_(static_cast<int>(std::floor(topCount))),
-      slotCount_(insertionSlot_ + 3) {
-  entries_.resize(static_cast<std::size_t>(slotCount_));
+    : lastComparison_(static_cast<int>(std::floor(CheckedTopCount(topCount)))),
+      slotCount_(RoundHalfToEven(topCount) + 3),
+      sinks_(RoundHalfToEven(topCount) <= lastComparison_) {
+  const int insertionSlot = RoundHalfToEven(topCount);
+  const auto ladderSlots = static_cast<std::size_t>(insertionSlot);
+  entries_.resize(static_cast<std::size_t>(slotCount_) + kDeferredRoom);
   for (Entry& entry : entries_) {
     entry.texts.valueText.reserve(kValueRoom);
     entry.texts.nameText.reserve(kNameRoom);
   }
-  const std::size_t rungs = static_cast<std::size_t>(insertionSlot_) + 1;
-  ladder_.resize(rungs * kLadderSpan);
-  ladderStart_ = ladder_.size() - rungs;
-  for (int i = 0; i <= insertionSlot_; ++i) {
-    Ladder()[i] = {0, i};
+  ladder_.resize(ladderSlots);
+  for (int i = 0; i < insertionSlot; ++i) {
+    ladder_[static_cast<std::size_t>(i)] = {0, i};
   }
-  below_ = {0, insertionSlot_ + 1};
+  insertion_ = {0, insertionSlot};
+  below_ = {0, insertionSlot + 1};
+  // Entry insertionSlot + 2 is the last slot's, never written.
+  threshold_ = ladder_.empty() ? std::numeric_limits<double>::infinity() : 0;
+  deferred_.resize(kDeferredRoom);
+  for (int entry = slotCount_; entry < static_cast<int>(entries_.size()); ++entry) {
+    free_.push_back(entry);
+  }
+  freeCount_ = free_.size();
+  merged_.resize(ladderSlots + 1);
 }
 
-void RankTable::InsertCandidate(std::string_view valueText, std::string_view nameText,
-                                std::string_view timeText, std::string_view dateText,
-                                const ComparingCallback& showComparing) {
-  const double value = TextToNumber(valueText);
-  Entry& entry = Candidate();
-  Overwrite(entry.texts.valueText, valueText);
-  entry.textPending = false;
-  Overwrite(entry.texts.nameText, nameText);
-  Overwrite(entry.texts.timeText, timeText);
-  Overwrite(entry.texts.dateText, dateText);
-  Place(value);
-  showComparing(lastComparison_);
-}
-
-// The candidate rises to just below the last slot that reads as greater or
-// equal, every slot from there down moving one slot down; or, staying, changes
-// places with the compared slot below when that one reads as greater.
-//
-// A candidate above the first place (every one of a file in ascending order)
-// takes the top without a search, and the window's start moves one slot towards
-// the buffer's start instead of every slot moving down: on a users file in
-// ascending order that saves 14.5% of the whole run's instructions (2.68e9
-// instead of 3.14e9 with 1,000,000 records in each file, top count 50; in
-// random order the two are the same to 0.1%).
-void RankTable::Place(double value) {
-  Ordered* const ladder = Ladder();
-  Ordered* const insertion = ladder + insertionSlot_;
-  insertion->value = value;
-  if (insertionSlot_ > 0 && value > ladder[0].value) {
-    const Ordered candidate = *insertion;
-    if (ladderStart_ == 0) {
-      const auto rungs = static_cast<std::ptrdiff_t>(insertionSlot_) + 1;
-      std::copy(ladder_.begin(), ladder_.begin() + rungs, ladder_.end() - rungs);
-      ladderStart_ = ladder_.size() - static_cast<std::size_t>(rungs);
-    }
-    --ladderStart_;
-    Ladder()[0] = candidate;
+void RankTable::Merge() const {
+  if (deferredCount_ == 0) {
     return;
   }
-  Ordered* const position =
-      std::partition_point(ladder, insertion, [value](const Ordered& o) { return o.value >= value; });
-  if (position != insertion) {
-    const Ordered candidate = *insertion;
-    std::move_backward(position, insertion, insertion + 1);
-    *position = candidate;
-  } else if (insertionSlot_ <= lastComparison_ && below_.value > value) {
-    std::swap(*insertion, below_);
+  RankOrder* const all = deferred_.data();
+  RankOrder* const deferred = SortDeferred(all, all + deferredCount_, merged_.size());
+  // The ones that cannot rise go back at once.
+  for (RankOrder* out = all; out != deferred; ++out) {
+    free_[freeCount_++] = out->entry;
+  }
+  const auto deferredCount = static_cast<std::size_t>(all + deferredCount_ - deferred);
+  // The places and the deferred, the first L+1 of both in order: an entry in
+  // place stays above a deferred one that reads as equal, since it came first.
+  const std::size_t ladderSlots = ladder_.size();
+  std::size_t fromLadder = 0;
+  std::size_t fromDeferred = 0;
+  for (RankOrder& out : merged_) {
+    if (fromDeferred < deferredCount &&
+        (fromLadder == ladderSlots || deferred[fromDeferred].value > ladder_[fromLadder].value)) {
+      out = deferred[fromDeferred++];
+    } else {
+      out = ladder_[fromLadder++];
+    }
+  }
+  // The entries left over hold no slot any more, nor does the insertion slot's
+  // old one.
+  free_[freeCount_++] = insertion_.entry;
+  for (; fromLadder < ladderSlots; ++fromLadder) {
+    free_[freeCount_++] = ladder_[fromLadder].entry;
+  }
+  for (; fromDeferred < deferredCount; ++fromDeferred) {
+    free_[freeCount_++] = deferred[fromDeferred].entry;
+  }
+  deferredCount_ = 0;
+  std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(ladderSlots),
+            ladder_.begin());
+  insertion_ = merged_.back();
+  if (ladderSlots > 0) {
+    threshold_ = ladder_.back().value;
   }
 }
 
@@ -126,10 +164,14 @@ RankTable::Entry& RankTable::EntryAt(int index) const {
     throw RunFailure(kInternalError, "rank table slot " + std::to_string(index) + " of " +
                                          std::to_string(slotCount_));
   }
+  Merge();
+  const auto ladderSlots = static_cast<int>(ladder_.size());
   int entry = index;  // the last slot, never written, keeps its own entry
-  if (index <= insertionSlot_) {
-    entry = Ladder()[index].entry;
-  } else if (index == insertionSlot_ + 1) {
+  if (index < ladderSlots) {
+    entry = ladder_[static_cast<std::size_t>(index)].entry;
+  } else if (index == ladderSlots) {
+    entry = insertion_.entry;
+  } else if (index == ladderSlots + 1) {
     entry = below_.entry;
   }
   return entries_[static_cast<std::size_t>(entry)];

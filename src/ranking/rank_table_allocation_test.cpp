@@ -11,6 +11,7 @@
 
 #include "numbers/number_text.h"
 #include "ranking/rank_table.h"
+#include "ranking/testing/text_candidates.h"
 
 namespace {
 long allocations = 0;
@@ -42,10 +43,9 @@ TEST(RankTableAllocationTest, WritingCandidatesReusesTheSlotBuffers) {
   }
   ASSERT_EQ(values[2], " 1.234567890125456D+20");  // beyond any small-string buffer
   RankTable table(50);
-  const ComparingCallback ignore = [](int) {};
   const long before = allocations;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    table.InsertCandidate(values[i], names[i], "12:34", "961130", ignore);
+    testing::InsertText(table, values[i], names[i], "12:34", "961130");
   }
   EXPECT_EQ(allocations - before, 0);
   EXPECT_EQ(table.slot(0).valueText, values[3998]);  // the largest, written last of its kind
@@ -63,8 +63,8 @@ TEST(RankTableAllocationTest, TextsOfValuesAreMadeInTheSlotBuffers) {
   const long before = allocations;
   for (int i = 0; i < 4000; ++i) {
     const double value = i % 3 == 0 ? i : i % 3 == 1 ? -i : (1.234567890123456 + i * 1e-12) * 1e20;
-    table.InsertValue(value, NumberKind::kDouble, names[static_cast<std::size_t>(i)], "12:34",
-                      "961130");
+    table.InsertCandidate(value, NumberKind::kDouble, names[static_cast<std::size_t>(i)],
+                          std::string_view("12:34"), std::string_view("961130"));
     if (i % 7 == 0) {
       for (int slot = 0; slot < table.slotCount(); ++slot) {
         benchmark_sink += table.slot(slot).valueText.size();

@@ -1,9 +1,12 @@
-// RankTable places each candidate directly; the literal table re-sorts with
-// bubble passes and reads texts back on every comparison. Fed the same long
-// sequences, the two must leave the same texts in every slot and the same
-// "Comparing" line on the screen after every insertion. The record steps, which
-// spare the table reading back texts whose value they know, must leave the
-// same tables as the literal steps that read every text.
+// RankTable defers the candidates that can rise and merges them in batches; the
+// literal table re-sorts with bubble passes and reads texts back on every
+// comparison. Fed the same long sequences, the two must hold the same texts in
+// every slot but the insertion slot (which nothing prints, and which the real
+// table does not overwrite with a candidate that cannot rise) whenever the real
+// table is read, and leave the same "Comparing" line on the screen as the
+// passes show it once per record. The record steps, which spare the table
+// reading back texts whose value they know, must leave the same tables as the
+// literal steps that read every text.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "ranking/rank_category.h"
 #include "ranking/rank_table.h"
 #include "ranking/testing/literal_rank_table.h"
+#include "ranking/testing/text_candidates.h"
 
 namespace podium {
 namespace {
@@ -115,7 +119,11 @@ class ComparingLine {
     return ::testing::AssertionFailure()
            << real.slotCount() << " slots instead of " << expected.size();
   }
+  const int insertionSlot = real.slotCount() - 3;
   for (int i = 0; i < real.slotCount(); ++i) {
+    if (i == insertionSlot) {
+      continue;
+    }
     const RankSlot& a = real.slot(i);
     const RankSlot& b = expected[static_cast<std::size_t>(i)];
     if (a.valueText != b.valueText || a.nameText != b.nameText || a.timeText != b.timeText ||
@@ -149,7 +157,7 @@ class ComparingLine {
   return ::testing::AssertionSuccess();
 }
 
-void FeedBoth(double topCount, unsigned seed, Order order, int insertions) {
+void FeedBoth(double topCount, unsigned seed, Order order, int insertions, int readEvery) {
   RankTable real(topCount);
   testing::LiteralRankTable literal(topCount);
   CandidateSource source(seed);
@@ -157,21 +165,14 @@ void FeedBoth(double topCount, unsigned seed, Order order, int insertions) {
   ComparingLine literalLine;
   for (int n = 0; n < insertions; ++n) {
     const std::string value = source.Value(order);
-    std::vector<int> realCalls;
-    std::vector<int> literalCalls;
-    real.InsertCandidate(value, source.Name(), source.Time(), source.Date(),
-                         [&](int position) { realCalls.push_back(position); });
+    testing::InsertText(real, value, source.Name(), source.Time(), source.Date());
     literal.InsertCandidate(value, source.Name(), source.Time(), source.Date(),
-                            [&](int position) { literalCalls.push_back(position); });
-    for (int position : realCalls) {
-      realLine.Show(position);
+                            [&](int position) { literalLine.Show(position); });
+    realLine.Show(real.places());
+    // Read now and then, so that batches of every size are merged.
+    if (n % readEvery == 0) {
+      ASSERT_TRUE(SameSlots(real, literal)) << "after insertion " << n << " of [" << value << "]";
     }
-    for (int position : literalCalls) {
-      literalLine.Show(position);
-    }
-    ASSERT_TRUE(SameSlots(real, literal)) << "after insertion " << n << " of [" << value << "]";
-    ASSERT_EQ(realCalls.size(), 1u) << "insertion " << n;
-    ASSERT_EQ(realCalls.front(), literalCalls.back()) << "insertion " << n;
     ASSERT_EQ(realLine.text(), literalLine.text()) << "insertion " << n;
   }
 }
@@ -182,7 +183,7 @@ TEST(RankTableDifferentialTest, MixedValuesLeaveTheSameSlotsAsTheBubblePasses) {
   for (double topCount : kTopCounts) {
     for (unsigned seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", seed " << seed);
-      FeedBoth(topCount, seed, Order::kMixed, 1500);
+      FeedBoth(topCount, seed, Order::kMixed, 1500, seed == 1 ? 1 : 29 * static_cast<int>(seed));
       if (HasFatalFailure()) {
         return;
       }
@@ -195,7 +196,8 @@ TEST(RankTableDifferentialTest, RisingAndFallingRunsLeaveTheSameSlotsAsTheBubble
     for (Order order : {Order::kAscending, Order::kDescending}) {
       SCOPED_TRACE(::testing::Message()
                    << "top count " << topCount << ", order " << static_cast<int>(order));
-      FeedBoth(topCount, 7, order, 300);
+      FeedBoth(topCount, 7, order, 300, 1);
+      FeedBoth(topCount, 7, order, 1000, 97);
       if (HasFatalFailure()) {
         return;
       }
@@ -256,10 +258,10 @@ TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
         const auto [value, kind] = values.Next();
         names.Value(Order::kMixed);  // moves the names and times on
         if (n % 5 == 4) {            // a text now and then, over entries that held pending values
-          real.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(), names.Date(),
-                               [](int) {});
+          testing::InsertText(real, NumberToText(value, kind), names.Name(), names.Time(),
+                              names.Date());
         } else {
-          real.InsertValue(value, kind, names.Name(), names.Time(), names.Date());
+          real.InsertCandidate(value, kind, names.Name(), names.Time(), names.Date());
         }
         literal.InsertCandidate(NumberToText(value, kind), names.Name(), names.Time(), names.Date(),
                                 [](int) {});
@@ -274,11 +276,11 @@ TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
 
 TEST(RankTableDifferentialTest, ValueTheKindCannotHoldFailsAndLeavesTheTableAsItWas) {
   RankTable table(3);
-  table.InsertValue(12, NumberKind::kInteger, "Kept", "", "");
+  table.InsertCandidate(12, NumberKind::kInteger, std::string_view("Kept"));
   for (const auto& [value, kind] :
        {std::pair{1e39, NumberKind::kSingle}, std::pair{4294967296.0, NumberKind::kInteger},
         std::pair{std::nan(""), NumberKind::kDouble}}) {
-    EXPECT_THROW(table.InsertValue(value, kind, "Bad", "", ""), RunFailure) << value;
+    EXPECT_THROW(table.InsertCandidate(value, kind, std::string_view("Bad")), RunFailure) << value;
     EXPECT_EQ(table.slot(0).valueText, " 12");
     EXPECT_EQ(table.slot(0).nameText, "Kept");
     EXPECT_EQ(table.slot(3).nameText, "");
@@ -382,7 +384,7 @@ TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText
     // comparison and the record steps after each record.
     ComparingLine realLine;
     ComparingLine literalLine;
-    const ComparingCallback showLiteral = [&](int position) { literalLine.Show(position); };
+    const testing::ComparingCallback showLiteral = [&](int position) { literalLine.Show(position); };
     for (int n = 0; n < 3000; ++n) {
       if (n % 3 == 0) {
         const InfoUserRecord info = source.Info();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/run_failure.h"
+#include "ranking/testing/text_candidates.h"
 
 namespace podium {
 namespace {
@@ -21,7 +22,7 @@ class RankTableTest : public ::testing::Test {
  protected:
   void Insert(RankTable& table, std::string_view value, std::string_view name,
               std::string_view time = {}, std::string_view date = {}) {
-    table.InsertCandidate(value, Name(name), time, date, record);
+    testing::InsertText(table, value, Name(name), time, date);
   }
 
   // value and trimmed name of every slot, "" for an empty one.
@@ -35,9 +36,6 @@ class RankTableTest : public ::testing::Test {
     }
     return slots;
   }
-
-  std::vector<int> positions;
-  ComparingCallback record = [this](int position) { positions.push_back(position); };
 };
 
 TEST_F(RankTableTest, OneCandidateTakesFirstPlaceAndTheRestStayEmpty) {
@@ -47,7 +45,6 @@ TEST_F(RankTableTest, OneCandidateTakesFirstPlaceAndTheRestStayEmpty) {
   expected[0] = " 5/Al";
   EXPECT_EQ(Slots(table), expected);
   EXPECT_EQ(table.slot(0).nameText, Name("Al"));
-  EXPECT_EQ(positions, std::vector<int>{10});
 }
 
 TEST_F(RankTableTest, ValuesCompareAsNumbersNotAsText) {
@@ -78,12 +75,13 @@ TEST_F(RankTableTest, ZeroAndNegativeValuesNeverTakeAPlace) {
   }
   EXPECT_EQ(table.slot(0).valueText, "");
   EXPECT_EQ(table.slot(1).valueText, "");
-  // The smallest negative sinks below the insertion slot; the last one not
-  // below it is left in the insertion slot.
+  // The smallest negative sinks below the insertion slot, and the one it
+  // passed is left in the insertion slot; a candidate that neither rises nor
+  // sinks is not copied at all.
   Insert(table, "-3", "A");
   Insert(table, "-7", "B");
   Insert(table, "-5", "C");
-  EXPECT_EQ(Slots(table), (std::vector<std::string>{"", "", "-5/C", "-7/B", ""}));
+  EXPECT_EQ(Slots(table), (std::vector<std::string>{"", "", "-3/A", "-7/B", ""}));
   Insert(table, " 1", "D");
   EXPECT_EQ(Slots(table), (std::vector<std::string>{" 1/D", "", "", "-7/B", ""}));
 }
@@ -145,20 +143,20 @@ TEST_F(RankTableTest, EntryKeepsItsTimeAndDateWhenItMoves) {
 }
 
 TEST_F(RankTableTest, TopCountGivesSlotsPlacesAndComparedPositions) {
+  // The places are the whole part of the top count: what the bulletins print
+  // and the last position the "Comparing" line shows.
   const struct {
     double topCount;
     int slots;
     int places;
-    int lastPosition;
-  } cases[] = {{1, 4, 1, 1},       {10, 13, 10, 10},   {10.5, 13, 10, 10}, {11.5, 15, 11, 11},
-               {12.5, 15, 12, 12}, {10.7, 14, 10, 10}, {0.5, 3, 0, 0},     {50, 53, 50, 50}};
+  } cases[] = {{1, 4, 1},       {10, 13, 10},   {10.5, 13, 10}, {11.5, 15, 11}, {12.5, 15, 12},
+               {10.7, 14, 10}, {0.5, 3, 0},     {49.9, 53, 49}, {50, 53, 50}};
   for (const auto& c : cases) {
     RankTable table(c.topCount);
-    positions.clear();
     Insert(table, " 1", "A");
     EXPECT_EQ(table.slotCount(), c.slots) << c.topCount;
     EXPECT_EQ(table.places(), c.places) << c.topCount;
-    EXPECT_EQ(positions, std::vector<int>{c.lastPosition}) << c.topCount;
+    EXPECT_EQ(table.slot(0).valueText, c.places > 0 ? " 1" : "") << c.topCount;
   }
 }
 
@@ -196,7 +194,6 @@ TEST_F(RankTableTest, SlotOutsideTheTableIsAnInternalError) {
 TEST_F(RankTableTest, UnreadableValueFailsAndLeavesTheTableAsItWas) {
   RankTable table(2);
   Insert(table, " 4", "Kept");
-  positions.clear();
   const std::vector<std::string> before = Slots(table);
   const std::pair<const char*, int> unreadable[] = {{"1.5%", kTypeMismatch}, {"1E400", kOverflow}};
   for (const auto& [value, code] : unreadable) {
@@ -208,7 +205,6 @@ TEST_F(RankTableTest, UnreadableValueFailsAndLeavesTheTableAsItWas) {
     }
   }
   EXPECT_EQ(Slots(table), before);
-  EXPECT_TRUE(positions.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // it as the passes feed the real tables. Not for use in the program.
 
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "ranking/rank_table.h"
 
 namespace podium::testing {
+
+// Told of every comparison a re-sort makes, as the position number the screen
+// shows as "Comparing : n".
+using ComparingCallback = std::function<void(int position)>;
 
 class LiteralRankTable {
  public:
@@ -74,9 +79,9 @@ inline void LiteralRankInfoRecord(LiteralRankTables& tables, const InfoUserRecor
                                   const ComparingCallback& showComparing) {
   const std::string_view name = record.nameText();
   tables[RankCategory::kMessagesRead].InsertCandidate(
-      NumberToText(record.messagesRead, NumberKind::kSingle), name, {}, {}, showComparing);
+      NumberToText(record.messagesRead, NumberKind::kSingle), name, std::string_view(), std::string_view(), showComparing);
   tables[RankCategory::kMessagesLeft].InsertCandidate(
-      NumberToText(record.messagesLeft, NumberKind::kSingle), name, {}, {}, showComparing);
+      NumberToText(record.messagesLeft, NumberKind::kSingle), name, std::string_view(), std::string_view(), showComparing);
 }
 
 inline void LiteralRankUsersRecord(LiteralRankTables& tables, const UserRecord& record,
@@ -84,14 +89,14 @@ inline void LiteralRankUsersRecord(LiteralRankTables& tables, const UserRecord& 
   const std::string_view name = record.nameText();
   if (!(slToExc > 0 && record.securityLevel >= slToExc)) {
     tables[RankCategory::kDownloadBytes].InsertCandidate(
-        NumberToText(record.downloadBytes, NumberKind::kDouble), name, {}, {}, showComparing);
+        NumberToText(record.downloadBytes, NumberKind::kDouble), name, std::string_view(), std::string_view(), showComparing);
     tables[RankCategory::kDownloadCount].InsertCandidate(
-        NumberToText(record.downloads, NumberKind::kInteger), name, {}, {}, showComparing);
+        NumberToText(record.downloads, NumberKind::kInteger), name, std::string_view(), std::string_view(), showComparing);
   }
   tables[RankCategory::kUploadBytes].InsertCandidate(
-      NumberToText(record.uploadBytes, NumberKind::kDouble), name, {}, {}, showComparing);
+      NumberToText(record.uploadBytes, NumberKind::kDouble), name, std::string_view(), std::string_view(), showComparing);
   tables[RankCategory::kUploadCount].InsertCandidate(
-      NumberToText(record.uploads, NumberKind::kInteger), name, {}, {}, showComparing);
+      NumberToText(record.uploads, NumberKind::kInteger), name, std::string_view(), std::string_view(), showComparing);
   tables[RankCategory::kTimesOn].InsertCandidate(
       NumberToText(record.timesOn, NumberKind::kInteger), name,
       {record.lastTimeOn.data(), record.lastTimeOn.size()},

@@ -1,0 +1,118 @@
+#include "ranking/rank_category.h"
+
+#include <string>
+
+#include "numbers/ascii_case.h"
+#include "numbers/number_text.h"
+#include "platform/run_failure.h"
+
+namespace podium {
+
+RankTables::RankTables(double topCount) {
+  tables_.reserve(kRankCategoryCount);
+  for (int i = 0; i < kRankCategoryCount; ++i) {
+    tables_.emplace_back(topCount);
+  }
+}
+
+void RankTables::NoSuchCategory(RankCategory category) {
+  throw RunFailure(kInternalError,
+                   "no rank category " + std::to_string(static_cast<int>(category)));
+}
+
+namespace {
+
+// Whether `name` without its trailing blanks is `excluded`, letters a to z taken
+// as capitals. Asked for every record against five settings, so it decides from
+// the first letter where it can, without trimming the name first: the trimmed
+// name is `excluded` exactly when the name starts with it, is blank after it,
+// and its last letter is no blank (else the trimmed name is shorter).
+bool IsExcludedName(std::string_view name, std::string_view excluded) {
+  const std::size_t length = excluded.size();
+  if (length > name.size() || (length > 0 && AsciiCapital(name[0]) != AsciiCapital(excluded[0]))) {
+    return false;
+  }
+  if (length > 0 && name[length - 1] == ' ') {
+    return false;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (AsciiCapital(name[i]) != AsciiCapital(excluded[i])) {
+      return false;
+    }
+  }
+  for (std::size_t i = length; i < name.size(); ++i) {
+    if (name[i] != ' ') {  // blanks only: a NUL or any other byte stays part of the name
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ExcludedNameTest(const Settings& settings, std::string_view name) {
+  for (const std::string& excluded : settings.excluded) {
+    if (IsExcludedName(name, excluded)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+ExcludedNames::ExcludedNames(const Settings& settings) : settings_(settings) {
+  for (const std::string& excluded : settings.excluded) {
+    if (excluded.empty()) {
+      firstBytes_[static_cast<unsigned char>(' ')] = true;
+    } else if (excluded.back() != ' ') {
+      // Both cases of a letter a to z lead to it; any other byte only to itself.
+      firstBytes_[static_cast<unsigned char>(AsciiCapital(excluded[0]))] = true;
+      firstBytes_[static_cast<unsigned char>(AsciiSmall(excluded[0]))] = true;
+    }
+  }
+}
+
+bool DownloadLevelRule(double slToExc, int securityLevel) {
+  return slToExc > 0 && securityLevel >= slToExc;
+}
+
+void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
+  const auto& name = record.name;
+  tables[RankCategory::kMessagesRead].InsertCandidate(record.messagesRead, NumberKind::kSingle, name);
+  tables[RankCategory::kMessagesLeft].InsertCandidate(record.messagesLeft, NumberKind::kSingle, name);
+}
+
+// The counters are unsigned in the file, so a user with more than 32,767 calls
+// ranks by the true count instead of dropping out as a negative number.
+void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
+  const auto& name = record.name;
+  if (!DownloadLevelRule(slToExc, record.securityLevel)) {
+    tables[RankCategory::kDownloadBytes].InsertCandidate(record.downloadBytes, NumberKind::kDouble,
+                                                     name);
+    tables[RankCategory::kDownloadCount].InsertCandidate(record.downloads, NumberKind::kInteger, name);
+  }
+  tables[RankCategory::kUploadBytes].InsertCandidate(record.uploadBytes, NumberKind::kDouble, name);
+  tables[RankCategory::kUploadCount].InsertCandidate(record.uploads, NumberKind::kInteger, name);
+  tables[RankCategory::kTimesOn].InsertCandidate(record.timesOn, NumberKind::kInteger, name,
+                                             record.lastTimeOn, record.lastDateOn);
+}
+
+void RankInfoFigures(RankTables& tables, const InfoUserRecord& record,
+                     const InfoFigures& figures) {
+  InfoUserRecord period = record;
+  period.messagesRead = static_cast<float>(figures.messagesRead);
+  period.messagesLeft = static_cast<float>(figures.messagesLeft);
+  RankInfoRecord(tables, period);
+}
+
+void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
+                      double slToExc) {
+  UserRecord period = record;
+  period.timesOn = figures.timesOn;
+  period.uploads = figures.uploads;
+  period.downloads = figures.downloads;
+  period.uploadBytes = figures.uploadBytes;
+  period.downloadBytes = figures.downloadBytes;
+  RankUsersRecord(tables, period, slToExc);
+}
+
+}  // namespace podium
