@@ -384,7 +384,9 @@ TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText
     // comparison and the record steps after each record.
     ComparingLine realLine;
     ComparingLine literalLine;
-    const testing::ComparingCallback showLiteral = [&](int position) { literalLine.Show(position); };
+    const testing::ComparingCallback showLiteral = [&](int position) {
+      literalLine.Show(position);
+    };
     for (int n = 0; n < 3000; ++n) {
       if (n % 3 == 0) {
         const InfoUserRecord info = source.Info();

@@ -182,7 +182,8 @@ TEST(RankTablesTest, EveryCategoryHasItsOwnTableOfTheTopCount) {
     EXPECT_EQ(tables[category].slotCount(), 15);
     EXPECT_EQ(tables[category].places(), 12);
   }
-  tables[RankCategory::kUploadCount].InsertCandidate(1, NumberKind::kInteger, std::string_view("A"));
+  tables[RankCategory::kUploadCount].InsertCandidate(1, NumberKind::kInteger,
+                                                     std::string_view("A"));
   const RankTables& view = tables;
   for (RankCategory category : kAll) {
     EXPECT_EQ(view[category].slot(0).valueText, category == RankCategory::kUploadCount ? " 1" : "");

@@ -79,9 +79,11 @@ inline void LiteralRankInfoRecord(LiteralRankTables& tables, const InfoUserRecor
                                   const ComparingCallback& showComparing) {
   const std::string_view name = record.nameText();
   tables[RankCategory::kMessagesRead].InsertCandidate(
-      NumberToText(record.messagesRead, NumberKind::kSingle), name, std::string_view(), std::string_view(), showComparing);
+      NumberToText(record.messagesRead, NumberKind::kSingle), name, std::string_view(),
+      std::string_view(), showComparing);
   tables[RankCategory::kMessagesLeft].InsertCandidate(
-      NumberToText(record.messagesLeft, NumberKind::kSingle), name, std::string_view(), std::string_view(), showComparing);
+      NumberToText(record.messagesLeft, NumberKind::kSingle), name, std::string_view(),
+      std::string_view(), showComparing);
 }
 
 inline void LiteralRankUsersRecord(LiteralRankTables& tables, const UserRecord& record,
@@ -89,14 +91,18 @@ inline void LiteralRankUsersRecord(LiteralRankTables& tables, const UserRecord& 
   const std::string_view name = record.nameText();
   if (!(slToExc > 0 && record.securityLevel >= slToExc)) {
     tables[RankCategory::kDownloadBytes].InsertCandidate(
-        NumberToText(record.downloadBytes, NumberKind::kDouble), name, std::string_view(), std::string_view(), showComparing);
+        NumberToText(record.downloadBytes, NumberKind::kDouble), name, std::string_view(),
+        std::string_view(), showComparing);
     tables[RankCategory::kDownloadCount].InsertCandidate(
-        NumberToText(record.downloads, NumberKind::kInteger), name, std::string_view(), std::string_view(), showComparing);
+        NumberToText(record.downloads, NumberKind::kInteger), name, std::string_view(),
+        std::string_view(), showComparing);
   }
   tables[RankCategory::kUploadBytes].InsertCandidate(
-      NumberToText(record.uploadBytes, NumberKind::kDouble), name, std::string_view(), std::string_view(), showComparing);
+      NumberToText(record.uploadBytes, NumberKind::kDouble), name, std::string_view(),
+      std::string_view(), showComparing);
   tables[RankCategory::kUploadCount].InsertCandidate(
-      NumberToText(record.uploads, NumberKind::kInteger), name, std::string_view(), std::string_view(), showComparing);
+      NumberToText(record.uploads, NumberKind::kInteger), name, std::string_view(),
+      std::string_view(), showComparing);
   tables[RankCategory::kTimesOn].InsertCandidate(
       NumberToText(record.timesOn, NumberKind::kInteger), name,
       {record.lastTimeOn.data(), record.lastTimeOn.size()},
