@@ -183,7 +183,7 @@ TEST(RankTableDifferentialTest, MixedValuesLeaveTheSameSlotsAsTheBubblePasses) {
   for (double topCount : kTopCounts) {
     for (unsigned seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", seed " << seed);
-      FeedBoth(topCount, seed, Order::kMixed, 1500, seed == 1 ? 1 : 29 * static_cast<int>(seed));
+      FeedBoth(topCount, seed, Order::kMixed, 1500, seed == 1 ? 1 : seed == 2 ? 58 : 600);
       if (HasFatalFailure()) {
         return;
       }
@@ -198,6 +198,8 @@ TEST(RankTableDifferentialTest, RisingAndFallingRunsLeaveTheSameSlotsAsTheBubble
                    << "top count " << topCount << ", order " << static_cast<int>(order));
       FeedBoth(topCount, 7, order, 300, 1);
       FeedBoth(topCount, 7, order, 1000, 97);
+      // Read rarely enough that the batch fills and merges by itself.
+      FeedBoth(topCount, 7, order, 2000, 701);
       if (HasFatalFailure()) {
         return;
       }
