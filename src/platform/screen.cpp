@@ -128,6 +128,7 @@ void Screen::WriteNewField(int id, int row, int column, bool lineEnd, const Fiel
     field.pending = true;
     ++pendingFields_;
   }
+  field.place = Place(row, column, lineEnd);
   // A text reaching the last row may wrap or end its line there, which moves the
   // whole grid up: that has to happen as often as it is written.
   if (Index(row, column) + measure.longest >= Index(kRows, 1)) {
@@ -148,6 +149,7 @@ void Screen::DrawPendingFields() const {
     if (field.pending) {
       order[static_cast<std::size_t>(count++)] = &field;
       field.pending = false;
+      field.place = kNoPlace;
     }
   }
   pendingFields_ = 0;
