@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -125,7 +126,7 @@ class RankTable {
   // replace (every name, every time and date), and then it is a plain copy.
   static void Overwrite(std::string& slotText, std::string_view text) {
     if (slotText.size() == text.size()) {
-      std::memcpy(slotText.data(), text.data(), text.size());
+      std::copy(text.begin(), text.end(), slotText.begin());
     } else {
       slotText.assign(text);
     }
@@ -153,7 +154,7 @@ class RankTable {
   // with it).
   bool sinks_;
   mutable std::vector<Entry> entries_;  // a pending text is made by slot()
-  // Slots 0 to N-1 in order (the ladder above the insertion slot).
+  // The slots above the insertion slot, in order.
   mutable std::vector<RankOrder> ladder_;
   mutable RankOrder insertion_{};
   // Slot N+1, compared with the insertion slot when the top count reaches it;

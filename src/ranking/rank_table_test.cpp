@@ -98,19 +98,17 @@ TEST_F(RankTableTest, CandidateEqualToLastPlaceStaysOutAndOneGreaterReplacesIt) 
   EXPECT_EQ(Slots(table), (std::vector<std::string>{" 10/E", " 9/A", " 6/D", "", ""}));
 }
 
-// Each of these candidates rises to the place just below the top, so the one
-// entry above it moves a slot towards the start of the ladder's buffer, over
-// and over until the ladder is copied back to the buffer's end. Under the
-// undefined-behaviour sanitizer of clang this once reported the move of that
-// single entry, whose destination was computed by indexing with an unsigned -1.
-TEST_F(RankTableTest, CandidatesRisingBelowTheTopKeepTheirOrderAsTheLadderMoves) {
+// Each of these candidates rises to the place just below the top, in rising
+// order, with the table read only at the end: the batches merge by themselves
+// and only the last candidates of each can still rise.
+TEST_F(RankTableTest, CandidatesRisingBelowTheTopKeepTheirOrderAcrossBatches) {
   RankTable table(10);
-  Insert(table, " 1000", "Top");
-  for (int value = 1; value <= 200; ++value) {
+  Insert(table, " 100000", "Top");
+  for (int value = 1; value <= 2000; ++value) {
     Insert(table, " " + std::to_string(value), "N" + std::to_string(value));
   }
-  std::vector<std::string> expected = {" 1000/Top"};
-  for (int value = 200; value > 191; --value) {
+  std::vector<std::string> expected = {" 100000/Top"};
+  for (int value = 2000; value > 1991; --value) {
     expected.push_back(" " + std::to_string(value) + "/N" + std::to_string(value));
   }
   const std::vector<std::string> slots = Slots(table);
