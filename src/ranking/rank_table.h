@@ -46,8 +46,8 @@ struct RankSlot {
 // Whenever a slot is read, the compared slots are in non-increasing order, and
 // among equal values the earlier arrival stays above: a later candidate never
 // passes an equal one, and values of 0 or below never enter a place. The
-// insertion slot then holds the entry that ranks next below the last place
-// (or an earlier one: nothing prints it).
+// insertion slot then holds an entry that dropped out of the places, or the
+// one a candidate sinking below it left there: nothing prints it.
 class RankTable {
  public:
   // topCount is the configured top count, above 0 and at most 50, fraction kept
@@ -120,6 +120,8 @@ class RankTable {
         Merge();
       }
     } else if (sinks_ && read < below_.value) {
+      // The batch first, so that what the sinking candidate passes is what
+      // inserting every candidate at once would have left in the insertion slot.
       Merge();
       fill(entries_[static_cast<std::size_t>(insertion_.entry)]);
       insertion_.value = read;
