@@ -24,7 +24,7 @@ constexpr std::size_t kNameRoom = 32;
 // now). The larger the batch, the fewer walks: a batch of 64 took 11% more of
 // that run's instructions (1.88e9 instead of 1.70e9 with 1,000,000 records in
 // each file, top count 50), and the 256 entries it keeps for the texts of the
-// waiting candidates cost about 50 KiB a table.
+// waiting candidates cost about 60 KiB a table.
 constexpr std::size_t kDeferredRoom = 256;
 
 // Nearest whole number, halves going to the even neighbour (12.5 gives 12, 11.5
