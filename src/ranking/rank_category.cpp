@@ -99,8 +99,7 @@ void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToEx
                                                  record.lastTimeOn, record.lastDateOn);
 }
 
-void RankInfoFigures(RankTables& tables, const InfoUserRecord& record,
-                     const InfoFigures& figures) {
+void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures) {
   InfoUserRecord period = record;
   period.messagesRead = static_cast<float>(figures.messagesRead);
   period.messagesLeft = static_cast<float>(figures.messagesLeft);
