@@ -23,8 +23,10 @@ inline constexpr int kHungRunSeconds = 120;
 
 // Runs `input | podium arguments` in the BBS's directory with standard output a
 // pipe and standard error a file. `arguments` is shell text, quoted by the caller.
+// `launcher`, shell text too, goes before the program when it is not empty: a
+// command that runs podium as its child (faketime, for runs on other dates).
 BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input,
-                    const std::string& arguments = "");
+                    const std::string& arguments = "", const std::string& launcher = "");
 
 // The log's lines, without their line feeds.
 std::vector<std::string> Lines(const std::string& log);

@@ -1,0 +1,331 @@
+// Forty nights of a BBS whose callers call, upload, download and read and
+// leave messages every day (bbsgen --advance-day), each night followed by a
+// run of the real program on that date, its clock moved there by faketime. The
+// nights cross Mondays, a month's end and a year's end. Every night's week,
+// month and year bulletins are checked against figures this test adds up from
+// bbsgen's own daily increments: what each counter grew by since the first
+// run of the period, ranked by the all-time tables' rules.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bbsdata/record_layout.h"
+#include "support/batch_run.h"
+#include "support/bbs_directory.h"
+#include "support/period_bulletins.h"
+
+namespace podium {
+namespace {
+
+namespace chrono = std::chrono;
+namespace layout = podium::layout;
+using testing::BbsDirectory;
+using testing::Period;
+using testing::Place;
+
+constexpr int kTopCount = 10;  // bbsgen's podium.cfg
+constexpr int kDownloadBarLevel = 100;  // its SLtoEXC
+constexpr long kUsers = 300;
+const std::string kTools = PODIUM_TOOLS_DIR;
+
+// What one record's counters grew by.
+struct Growth {
+  double calls = 0, uploads = 0, downloads = 0, uploadBytes = 0, downloadBytes = 0;
+  double read = 0, left = 0;
+};
+
+// The fields of a USERS record the tables' rules and rows need.
+struct UserFacts {
+  std::string name;  // capitals, trailing blanks removed
+  bool deleted = false;
+  int level = 0;
+  std::string lastCall;  // "hh:mm On mm/dd/yy"
+};
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool Excluded(const std::string& name) {
+  // bbsgen's Exc lines: the SysOp, GUEST and three empty ones (blank names).
+  return name == "SAM SYSOP" || name == "GUEST" || name.empty();
+}
+
+std::vector<UserFacts> ReadUsers(const BbsDirectory& bbs) {
+  const std::string bytes = bbs.Read("USERS");
+  std::vector<UserFacts> users;
+  for (std::size_t at = 0; at + layout::kUsersRecordLength <= bytes.size();
+       at += layout::kUsersRecordLength) {
+    UserFacts user;
+    user.name = Trimmed(bytes.substr(at + layout::kNameOffset, layout::kNameWidth));
+    user.deleted = bytes[at + layout::kDeleteFlagOffset] == 'Y';
+    user.level = static_cast<unsigned char>(bytes[at + layout::kSecurityLevelOffset]);
+    const std::string date = bytes.substr(at + layout::kLastDateOnOffset, 6);
+    user.lastCall = bytes.substr(at + layout::kLastTimeOnOffset, 5) + " On " + date.substr(2, 2) +
+                    "/" + date.substr(4, 2) + "/" + date.substr(0, 2);
+    users.push_back(user);
+  }
+  return users;
+}
+
+std::vector<std::string> ReadInfoNames(const BbsDirectory& bbs) {
+  const std::string bytes = bbs.Read("USERS.INF");
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+  };
+  const std::size_t tpas = u16(layout::kTpaCountOffset);
+  const std::size_t length = u16(layout::kRecordLengthOffset);
+  std::vector<std::string> names;
+  for (std::size_t at = layout::kInfoHeaderLength + tpas * layout::kTpaSectionLength;
+       at + length <= bytes.size(); at += length) {
+    names.push_back(Trimmed(bytes.substr(at, layout::kInfoNameWidth)));
+  }
+  return names;
+}
+
+// One period's side of the test: what it asks, and what every record grew by
+// since the run that took its snapshot.
+struct PeriodModel {
+  Period period;
+  std::string option, bulletin, heading;
+  std::optional<chrono::year_month_day> snapshotPeriod;  // the period its snapshot is of
+  std::vector<Growth> users, info;
+  testing::FileStates files;  // its five bulletins as the last run that asked wrote them
+};
+
+std::vector<std::string> BulletinFiles(const std::string& path) {
+  return {path, path + ".0", path + ".1", path + ".2", path + ".3"};
+}
+
+// bbsgen --advance-day for `day`; every period's growth gains the day's.
+void AdvanceDay(const BbsDirectory& bbs, chrono::year_month_day day,
+                std::vector<PeriodModel>& periods) {
+  const std::string increments = bbs.path().string() + ".increments";
+  const std::string command = testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
+                              testing::ShellQuoted(bbs.path().string()) + " --seed 20 --advance-day " +
+                              testing::IsoDate(day) + " --increments " +
+                              testing::ShellQuoted(increments);
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(increments);
+  std::string line;
+  int changed = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string file;
+    std::size_t record = 0;
+    words >> file >> record;
+    Growth day;
+    if (file == "users") {
+      words >> day.calls >> day.uploads >> day.downloads >> day.uploadBytes >> day.downloadBytes;
+    } else {
+      ASSERT_EQ(file, "info") << line;
+      words >> day.read >> day.left;
+    }
+    ASSERT_TRUE(words && record >= 1 && record <= kUsers) << line;
+    ++changed;
+    for (PeriodModel& model : periods) {
+      Growth& grown = (file == "users" ? model.users : model.info)[record - 1];
+      grown.calls += day.calls;
+      grown.uploads += day.uploads;
+      grown.downloads += day.downloads;
+      grown.uploadBytes += day.uploadBytes;
+      grown.downloadBytes += day.downloadBytes;
+      grown.read += day.read;
+      grown.left += day.left;
+    }
+  }
+  EXPECT_GT(changed, 0) << "a day with no calls proves nothing";
+  std::remove(increments.c_str());
+}
+
+// The candidates of one statistic: every record that the all-time rules let
+// into its table, with what it grew by.
+template <typename Figure>
+std::vector<Place> UsersCandidates(const PeriodModel& model, const std::vector<UserFacts>& users,
+                                   Figure figure, bool downloads, bool withLastCall) {
+  std::vector<Place> candidates;
+  for (std::size_t k = 0; k < users.size(); ++k) {
+    const UserFacts& user = users[k];
+    if (user.deleted || Excluded(user.name) || (downloads && user.level >= kDownloadBarLevel)) {
+      continue;
+    }
+    candidates.push_back(
+        Place{figure(model.users[k]), withLastCall ? user.name + " " + user.lastCall : user.name});
+  }
+  return candidates;
+}
+
+template <typename Figure>
+std::vector<Place> InfoCandidates(const PeriodModel& model, const std::vector<std::string>& names,
+                                  Figure figure) {
+  std::vector<Place> candidates;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (!Excluded(names[k])) candidates.push_back(Place{figure(model.info[k]), names[k]});
+  }
+  return candidates;
+}
+
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  return lines;
+}
+
+void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
+                          chrono::year_month_day day, const std::string& night) {
+  const std::vector<UserFacts> users = ReadUsers(bbs);
+  const std::vector<std::string> infoNames = ReadInfoNames(bbs);
+  const std::string what = night + " " + model.option;
+  const std::string combined = bbs.Read(model.bulletin);
+  const std::vector<std::string> lines = CrLfLines(combined);
+  ASSERT_GE(lines.size(), 3u) << what;
+  // The date shows that the clock podium reads is the one faketime moved.
+  EXPECT_EQ(lines[2], "Top@X0E 10 @X0BCallers Ranked " + model.heading +
+                          " - Last Processed At 23:50 On " + testing::BulletinDate(day))
+      << what;
+  std::string topics[4];
+  for (int k = 0; k < 4; ++k) {
+    topics[k] = bbs.Read(model.bulletin + "." + std::to_string(k));
+    EXPECT_NE(combined.find(topics[k]), std::string::npos) << what << " table " << k;
+  }
+  const auto table0 = testing::ReadTwoColumnTable(topics[0], kTopCount);
+  const auto table1 = testing::ReadTwoColumnTable(topics[1], kTopCount);
+  const auto table2 = testing::ReadTwoColumnTable(topics[2], kTopCount);
+  const auto callers = testing::ReadCallersTable(topics[3], kTopCount);
+  testing::ExpectTopPlaces(
+      InfoCandidates(model, infoNames, [](const Growth& g) { return g.read; }), table0.left,
+      kTopCount, what + " messages read");
+  testing::ExpectTopPlaces(
+      InfoCandidates(model, infoNames, [](const Growth& g) { return g.left; }), table0.right,
+      kTopCount, what + " messages left");
+  testing::ExpectTopPlaces(
+      UsersCandidates(model, users, [](const Growth& g) { return g.uploadBytes; }, false, false),
+      table1.left, kTopCount, what + " bytes uploaded");
+  testing::ExpectTopPlaces(
+      UsersCandidates(model, users, [](const Growth& g) { return g.uploads; }, false, false),
+      table1.right, kTopCount, what + " uploads");
+  testing::ExpectTopPlaces(
+      UsersCandidates(model, users, [](const Growth& g) { return g.downloadBytes; }, true, false),
+      table2.left, kTopCount, what + " bytes downloaded");
+  testing::ExpectTopPlaces(
+      UsersCandidates(model, users, [](const Growth& g) { return g.downloads; }, true, false),
+      table2.right, kTopCount, what + " downloads");
+  testing::ExpectTopPlaces(
+      UsersCandidates(model, users, [](const Growth& g) { return g.calls; }, false, true), callers,
+      kTopCount, what + " callers");
+}
+
+TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
+  const std::string faketime = testing::FaketimeProgram();
+  if (faketime.empty()) {
+    GTEST_SKIP() << "faketime is not installed (Debian package faketime): the nights need it to "
+                    "move the clock podium reads";
+  }
+  testing::BbsOptions options;
+  options.users = kUsers;
+  BbsDirectory bbs(options);
+  std::vector<PeriodModel> periods = {
+      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}},
+      {Period::kMonth, "--month", "MONTH.BLT", "This Month", {}, {}, {}, {}},
+      {Period::kYear, "--year", "YEAR.BLT", "This Year", {}, {}, {}, {}},
+  };
+  for (PeriodModel& model : periods) {
+    model.users.resize(kUsers);
+    model.info.resize(kUsers);
+  }
+  // Saturday 5 December 2026 to Wednesday 13 January 2027.
+  const chrono::sys_days first{chrono::year{2026} / chrono::December / 5};
+  bool barredLevelGrew = false;
+  int snapshotNights = 0;
+  for (int night = 0; night < 40; ++night) {
+    const chrono::year_month_day day{first + chrono::days{night}};
+    const std::string name = "night " + std::to_string(night + 1) + " (" + testing::IsoDate(day) + ")";
+    SCOPED_TRACE(name);
+    if (night == 15) {
+      // The SysOp deletes the month's busiest caller: the users-file tables
+      // drop the record from then on, the message tables keep it.
+      std::size_t busiest = 1;
+      for (std::size_t k = 1; k < kUsers; ++k) {
+        if (periods[1].users[k].calls > periods[1].users[busiest].calls) busiest = k;
+      }
+      ASSERT_GT(periods[1].users[busiest].calls, 0);
+      std::fstream users(bbs.path() / "USERS", std::ios::binary | std::ios::in | std::ios::out);
+      users.seekp(static_cast<std::streamoff>(busiest * layout::kUsersRecordLength +
+                                              layout::kDeleteFlagOffset));
+      users.put('Y');
+      users.close();
+      ASSERT_TRUE(users) << "cannot delete a user";
+    }
+    AdvanceDay(bbs, day, periods);
+    if (HasFatalFailure()) return;
+
+    // The year is not asked every third night (the 1st of January among
+    // them): its snapshot then stays as it is, and the year's first run is the
+    // 2nd's.
+    std::string arguments;
+    bool snapshotTonight = false;
+    std::vector<bool> asked(periods.size());
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+      PeriodModel& model = periods[p];
+      asked[p] = !(model.period == Period::kYear && night % 3 == 0 && night > 0);
+      if (!asked[p]) continue;
+      arguments += " " + model.option + " " + model.bulletin;
+      const chrono::year_month_day start = testing::PeriodStart(model.period, day);
+      if (model.snapshotPeriod != start) {
+        // Tonight's run takes the period's snapshot: its tables are empty.
+        model.snapshotPeriod = start;
+        model.users.assign(kUsers, Growth{});
+        model.info.assign(kUsers, Growth{});
+        snapshotTonight = true;
+      }
+    }
+    snapshotNights += snapshotTonight ? 1 : 0;
+    const testing::FileStates historyBefore = bbs.States({"podium.hist"});
+    const testing::BatchRun run = testing::RunInBatch(
+        bbs, "yes", arguments, testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
+    ASSERT_EQ(run.status, 0) << run.log << run.errors;
+
+    const testing::FileStates historyAfter = bbs.States({"podium.hist"});
+    ASSERT_EQ(historyAfter.size(), 1u) << "no podium.hist in the working directory";
+    if (!snapshotTonight) {
+      testing::ExpectUnchanged(historyBefore, historyAfter);
+    } else if (!historyBefore.empty()) {
+      EXPECT_NE(historyBefore.begin()->second.bytes, historyAfter.begin()->second.bytes);
+    }
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+      PeriodModel& model = periods[p];
+      if (!asked[p]) {
+        testing::ExpectUnchanged(model.files, bbs.States(BulletinFiles(model.bulletin)));
+        continue;
+      }
+      CheckPeriodBulletins(bbs, model, day, name);
+      model.files = bbs.States(BulletinFiles(model.bulletin));
+      const std::vector<UserFacts> users = ReadUsers(bbs);
+      for (std::size_t k = 0; k < users.size(); ++k) {
+        barredLevelGrew |= users[k].level >= kDownloadBarLevel && model.users[k].downloads > 0;
+      }
+    }
+    // The all-time bulletin is dated by the same clock.
+    const std::vector<std::string> allTime = CrLfLines(bbs.Read("PODIUM.BLT"));
+    ASSERT_GE(allTime.size(), 3u);
+    EXPECT_EQ(allTime[2], "Top@X0E 10 @X0BCallers Ranked - Last Processed At 23:50 On " +
+                              testing::BulletinDate(day));
+  }
+  // The first night, four Mondays and a 1st of the month (the 1st of January
+  // for the week and the month, the 2nd for the year).
+  EXPECT_EQ(snapshotNights, 1 + 6 + 1 + 1);
+  EXPECT_TRUE(barredLevelGrew) << "no user at or above SLtoEXC downloaded: the level rule went untried";
+}
+
+}  // namespace
+}  // namespace podium
