@@ -152,10 +152,10 @@ std::vector<std::string> Differences(const std::map<std::string, std::string>& g
 // says: the week's growth since Monday when the killed run's history is in
 // place, or, when the old one is, the week's first night (empty places).
 TEST(ProgramHistoryFaults, KilledSnapshotNightLeavesEachFileWholeAndTheNextRunFollowsItsHistory) {
-  const std::string faketime = testing::FaketimeProgram();
+  const std::string faketime = testing::FaketimeLibrary();
   if (faketime.empty()) {
-    GTEST_SKIP() << "faketime is not installed (Debian package faketime): the nights need it to "
-                    "move the clock podium reads";
+    GTEST_SKIP() << "libfaketime is not installed (Debian package faketime): the nights need it "
+                    "to move the clock podium reads";
   }
   testing::BbsOptions options;
   options.users = 60000;

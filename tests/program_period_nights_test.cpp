@@ -226,10 +226,10 @@ void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
 }
 
 TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
-  const std::string faketime = testing::FaketimeProgram();
+  const std::string faketime = testing::FaketimeLibrary();
   if (faketime.empty()) {
-    GTEST_SKIP() << "faketime is not installed (Debian package faketime): the nights need it to "
-                    "move the clock podium reads";
+    GTEST_SKIP() << "libfaketime is not installed (Debian package faketime): the nights need it "
+                    "to move the clock podium reads";
   }
   testing::BbsOptions options;
   options.users = kUsers;

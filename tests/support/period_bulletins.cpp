@@ -5,33 +5,35 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace podium::testing {
 
 namespace chrono = std::chrono;
+namespace fs = std::filesystem;
 
-std::string FaketimeProgram() {
-  FILE* pipe = ::popen("command -v faketime 2>/dev/null", "r");
-  if (pipe == nullptr) {
-    return "";
+std::string FaketimeLibrary() {
+  std::vector<fs::path> places = {"/usr/lib/faketime", "/usr/lib64/faketime",
+                                  "/usr/local/lib/faketime"};
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/usr/lib", error)) {
+    places.push_back(entry.path() / "faketime");  // Debian's multiarch directories
   }
-  std::string path;
-  char buffer[512];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    path.append(buffer, got);
+  for (const fs::path& place : places) {
+    if (fs::is_regular_file(place / "libfaketime.so.1", error)) {
+      return (place / "libfaketime.so.1").string();
+    }
   }
-  ::pclose(pipe);
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  return path;
+  return "";
 }
 
-std::string FakedClockLauncher(const std::string& faketime, const std::string& when) {
+std::string FakedClockLauncher(const std::string& library, const std::string& when) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
   asanOptions += "verify_asan_link_order=0";
-  return "env DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=" + ShellQuoted(asanOptions) + " " +
-         ShellQuoted(faketime) + " " + ShellQuoted(when);
+  return "env LD_PRELOAD=" + ShellQuoted(library) + " FAKETIME=" + ShellQuoted("@" + when) +
+         " DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=" + ShellQuoted(asanOptions);
 }
 
 chrono::year_month_day PeriodStart(Period period, chrono::year_month_day day) {

@@ -13,14 +13,18 @@
 
 namespace podium::testing {
 
-// The faketime program on PATH, or empty when it is not installed.
-std::string FaketimeProgram();
+// The faketime library (Debian's faketime package installs it), or empty when
+// it is not installed.
+std::string FaketimeLibrary();
 
-// Shell text for RunInBatch's launcher that runs podium with its clock started
-// at `when` ("yyyy-mm-dd hh:mm:ss", local time). The monotonic clock is left
+// Shell text for RunInBatch's launcher that runs podium with the faketime
+// library preloaded, its clock started at `when` ("yyyy-mm-dd hh:mm:ss", local
+// time) and going on from there. The library is preloaded straight into
+// podium, not through the faketime program, which forks and keeps shared
+// memory that a killed run would leave behind. The monotonic clock is left
 // alone and ASan is told not to mind the preloaded library, so a sanitized
 // build runs under it too.
-std::string FakedClockLauncher(const std::string& faketime, const std::string& when);
+std::string FakedClockLauncher(const std::string& library, const std::string& when);
 
 enum class Period { kWeek, kMonth, kYear };
 // The day the period around `day` began: its Monday, its 1st, its January 1st.
