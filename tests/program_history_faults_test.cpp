@@ -54,7 +54,8 @@ struct BadHistory {
 
 const BadHistory kBadHistories[] = {
     {"cut inside its header", [](const std::string& good) { return good.substr(0, 40); }},
-    {"cut inside its records", [](const std::string& good) { return good.substr(0, good.size() - 7); }},
+    {"cut inside its records",
+     [](const std::string& good) { return good.substr(0, good.size() - 7); }},
     {"one byte too long", [](const std::string& good) { return good + '\0'; }},
     {"of format version 2",
      [](const std::string& good) {
@@ -63,7 +64,8 @@ const BadHistory kBadHistories[] = {
        other[17] = 0;
        return other;
      }},
-    {"not a history file", [](const std::string&) { return std::string("USERS\r\nnot a history\r\n"); }},
+    {"not a history file",
+     [](const std::string&) { return std::string("USERS\r\nnot a history\r\n"); }},
     {"empty", [](const std::string&) { return std::string(); }},
 };
 
@@ -76,7 +78,8 @@ TEST(ProgramHistoryFaults, UnusableHistoryEndsWith75AndPublishesNothing) {
     const std::string good = bbs.Read("podium.hist");
     ASSERT_GT(good.size(), 64u);
     bbs.Write("podium.hist", bad.make(good));
-    for (const std::string& name : EveryBulletin()) bbs.Write(name, "previous run's " + name + "\r\n");
+    for (const std::string& name : EveryBulletin())
+      bbs.Write(name, "previous run's " + name + "\r\n");
     ASSERT_EQ(std::system((Advance(bbs, "2026-12-24") + " >/dev/null").c_str()), 0);
     const FileStates before = bbs.AllStates();
     const std::vector<std::string> entries = bbs.AllEntries();
@@ -104,7 +107,8 @@ TEST(ProgramHistoryFaults, UnusableHistoryEndsWith75AndPublishesNothing) {
 
 TEST(ProgramHistoryFaults, HistoryInAMissingDirectoryEndsWith76AndPublishesNothing) {
   BbsDirectory bbs;
-  for (const std::string& name : EveryBulletin()) bbs.Write(name, "previous run's " + name + "\r\n");
+  for (const std::string& name : EveryBulletin())
+    bbs.Write(name, "previous run's " + name + "\r\n");
   const FileStates before = bbs.AllStates();
   const std::vector<std::string> entries = bbs.AllEntries();
   for (const std::string history : {"--history NODIR/podium.hist", "--history=NODIR/podium.hist"}) {

@@ -29,7 +29,7 @@ using testing::BbsDirectory;
 using testing::Period;
 using testing::Place;
 
-constexpr int kTopCount = 10;  // bbsgen's podium.cfg
+constexpr int kTopCount = 10;           // bbsgen's podium.cfg
 constexpr int kDownloadBarLevel = 100;  // its SLtoEXC
 constexpr long kUsers = 300;
 const std::string kTools = PODIUM_TOOLS_DIR;
@@ -109,9 +109,9 @@ void AdvanceDay(const BbsDirectory& bbs, chrono::year_month_day day,
                 std::vector<PeriodModel>& periods) {
   const std::string increments = bbs.path().string() + ".increments";
   const std::string command = testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
-                              testing::ShellQuoted(bbs.path().string()) + " --seed 20 --advance-day " +
-                              testing::IsoDate(day) + " --increments " +
-                              testing::ShellQuoted(increments);
+                              testing::ShellQuoted(bbs.path().string()) +
+                              " --seed 20 --advance-day " + testing::IsoDate(day) +
+                              " --increments " + testing::ShellQuoted(increments);
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(increments);
   std::string line;
@@ -202,27 +202,29 @@ void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
   const auto table1 = testing::ReadTwoColumnTable(topics[1], kTopCount);
   const auto table2 = testing::ReadTwoColumnTable(topics[2], kTopCount);
   const auto callers = testing::ReadCallersTable(topics[3], kTopCount);
+  testing::ExpectTopPlaces(InfoCandidates(model, infoNames, [](const Growth& g) { return g.read; }),
+                           table0.left, kTopCount, what + " messages read");
+  testing::ExpectTopPlaces(InfoCandidates(model, infoNames, [](const Growth& g) { return g.left; }),
+                           table0.right, kTopCount, what + " messages left");
   testing::ExpectTopPlaces(
-      InfoCandidates(model, infoNames, [](const Growth& g) { return g.read; }), table0.left,
-      kTopCount, what + " messages read");
-  testing::ExpectTopPlaces(
-      InfoCandidates(model, infoNames, [](const Growth& g) { return g.left; }), table0.right,
-      kTopCount, what + " messages left");
-  testing::ExpectTopPlaces(
-      UsersCandidates(model, users, [](const Growth& g) { return g.uploadBytes; }, false, false),
+      UsersCandidates(
+          model, users, [](const Growth& g) { return g.uploadBytes; }, false, false),
       table1.left, kTopCount, what + " bytes uploaded");
   testing::ExpectTopPlaces(
-      UsersCandidates(model, users, [](const Growth& g) { return g.uploads; }, false, false),
+      UsersCandidates(
+          model, users, [](const Growth& g) { return g.uploads; }, false, false),
       table1.right, kTopCount, what + " uploads");
   testing::ExpectTopPlaces(
-      UsersCandidates(model, users, [](const Growth& g) { return g.downloadBytes; }, true, false),
+      UsersCandidates(
+          model, users, [](const Growth& g) { return g.downloadBytes; }, true, false),
       table2.left, kTopCount, what + " bytes downloaded");
   testing::ExpectTopPlaces(
-      UsersCandidates(model, users, [](const Growth& g) { return g.downloads; }, true, false),
+      UsersCandidates(
+          model, users, [](const Growth& g) { return g.downloads; }, true, false),
       table2.right, kTopCount, what + " downloads");
-  testing::ExpectTopPlaces(
-      UsersCandidates(model, users, [](const Growth& g) { return g.calls; }, false, true), callers,
-      kTopCount, what + " callers");
+  testing::ExpectTopPlaces(UsersCandidates(
+                               model, users, [](const Growth& g) { return g.calls; }, false, true),
+                           callers, kTopCount, what + " callers");
 }
 
 TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
@@ -249,7 +251,8 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   int snapshotNights = 0;
   for (int night = 0; night < 40; ++night) {
     const chrono::year_month_day day{first + chrono::days{night}};
-    const std::string name = "night " + std::to_string(night + 1) + " (" + testing::IsoDate(day) + ")";
+    const std::string name =
+        "night " + std::to_string(night + 1) + " (" + testing::IsoDate(day) + ")";
     SCOPED_TRACE(name);
     if (night == 15) {
       // The SysOp deletes the month's busiest caller: the users-file tables
@@ -292,7 +295,8 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
     snapshotNights += snapshotTonight ? 1 : 0;
     const testing::FileStates historyBefore = bbs.States({"podium.hist"});
     const testing::BatchRun run = testing::RunInBatch(
-        bbs, "yes", arguments, testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
+        bbs, "yes", arguments,
+        testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
     ASSERT_EQ(run.status, 0) << run.log << run.errors;
 
     const testing::FileStates historyAfter = bbs.States({"podium.hist"});
@@ -324,7 +328,8 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   // The first night, four Mondays and a 1st of the month (the 1st of January
   // for the week and the month, the 2nd for the year).
   EXPECT_EQ(snapshotNights, 1 + 6 + 1 + 1);
-  EXPECT_TRUE(barredLevelGrew) << "no user at or above SLtoEXC downloaded: the level rule went untried";
+  EXPECT_TRUE(barredLevelGrew)
+      << "no user at or above SLtoEXC downloaded: the level rule went untried";
 }
 
 }  // namespace

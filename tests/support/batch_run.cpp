@@ -10,16 +10,16 @@
 
 namespace podium::testing {
 
-BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input,
-                    const std::string& arguments, const std::string& launcher) {
+BatchRun RunInBatch(const BbsDirectory& bbs, const std::string& input, const std::string& arguments,
+                    const std::string& launcher) {
   // Standard error goes to a file beside the BBS's directory, not in it, so the
   // tests that compare the directory's entries see only what podium made.
   const std::filesystem::path errorFile = bbs.path().string() + ".stderr";
   // `timeout` turns a hang into a failed test instead of a stuck suite.
   const std::string command = "cd " + ShellQuoted(bbs.path().string()) + " && " + input +
                               " | timeout -k 5 " + std::to_string(kHungRunSeconds) + " " +
-                              launcher + " " + ShellQuoted(PODIUM_BINARY) + " " + arguments + " 2>" +
-                              ShellQuoted(errorFile.string());
+                              launcher + " " + ShellQuoted(PODIUM_BINARY) + " " + arguments +
+                              " 2>" + ShellQuoted(errorFile.string());
   BatchRun run;
   const auto start = std::chrono::steady_clock::now();
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -12,7 +12,7 @@
 namespace podium::testing {
 
 struct BatchRun {
-  int status = -1;  // the exit status; -1 when podium died of a signal or was not run
+  int status = -1;     // the exit status; -1 when podium died of a signal or was not run
   std::string log;     // standard output: the screens as plain lines
   std::string errors;  // standard error: the diagnostic lines
   std::chrono::duration<double> took{};

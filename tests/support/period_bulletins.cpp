@@ -121,7 +121,8 @@ Place Half(const std::string& row, std::size_t at, std::size_t width, bool last,
     ADD_FAILURE() << where << ": no value in \"" << row << "\"";
     return {};
   }
-  const std::string rest = row.substr(std::min(row.size(), at + width), last ? std::string::npos : 27);
+  const std::string rest =
+      row.substr(std::min(row.size(), at + width), last ? std::string::npos : 27);
   if (*value == 0) {
     EXPECT_EQ(rest, kEmptyName) << where << ": \"" << row << "\"";
     return {};
@@ -169,8 +170,8 @@ std::vector<Place> ReadCallersTable(const std::string& bytes, int topCount) {
       ADD_FAILURE() << where << " is not a callers row";
       continue;
     }
-    places.push_back(Place{*value, Capitals(Trimmed(row.substr(21, 25))) + " " +
-                                       row.substr(51, 5) + " On " + row.substr(60, 8)});
+    places.push_back(Place{*value, Capitals(Trimmed(row.substr(21, 25))) + " " + row.substr(51, 5) +
+                                       " On " + row.substr(60, 8)});
   }
   return places;
 }
@@ -192,9 +193,8 @@ void ExpectTopPlaces(const std::vector<Place>& candidates, const std::vector<Pla
     }
     EXPECT_EQ(got.value, values[place]) << where << " (" << got.label << ")";
     auto [first, last] = pool.equal_range(got.value);
-    const auto match = std::find_if(first, last, [&](const auto& entry) {
-      return entry.second == got.label;
-    });
+    const auto match =
+        std::find_if(first, last, [&](const auto& entry) { return entry.second == got.label; });
     if (match == last) {
       ADD_FAILURE() << where << ": " << got.label << " with " << got.value
                     << " is no user's figure";
