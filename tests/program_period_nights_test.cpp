@@ -325,9 +325,34 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
     EXPECT_EQ(allTime[2], "Top@X0E 10 @X0BCallers Ranked - Last Processed At 23:50 On " +
                               testing::BulletinDate(day));
   }
-  // The first night, four Mondays and a 1st of the month (the 1st of January
-  // for the week and the month, the 2nd for the year).
+  // The first night, six Mondays, the 1st of January (the month) and the 2nd
+  // (the year, not asked on the 1st).
   EXPECT_EQ(snapshotNights, 1 + 6 + 1 + 1);
+
+  // The clock set back to the Sunday before the last Monday, the BBS as it
+  // was: the week's snapshot is dated after today, so the week begins again,
+  // with a warning; the month's and the year's, older than today, stay.
+  const chrono::year_month_day setBack = chrono::year{2027} / chrono::January / 10;
+  periods[0].users.assign(kUsers, Growth{});
+  periods[0].info.assign(kUsers, Growth{});
+  const testing::FileStates historyBefore = bbs.States({"podium.hist"});
+  const testing::BatchRun run = testing::RunInBatch(
+      bbs, "yes", "--week WEEK.BLT --month MONTH.BLT --year YEAR.BLT",
+      testing::FakedClockLauncher(faketime, testing::IsoDate(setBack) + " 23:50:00"));
+  ASSERT_EQ(run.status, 0) << run.log << run.errors;
+  std::vector<std::string> warnings;
+  for (const std::string& line : testing::Lines(run.errors)) {
+    if (line.find("warning") != std::string::npos) warnings.push_back(line);
+  }
+  ASSERT_EQ(warnings.size(), 1u) << run.errors;
+  EXPECT_NE(warnings[0].find("week"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("podium.hist"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(historyBefore.at("podium.hist").bytes != bbs.Read("podium.hist"))
+      << "the week's new snapshot is not in the history";
+  for (const PeriodModel& model : periods) {
+    CheckPeriodBulletins(bbs, model, setBack, "the clock set back");
+  }
+  EXPECT_EQ(bbs.Read("WEEK.BLT.3"), "") << "the week's first night has callers";
   EXPECT_TRUE(barredLevelGrew)
       << "no user at or above SLtoEXC downloaded: the level rule went untried";
 }
