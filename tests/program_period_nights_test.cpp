@@ -128,7 +128,7 @@ void AdvanceDay(const BbsDirectory& bbs, chrono::year_month_day day,
       ASSERT_EQ(file, "info") << line;
       words >> day.read >> day.left;
     }
-    ASSERT_TRUE(words && record >= 1 && record <= kUsers) << line;
+    ASSERT_TRUE(words && record >= 1 && record <= periods.front().users.size()) << line;
     ++changed;
     for (PeriodModel& model : periods) {
       Growth& grown = (file == "users" ? model.users : model.info)[record - 1];
@@ -227,6 +227,106 @@ void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
                            callers, kTopCount, what + " callers");
 }
 
+std::uint16_t LoadU16(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+void StoreLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+std::size_t InfoRecordsStart(const std::string& info) {
+  return layout::kInfoHeaderLength +
+         LoadU16(info, layout::kTpaCountOffset) * layout::kTpaSectionLength;
+}
+
+// The SysOp resets the upload counters of the month's busiest uploader whose
+// count is at least 100, and the messages read of the month's busiest reader
+// with at least 1,000: what they show after stays below their snapshot values,
+// so from then on every period counts their present values, and they leave the
+// places they held.
+void ResetCounters(const BbsDirectory& bbs, std::vector<PeriodModel>& periods) {
+  std::string users = bbs.Read("USERS");
+  const std::vector<Growth>& month = periods[1].users;
+  std::size_t uploader = 0;
+  for (std::size_t k = 1; (k + 1) * layout::kUsersRecordLength <= users.size(); ++k) {
+    if (LoadU16(users, k * 400 + layout::kUploadsOffset) >= 100 &&
+        (uploader == 0 || month[k].uploads > month[uploader].uploads)) {
+      uploader = k;
+    }
+  }
+  ASSERT_GT(month[uploader].uploads, 0) << "no uploader to reset";
+  StoreLittleEndian(users, uploader * 400 + layout::kUploadsOffset, 0, 2);
+  StoreLittleEndian(users, uploader * 400 + layout::kUploadBytesOffset, 0, 4);  // MBF zero
+  StoreLittleEndian(users, uploader * 400 + layout::kUploadBytesOffset + 4, 0, 4);
+  bbs.Write("USERS", users);
+
+  std::string info = bbs.Read("USERS.INF");
+  const std::size_t first = InfoRecordsStart(info);
+  const std::size_t length = LoadU16(info, layout::kRecordLengthOffset);
+  const auto read = [&](std::size_t k) {
+    const std::size_t at = first + k * length + layout::kMessagesReadOffset;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(info[at])) |
+           static_cast<std::uint32_t>(LoadU16(info, at + 1)) << 8;  // below 2^24 here
+  };
+  std::size_t reader = 0;
+  for (std::size_t k = 1; first + (k + 1) * length <= info.size(); ++k) {
+    if (read(k) >= 1000 &&
+        (reader == 0 || periods[1].info[k].read > periods[1].info[reader].read)) {
+      reader = k;
+    }
+  }
+  ASSERT_GT(periods[1].info[reader].read, 0) << "no reader to reset";
+  StoreLittleEndian(info, first + reader * length + layout::kMessagesReadOffset, 0, 4);
+  bbs.Write("USERS.INF", info);
+  for (PeriodModel& model : periods) {
+    model.users[uploader].uploads = 0;
+    model.users[uploader].uploadBytes = 0;
+    model.info[reader].read = 0;
+  }
+}
+
+// A newcomer joins with counters of his own (brought over from another BBS,
+// say): he is in no snapshot yet, so each period counts all of them.
+void AddNewcomer(const BbsDirectory& bbs, std::vector<PeriodModel>& periods) {
+  std::string users = bbs.Read("USERS");
+  std::string record = users.substr(400, 400);
+  const std::string name = "NEWCOMER NUMBER ONE";
+  record.replace(layout::kNameOffset, layout::kNameWidth,
+                 name + std::string(layout::kNameWidth - name.size(), ' '));
+  record[layout::kDeleteFlagOffset] = 'N';
+  record[layout::kSecurityLevelOffset] = 20;
+  StoreLittleEndian(record, layout::kTimesOnOffset, 250, 2);
+  StoreLittleEndian(record, layout::kUploadsOffset, 70, 2);
+  StoreLittleEndian(record, layout::kDownloadsOffset, 90, 2);
+  StoreLittleEndian(record, layout::kUploadBytesOffset, 0, 4);
+  StoreLittleEndian(record, layout::kUploadBytesOffset + 4, 0, 4);
+  StoreLittleEndian(record, layout::kDownloadBytesOffset, 0, 4);
+  StoreLittleEndian(record, layout::kDownloadBytesOffset + 4, 0, 4);
+  bbs.Write("USERS", users + record);
+
+  std::string info = bbs.Read("USERS.INF");
+  const std::size_t first = InfoRecordsStart(info);
+  const std::size_t length = LoadU16(info, layout::kRecordLengthOffset);
+  ASSERT_EQ((info.size() - first) % length, 0u);
+  std::string entry = info.substr(first + length, length);
+  entry.replace(layout::kInfoNameOffset, layout::kInfoNameWidth,
+                name + std::string(layout::kInfoNameWidth - name.size(), ' '));
+  StoreLittleEndian(entry, layout::kMessagesReadOffset, 800, 4);
+  StoreLittleEndian(entry, layout::kMessagesLeftOffset, 60, 4);
+  bbs.Write("USERS.INF", info + entry);
+  for (PeriodModel& model : periods) {
+    Growth whole;
+    whole.calls = 250;
+    whole.uploads = 70;
+    whole.downloads = 90;
+    whole.read = 800;
+    whole.left = 60;
+    model.users.push_back(whole);
+    model.info.push_back(whole);
+  }
+}
+
 TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   const std::string faketime = testing::FaketimeLibrary();
   if (faketime.empty()) {
@@ -269,6 +369,9 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       users.close();
       ASSERT_TRUE(users) << "cannot delete a user";
     }
+    if (night == 20) AddNewcomer(bbs, periods);
+    if (night == 25) ResetCounters(bbs, periods);
+    if (HasFatalFailure()) return;
     AdvanceDay(bbs, day, periods);
     if (HasFatalFailure()) return;
 
@@ -287,8 +390,8 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       if (model.snapshotPeriod != start) {
         // Tonight's run takes the period's snapshot: its tables are empty.
         model.snapshotPeriod = start;
-        model.users.assign(kUsers, Growth{});
-        model.info.assign(kUsers, Growth{});
+        model.users.assign(model.users.size(), Growth{});
+        model.info.assign(model.info.size(), Growth{});
         snapshotTonight = true;
       }
     }
@@ -333,8 +436,8 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   // was: the week's snapshot is dated after today, so the week begins again,
   // with a warning; the month's and the year's, older than today, stay.
   const chrono::year_month_day setBack = chrono::year{2027} / chrono::January / 10;
-  periods[0].users.assign(kUsers, Growth{});
-  periods[0].info.assign(kUsers, Growth{});
+  periods[0].users.assign(periods[0].users.size(), Growth{});
+  periods[0].info.assign(periods[0].info.size(), Growth{});
   const testing::FileStates historyBefore = bbs.States({"podium.hist"});
   const testing::BatchRun run = testing::RunInBatch(
       bbs, "yes", "--week WEEK.BLT --month MONTH.BLT --year YEAR.BLT",
