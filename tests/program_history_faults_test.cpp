@@ -129,14 +129,9 @@ std::map<std::string, std::string> Contents(const BbsDirectory& bbs) {
   return files;
 }
 
-// A dead run's temporary or kept old copy of the history: the next run that
-// rewrites the history removes it (DISABLED_DeadRunsHistoryCopiesGoWithTheNextRun
-// below shows the nights that do not).
-bool IsHistoryLeftover(const std::string& name) { return name.starts_with(".podium.hist.podium-"); }
-
 // The names of the files that `got` lacks, has more of, or holds other bytes
 // in than `want`: a difference named, never printed byte by byte. A dead run's
-// copies of the history are left out.
+// copy left over counts too: the next run must have removed it.
 std::vector<std::string> Differences(const std::map<std::string, std::string>& got,
                                      const std::map<std::string, std::string>& want) {
   std::vector<std::string> names;
@@ -149,7 +144,7 @@ std::vector<std::string> Differences(const std::map<std::string, std::string>& g
     }
   }
   for (const auto& [name, bytes] : got) {
-    if (!want.contains(name) && !IsHistoryLeftover(name)) names.push_back(name + " left over");
+    if (!want.contains(name)) names.push_back(name + " left over");
   }
   return names;
 }
@@ -240,9 +235,7 @@ TEST(ProgramHistoryFaults, KilledSnapshotNightLeavesEachFileWholeAndTheNextRunFo
 // 88 MB at a million users); one killed earlier may leave the new one's
 // temporary. Dead runs' copies beside the bulletins go with the next run; those
 // beside the history must too, also on the nights that only read it.
-// Disabled while such a night leaves them: it removes them only when it
-// rewrites the history, at the next period's start.
-TEST(ProgramHistoryFaults, DISABLED_DeadRunsHistoryCopiesGoWithTheNextRun) {
+TEST(ProgramHistoryFaults, DeadRunsHistoryCopiesGoWithTheNextRun) {
   BbsDirectory bbs;
   ASSERT_EQ(RunInBatch(bbs, "yes", kPeriods).status, 0);
   const std::string history = bbs.Read("podium.hist");
@@ -250,6 +243,10 @@ TEST(ProgramHistoryFaults, DISABLED_DeadRunsHistoryCopiesGoWithTheNextRun) {
   bbs.Write(".podium.hist.podium-old-AbC123", history);
   bbs.Write(".podium.hist.podium-new-DeF456", history.substr(0, 100));
   bbs.Write(".PODIUM.BLT.podium-old-AbC123", bbs.Read("PODIUM.BLT"));
+  // A check writes nothing, and removes nothing either.
+  const std::vector<std::string> before = bbs.FileNames();
+  ASSERT_EQ(RunInBatch(bbs, "true", "--check " + kPeriods).status, 0);
+  EXPECT_EQ(bbs.FileNames(), before);
   const BatchRun run = RunInBatch(bbs, "yes", kPeriods);  // the same day: no snapshot
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(bbs.Read("podium.hist"), history);

@@ -24,6 +24,7 @@ class CountingFileSystem : public FileSystem {
     auto file = memory.OpenReadIfExists(path);
     return file ? std::make_unique<Counted>(std::move(file), reads) : nullptr;
   }
+  void TidyDeadRunCopies(const std::string& path) override { memory.TidyDeadRunCopies(path); }
   std::string TestNoWriters(const std::string& path) override { return memory.TestNoWriters(path); }
   void TestWritable(const std::string& path) override { memory.TestWritable(path); }
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override {
@@ -92,6 +93,7 @@ class ComputedFileSystem : public FileSystem {
   std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) override {
     return OpenRead(path);
   }
+  void TidyDeadRunCopies(const std::string&) override {}
   std::string TestNoWriters(const std::string& path) override {
     OpenRead(path);
     return {};

@@ -106,6 +106,13 @@ class FileSystem {
   // nothing (no failure) when the path names no file in a directory that
   // exists. A missing directory is 76 and every other failure as OpenRead.
   virtual std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) = 0;
+  // What dead runs' replacements of `path` left beside it, tidied as
+  // BeginReplace tidies it first: a kept old copy whose file is gone goes back,
+  // every other copy nobody holds is removed. For a file the run keeps itself
+  // on a night that only reads it, so a killed run's copy does not stay until
+  // the next night that replaces the file. Nothing else is changed; a path the
+  // output rules refuse fails as IdentifyOutput does.
+  virtual void TidyDeadRunCopies(const std::string& path) = 0;
   // The all-nodes-down test: fails with 70 when another process has the file
   // open for writing or holds a write lock on it; releases everything at once.
   // Other open failures as OpenRead. Returns "" when the whole test was made,

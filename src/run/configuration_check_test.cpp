@@ -110,6 +110,7 @@ TEST_F(ConfigurationCheckTest, WithAPeriodTheHistoryIsReadThroughAndThePeriodFil
   periods.bulletins[0] = "WEEK.BLT";
   const CheckReport none = CheckConfiguration(files, periods);
   EXPECT_EQ(none.status, 0);
+  EXPECT_TRUE(files.tidied.empty());  // a check removes nothing
   EXPECT_EQ(LineFor(none, "History (--history)"),
             "History (--history): \"podium.hist\": OK, none yet: the next run takes each period's "
             "first snapshot");

@@ -69,6 +69,9 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
                        const CalendarDate& today,
                        const std::function<void(const std::string&)>& warn)
     : options_(options), slToExc_(settings.slToExc), excludedNames_(settings) {
+  // First, so that a kept old history a killed run had set aside is back
+  // before it is read, and a dead run's copy goes on a night that only reads.
+  files.TidyDeadRunCopies(options_.history);
   found_ = OpenHistoryIfExists(files, options_.history);
   std::array<bool, kPeriodCount> asked{};
   for (std::size_t p = 0; p < kPeriodCount; ++p) {

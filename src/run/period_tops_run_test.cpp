@@ -227,8 +227,11 @@ TEST_F(PeriodTopsRunTest, AFirstNightShowsEmptyPlacesAndOnlyASnapshotNightRewrit
 
   Grow(1);
   platform.files.commits.clear();
+  platform.files.tidied.clear();
   ASSERT_EQ(RunNight({2027, 3, 11}, {1}), 0);
   EXPECT_EQ(platform.files.files.at("podium.hist"), history);
+  // A night that only reads the history still clears dead runs' copies of it.
+  EXPECT_EQ(platform.files.tidied, (std::map<std::string, int>{{"podium.hist", 1}}));
   EXPECT_EQ(std::count(platform.files.commits.begin(), platform.files.commits.end(), "podium.hist"),
             0);
   EXPECT_EQ(platform.diagnostics.lines.size(), 1u);
@@ -265,6 +268,7 @@ TEST_F(PeriodTopsRunTest, ARunWithoutPeriodsTouchesNoHistory) {
   for (const auto& open : platform.files.opens) {
     EXPECT_EQ(open.path.find(".hist"), std::string::npos) << open.path;
   }
+  EXPECT_TRUE(platform.files.tidied.empty());
 }
 
 TEST_F(PeriodTopsRunTest, AHistoryThatCannotBeUsedEndsTheRunWithNothingPublished) {

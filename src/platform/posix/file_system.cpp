@@ -82,6 +82,11 @@ std::unique_ptr<ReadFile> PosixFileSystem::OpenReadIfExists(const std::string& p
   return OpenRead(path);
 }
 
+void PosixFileSystem::TidyDeadRunCopies(const std::string& path) {
+  const ResolvedOutput target = ResolveOutputPath(path);
+  RemoveStaleTemporaries(target.directory.get(), target.name);
+}
+
 std::string PosixFileSystem::TestNoWriters(const std::string& path) {
   const UniqueFd fd = OpenRegularFileForReading(path);
   std::string partial = CheckNoOpenWriter(fd.get(), path);

@@ -114,6 +114,8 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
   std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) override;
+  // Memory keeps no dead run's copies: only counts the calls per path.
+  void TidyDeadRunCopies(const std::string& path) override { ++tidied[path]; }
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override;
@@ -146,6 +148,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<OpenCall> opens;
   std::vector<std::string> commits;  // paths replaced, in order (undone ones included)
   std::vector<std::string> putBacks;  // paths put back after a failure, in order
+  std::map<std::string, int> tidied;  // TidyDeadRunCopies calls per path
   int pendingReplacements = 0;       // replacement files alive and not installed
   std::map<std::pair<std::string, PublishStep>, int> stepFailures;
   std::map<std::string, std::string> links;  // a path and the path it names

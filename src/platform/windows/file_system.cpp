@@ -27,6 +27,11 @@ std::unique_ptr<ReadFile> WindowsFileSystem::OpenReadIfExists(const std::string&
   return OpenRead(path);
 }
 
+void WindowsFileSystem::TidyDeadRunCopies(const std::string& path) {
+  IdentifyOutput(path);  // a refused path fails here, as it would when replaced
+  RemoveStaleTemporariesOf(path);
+}
+
 std::string WindowsFileSystem::TestNoWriters(const std::string& path) {
   // Read sharing only: the system grants this open only while no other process
   // has the file open for writing, and refuses it with a sharing violation

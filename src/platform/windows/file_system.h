@@ -17,6 +17,7 @@ class WindowsFileSystem : public FileSystem {
  public:
   std::unique_ptr<ReadFile> OpenRead(const std::string& path) override;
   std::unique_ptr<ReadFile> OpenReadIfExists(const std::string& path) override;
+  void TidyDeadRunCopies(const std::string& path) override;
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override;

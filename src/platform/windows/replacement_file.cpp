@@ -90,6 +90,13 @@ std::string DirectoryPartOf(const std::string& path) {
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
+void RemoveStaleTemporariesOf(const std::string& path) {
+  const std::string directory = DirectoryPartOf(path);
+  RemoveStaleTemporaries(
+      directory + replacement_names::Prefix(std::string_view(path).substr(directory.size())),
+      path);
+}
+
 std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std::string& path) {
   if (path.empty()) {
     throw RunFailure(kBadFileName, "empty path");

@@ -63,4 +63,8 @@ class WindowsReplacementFile : public ReplacementFile {
 // "C:\BBS\BLT1"); empty for a bare name, "C:" for a name relative to a drive.
 std::string DirectoryPartOf(const std::string& path);
 
+// Deletes the temporary and kept old files that dead runs left beside `path`;
+// a kept old file whose target is missing goes back instead.
+void RemoveStaleTemporariesOf(const std::string& path);
+
 }  // namespace podium
