@@ -99,11 +99,7 @@ void TpaRangeStop(RunContext& run, int tpaCount) {
                                     ": " + run.settings.info + ": " + TpaRangeDetail(tpaCount));
 }
 
-void EscapeCheck(RunContext& run, Pass pass, bool first) {
-  const int key = first ? run.env.keyboard.PollNow() : run.env.keyboard.Poll();
-  if (key != kEscapeKey) {
-    return;
-  }
+void AbortOnEscape(RunContext& run, Pass pass) {
   run.screens.ShowAbort(pass);
   run.env.screen.Present();
   throw EndOfRun(kExitAborted, DiagnosisText(kExitAborted) + ": Escape was pressed during the " +

@@ -45,6 +45,14 @@ int FailureEnding(RunContext& run, int failureCode, const std::string& diagnosis
 
 // Takes one pending key of the pass; on Escape shows the abort screen and throws
 // EndOfRun(kExitAborted). `first` asks the system rather than the key queue.
-void EscapeCheck(RunContext& run, Pass pass, bool first);
+// The abort of EscapeCheck.
+[[noreturn]] void AbortOnEscape(RunContext& run, Pass pass);
+// Inline, with the abort out of line, since it runs once per record.
+inline void EscapeCheck(RunContext& run, Pass pass, bool first) {
+  const int key = first ? run.env.keyboard.PollNow() : run.env.keyboard.Poll();
+  if (key == kEscapeKey) {
+    AbortOnEscape(run, pass);
+  }
+}
 
 }  // namespace podium

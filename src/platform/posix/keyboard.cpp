@@ -15,7 +15,7 @@ namespace {
 constexpr int kExitStatusBase = 128;
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), mode_(fd) {}
+PosixKeyboard::PosixKeyboard(int fd) : SystemKeyboard(SignalAttention()), fd_(fd), mode_(fd) {}
 
 int PosixKeyboard::PendingEndStatus() const {
   const int signalNumber = PendingEndSignal();

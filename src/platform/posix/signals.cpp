@@ -21,6 +21,9 @@ constexpr char kShowCursor[] = "\x1b[0m\x1b[?25h";
 volatile std::sig_atomic_t gEndSignal = 0;
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gContinued = 0;
+// Set with gEndSignal and gContinued, so a poll learns from one load that
+// neither needs a look (see SignalAttention).
+volatile std::sig_atomic_t gAttention = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 // What the stop handler gives back. Set only while no stop can be handled in
@@ -54,6 +57,7 @@ extern "C" void OnStop(int) {
 extern "C" void OnContinue(int) {
   const int savedErrno = errno;
   gContinued = 1;
+  gAttention = 1;
   gResized = 1;
   Wake();
   errno = savedErrno;
@@ -65,6 +69,7 @@ extern "C" void OnSignal(int signalNumber) {
     gResized = 1;
   } else if (gEndSignal == 0) {
     gEndSignal = signalNumber;
+    gAttention = 1;
   }
   Wake();
   errno = savedErrno;
@@ -74,6 +79,7 @@ extern "C" void OnSignal(int signalNumber) {
 
 SignalGuard::SignalGuard() {
   gEndSignal = 0;
+  gAttention = 0;
   gResized = 0;
   int ends[2];
   if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -121,6 +127,7 @@ SignalGuard::~SignalGuard() {
   gEndSignal = 0;
   gResized = 0;
   gContinued = 0;
+  gAttention = 0;
 }
 
 int PendingEndSignal() { return gEndSignal; }
@@ -135,7 +142,15 @@ bool TakeResize() {
 
 int SignalWakeFd() { return gWakeRead; }
 
+const volatile std::sig_atomic_t& SignalAttention() { return gAttention; }
+
 bool TakeContinued() {
+  // Cleared before the flags are read, so a signal that comes while they are
+  // read sets it again; an end signal keeps it set for good.
+  gAttention = 0;
+  if (gEndSignal != 0) {
+    gAttention = 1;
+  }
   if (gContinued == 0) {
     return false;
   }

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <csignal>
+
 #include "platform/terminal/output.h"
 
 namespace podium {
@@ -47,6 +49,10 @@ int SignalWakeFd();
 
 // True once after the process was continued from a stop.
 bool TakeContinued();
+// Nonzero from an end signal or a continue until TakeContinued finds no
+// continue left to take (an end signal keeps it nonzero): while it is zero,
+// PendingEndSignal is 0 and TakeContinued would be false.
+const volatile std::sig_atomic_t& SignalAttention();
 // What the stop handler puts back on the terminal `fd` before the process
 // stops: `saved` as its mode (nullptr: none), and a visible cursor on the
 // terminal output `cursorFd` (-1: none). The objects that changed the terminal

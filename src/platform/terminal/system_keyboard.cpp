@@ -19,12 +19,14 @@ bool SystemKeyboard::EndRequestSeen() const {
 
 void SystemKeyboard::CheckEndRequest() { static_cast<void>(EndRequestSeen()); }
 
-int SystemKeyboard::Poll() {
+const volatile std::sig_atomic_t SystemKeyboard::kAlwaysLook = 1;
+
+int SystemKeyboard::PollFully(bool dueSeen) {
   BeforeLook();
   if (EndRequestSeen()) {
     return kEndRequest;
   }
-  if (keys_.empty() && pacer_.Due()) {
+  if (keys_.empty() && (dueSeen || pacer_.Due())) {
     pacer_.Done();
     ReadPending();
   }
