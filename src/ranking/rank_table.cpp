@@ -158,8 +158,6 @@ void RankTable::Merge() const {
   }
 }
 
-int RankTable::places() const { return lastComparison_; }
-
 int RankTable::slotCount() const { return slotCount_; }
 
 RankTable::Entry& RankTable::EntryAt(int index) const {

@@ -82,7 +82,7 @@ class RankTable {
   }
 
   // Number of places: the whole part of the top count.
-  int places() const;
+  int places() const { return lastComparison_; }
   // Number of slots, 0 to slotCount()-1 (N+3 of them for a whole N).
   int slotCount() const;
   // The entry in slot `index`; throws RunFailure(kInternalError) outside 0 to

@@ -1,6 +1,7 @@
 #include "run/console_screens.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
@@ -137,10 +138,10 @@ void ConsoleScreens::SearchScreen() {
 void ConsoleScreens::ShowNameAndCity(const UserRecord& record) {
   // Both fields whole, as wide as the file keeps them.
   char* out = nameAndCity_.data();
-  std::copy(record.name.begin(), record.name.end(), out);
-  out[record.name.size()] = ' ';
-  out[record.name.size() + 1] = ' ';
-  std::copy(record.city.begin(), record.city.end(), out + record.name.size() + 2);
+  std::memcpy(out, record.name.data(), sizeof record.name);
+  out[sizeof record.name] = ' ';
+  out[sizeof record.name + 1] = ' ';
+  std::memcpy(out + sizeof record.name + 2, record.city.data(), sizeof record.city);
   Field(kNameAndCityField, 21, 3, Words({nameAndCity_.data(), nameAndCity_.size()}));
 }
 
