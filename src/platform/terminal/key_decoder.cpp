@@ -4,22 +4,7 @@
 
 namespace podium {
 
-void KeyQueue::Push(int key) {
-  if (count_ == kCapacity) {
-    return;
-  }
-  keys_[(first_ + count_) % kCapacity] = key;
-  ++count_;
-}
-
-int KeyQueue::Pop() {
-  const int key = keys_[first_];
-  first_ = (first_ + 1) % kCapacity;
-  --count_;
-  return key;
-}
-
-void KeyDecoder::Feed(std::uint8_t byte, KeyQueue& keys) {
+void KeyDecoder::FeedSequence(std::uint8_t byte, KeyQueue& keys) {
   switch (state_) {
     case State::kIdle:
       if (byte == kEscapeKey) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 namespace podium {
 
 // Keys waiting to be taken, oldest first; a fixed ring, so taking one never
@@ -16,9 +18,20 @@ class KeyQueue {
   std::size_t room() const { return kCapacity - count_; }
   // A key that finds the queue full is dropped: far more keys than anyone types
   // between two polls are already waiting.
-  void Push(int key);
+  void Push(int key) {
+    if (count_ == kCapacity) {
+      return;
+    }
+    keys_[(first_ + count_) % kCapacity] = key;
+    ++count_;
+  }
   // The oldest key; the queue must not be empty.
-  int Pop();
+  int Pop() {
+    const int key = keys_[first_];
+    first_ = (first_ + 1) % kCapacity;
+    --count_;
+    return key;
+  }
 
  private:
   std::array<int, kCapacity> keys_{};
@@ -34,7 +47,14 @@ class KeyQueue {
 // calls Flush when none came, which makes the Escape a key of its own.
 class KeyDecoder {
  public:
-  void Feed(std::uint8_t byte, KeyQueue& keys);
+  // Inline for a plain key outside a sequence, most of what comes.
+  void Feed(std::uint8_t byte, KeyQueue& keys) {
+    if (state_ == State::kIdle && byte != kEscapeKey) {
+      keys.Push(byte);
+    } else {
+      FeedSequence(byte, keys);
+    }
+  }
   bool Pending() const { return state_ != State::kIdle; }
   void Flush(KeyQueue& keys);
 
@@ -42,6 +62,9 @@ class KeyDecoder {
   enum class State { kIdle, kEscape, kControlSequence, kOneMoreByte };
   // Longest control sequence taken as one key; a longer one ends there.
   static constexpr int kMaxSequenceBytes = 32;
+
+  // Feed for an Escape and the bytes after it.
+  void FeedSequence(std::uint8_t byte, KeyQueue& keys);
 
   State state_ = State::kIdle;
   int sequenceBytes_ = 0;
