@@ -166,6 +166,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest,
                          ::testing::Values(std::pair{SIGINT, 130}, std::pair{SIGTERM, 143},
                                            std::pair{SIGHUP, 129}));
 
+// Keys read before a signal must not hide it: the next poll, which would take
+// one of them, sees the signal first.
+TEST(PosixKeyboard, SignalsAreSeenBeforeKeysReadEarlier) {
+  InputPipe input;
+  input.Type("abcd");
+  SignalGuard guard;
+  PosixKeyboard keyboard(input.fd());
+  int redraws = 0;
+  keyboard.OnContinue([&] { ++redraws; });
+  ASSERT_EQ(keyboard.PollNow(), 'a');  // reads all four; three wait
+
+  // A continue after a stop: the next poll takes the terminal again and
+  // redraws, once, and then goes on with the keys.
+  ::raise(SIGCONT);
+  EXPECT_EQ(keyboard.Poll(), 'b');
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(keyboard.Poll(), 'c');
+  EXPECT_EQ(redraws, 1);
+
+  // An end signal ends the run at the next poll, key waiting or not, and at
+  // every poll after it; once the run keeps its status, every poll says so.
+  ::raise(SIGTERM);
+  for (int poll = 0; poll < 3; ++poll) {
+    try {
+      keyboard.Poll();
+      ADD_FAILURE() << "no end of run at poll " << poll;
+    } catch (const EndOfRun& end) {
+      EXPECT_EQ(end.exitStatus(), 143);
+    }
+  }
+  keyboard.KeepRunStatus();
+  EXPECT_EQ(keyboard.Poll(), kEndRequest);
+  EXPECT_EQ(keyboard.Poll(), kEndRequest);
+}
+
 TEST(PosixKeyboard, SignalWakesAWaitingKeyRead) {
   InputPipe input;
   SignalGuard guard;
