@@ -4,7 +4,7 @@
 
 namespace podium {
 
-void KeyDecoder::FeedSequence(std::uint8_t byte, KeyQueue& keys) {
+void KeyDecoder::Feed(std::uint8_t byte, KeyQueue& keys) {
   switch (state_) {
     case State::kIdle:
       if (byte == kEscapeKey) {

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/keyboard.h"
-
 namespace podium {
 
 // Keys waiting to be taken, oldest first; a fixed ring, so taking one never
@@ -47,14 +45,7 @@ class KeyQueue {
 // calls Flush when none came, which makes the Escape a key of its own.
 class KeyDecoder {
  public:
-  // Inline for a plain key outside a sequence, most of what comes.
-  void Feed(std::uint8_t byte, KeyQueue& keys) {
-    if (state_ == State::kIdle && byte != kEscapeKey) {
-      keys.Push(byte);
-    } else {
-      FeedSequence(byte, keys);
-    }
-  }
+  void Feed(std::uint8_t byte, KeyQueue& keys);
   bool Pending() const { return state_ != State::kIdle; }
   void Flush(KeyQueue& keys);
 
@@ -62,9 +53,6 @@ class KeyDecoder {
   enum class State { kIdle, kEscape, kControlSequence, kOneMoreByte };
   // Longest control sequence taken as one key; a longer one ends there.
   static constexpr int kMaxSequenceBytes = 32;
-
-  // Feed for an Escape and the bytes after it.
-  void FeedSequence(std::uint8_t byte, KeyQueue& keys);
 
   State state_ = State::kIdle;
   int sequenceBytes_ = 0;
