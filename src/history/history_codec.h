@@ -68,14 +68,18 @@ struct SectionFormat<InfoCounters> {
     le::StoreI32(bytes, kMessagesReadOffset, record.counters.messagesRead);
     le::StoreI32(bytes, kMessagesLeftOffset, record.counters.messagesLeft);
   }
-  static InfoSnapshotRecord Decode(ConstBytes bytes) {
+  static InfoCounters DecodeCounters(ConstBytes bytes) {
     using namespace history_layout;
     namespace le = little_endian;
+    return InfoCounters{.messagesRead = le::LoadI32(bytes, kMessagesReadOffset),
+                        .messagesLeft = le::LoadI32(bytes, kMessagesLeftOffset)};
+  }
+  static InfoSnapshotRecord Decode(ConstBytes bytes) {
+    using namespace history_layout;
     return InfoSnapshotRecord{
-        .recordNumber = le::LoadU32(bytes, kRecordNumberOffset),
+        .recordNumber = little_endian::LoadU32(bytes, kRecordNumberOffset),
         .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
-        .counters = {.messagesRead = le::LoadI32(bytes, kMessagesReadOffset),
-                     .messagesLeft = le::LoadI32(bytes, kMessagesLeftOffset)},
+        .counters = DecodeCounters(bytes),
     };
   }
 };
@@ -101,18 +105,22 @@ struct SectionFormat<UsersCounters> {
     le::StoreU64(bytes, kDownloadBytesOffset,
                  std::bit_cast<std::uint64_t>(record.counters.downloadBytes));
   }
-  static UsersSnapshotRecord Decode(ConstBytes bytes) {
+  static UsersCounters DecodeCounters(ConstBytes bytes) {
     using namespace history_layout;
     namespace le = little_endian;
+    return UsersCounters{
+        .timesOn = le::LoadU16(bytes, kTimesOnOffset),
+        .uploads = le::LoadU16(bytes, kUploadsOffset),
+        .downloads = le::LoadU16(bytes, kDownloadsOffset),
+        .uploadBytes = std::bit_cast<double>(le::LoadU64(bytes, kUploadBytesOffset)),
+        .downloadBytes = std::bit_cast<double>(le::LoadU64(bytes, kDownloadBytesOffset))};
+  }
+  static UsersSnapshotRecord Decode(ConstBytes bytes) {
+    using namespace history_layout;
     return UsersSnapshotRecord{
-        .recordNumber = le::LoadU32(bytes, kRecordNumberOffset),
+        .recordNumber = little_endian::LoadU32(bytes, kRecordNumberOffset),
         .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
-        .counters = {.timesOn = le::LoadU16(bytes, kTimesOnOffset),
-                     .uploads = le::LoadU16(bytes, kUploadsOffset),
-                     .downloads = le::LoadU16(bytes, kDownloadsOffset),
-                     .uploadBytes = std::bit_cast<double>(le::LoadU64(bytes, kUploadBytesOffset)),
-                     .downloadBytes =
-                         std::bit_cast<double>(le::LoadU64(bytes, kDownloadBytesOffset))},
+        .counters = DecodeCounters(bytes),
     };
   }
 };

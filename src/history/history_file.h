@@ -27,6 +27,37 @@ class SnapshotStream {
   // opened.
   bool Next(SnapshotRecord<Counters>& record);
 
+  // When the next record is record `recordNumber` holding `name`: its counters
+  // into `counters`, the record taken as Next would take it, and true. Any
+  // other record is left for Next (false), as are one whose number does not
+  // rise and one Next would refuse, so that Next reports them. Only the number,
+  // the name and the counters are read from the buffer: a pass asks this for
+  // nearly every one of its records and snapshot, and decoding whole records
+  // into a copy cost more than the rest of the match.
+  bool TakeIfHolds(std::uint32_t recordNumber, const StoredName& name, Counters& counters) {
+    using Format = history_codec::SectionFormat<Counters>;
+    if (taken_ == count_ || recordNumber <= lastNumber_) {
+      return false;
+    }
+    if (position_ == buffer_.size()) {
+      Refill();
+    }
+    const typename Format::ConstBytes bytes(buffer_.data() + position_, Format::kRecordLength);
+    if (little_endian::LoadU32(bytes, history_layout::kRecordNumberOffset) != recordNumber ||
+        !HoldsStoredName(bytes.data() + history_layout::kStoredNameOffset, name)) {
+      return false;
+    }
+    const Counters read = Format::DecodeCounters(bytes);
+    if (!IsPlausible(read)) {
+      return false;
+    }
+    counters = read;
+    position_ += Format::kRecordLength;
+    ++taken_;
+    lastNumber_ = recordNumber;
+    return true;
+  }
+
  private:
   friend class HistoryFile;
   SnapshotStream(ReadFile& file, const std::string& path, int snapshot, std::uint64_t offset,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bbsdata/record_layout.h"
@@ -16,6 +17,19 @@ namespace podium {
 using StoredName = std::array<char, layout::kNameWidth>;
 static_assert(layout::kNameWidth == history_layout::kStoredNameWidth &&
               layout::kInfoNameWidth == history_layout::kStoredNameWidth);
+
+// Whether the 25 bytes at `bytes` are `name`, compared in a few word loads:
+// nearly every record of a pass asks this once per snapshot, and the library's
+// comparison is a call.
+inline bool HoldsStoredName(const void* bytes, const StoredName& name) {
+  static_assert(sizeof(StoredName) == 25);
+  std::uint64_t wa[3];
+  std::uint64_t wb[3];
+  std::memcpy(wa, bytes, sizeof wa);
+  std::memcpy(wb, name.data(), sizeof wb);
+  return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2])) == 0 &&
+         static_cast<const char*>(bytes)[24] == name[24];
+}
 
 // The two counters of a USERS.INF record, as the file stores them.
 struct InfoCounters {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,12 +49,21 @@ class SnapshotCursor {
       throw RunFailure(kInternalError, "pass records out of order for the snapshot");
     }
     lastNumber_ = recordNumber;
+    // The common case, a user still in the record the snapshot holds them in,
+    // is decided in the stream's buffer without copying the snapshot's record.
+    if (!ahead_) {
+      Counters then;
+      if (snapshot_.TakeIfHolds(recordNumber, name, then)) {
+        emit(payload, PeriodFigures(now, then));
+        return;
+      }
+    }
     // Snapshot records that no pass record shares a number with.
     while (Ahead() && ahead_->recordNumber < recordNumber) {
       Release(emit);
     }
     if (Ahead() && ahead_->recordNumber == recordNumber) {
-      if (SameName(ahead_->name, name)) {
+      if (HoldsStoredName(ahead_->name.data(), name)) {
         emit(payload, PeriodFigures(now, ahead_->counters));
         ahead_.reset();
         return;
@@ -101,17 +109,6 @@ class SnapshotCursor {
   std::size_t heldRecords() const { return passed_.size() + waiting_.size(); }
 
  private:
-  // Equal names, compared in a few word loads: nearly every record of a pass
-  // asks this once per snapshot, and the library's comparison is a call.
-  static bool SameName(const StoredName& a, const StoredName& b) {
-    static_assert(sizeof(StoredName) == 25);
-    std::uint64_t wa[3];
-    std::uint64_t wb[3];
-    std::memcpy(wa, a.data(), sizeof wa);
-    std::memcpy(wb, b.data(), sizeof wb);
-    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2])) == 0 && a[24] == b[24];
-  }
-
   struct Waiting {
     std::uint32_t recordNumber;
     Counters now;
