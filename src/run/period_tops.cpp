@@ -5,6 +5,7 @@
 
 #include "bbsdata/proper_case_name.h"
 #include "numbers/clock_text.h"
+#include "numbers/number_text.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -32,8 +33,8 @@ inline bool MayTakeAPlace(const InfoFigures& figures) {
 }
 
 inline bool MayTakeAPlace(const UsersFigures& figures) {
-  return (figures.timesOn | figures.uploads | figures.downloads) != 0 ||
-         figures.uploadBytes > 0 || figures.downloadBytes > 0;
+  return (figures.timesOn | figures.uploads | figures.downloads) != 0 || figures.uploadBytes > 0 ||
+         figures.downloadBytes > 0;
 }
 
 }  // namespace
@@ -78,6 +79,7 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
     asked[p] = !options_.bulletins[p].empty();
     if (asked[p]) {
       tables_[p].emplace(settings.topCount);
+      bars_[p].assign(kRankCategoryCount, PlaceBar(tables_[p]->places()));
     }
   }
   plan_ = PlanHistory(found_ ? found_->header() : HistoryHeader{}, asked, today);
@@ -87,8 +89,8 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
       const CalendarDate taken =
           found_->header().snapshots[static_cast<std::size_t>(entry.snapshot - 1)];
       warn("warning: " + options_.history + ": the " + std::string(kPeriodNouns[p]) +
-           "'s counters were taken on " + ClockDate(taken) + ", after today (" +
-           ClockDate(today) + "): the clock was set back; the " + std::string(kPeriodNouns[p]) +
+           "'s counters were taken on " + ClockDate(taken) + ", after today (" + ClockDate(today) +
+           "): the clock was set back; the " + std::string(kPeriodNouns[p]) +
            " begins again tonight");
     }
   }
@@ -200,35 +202,77 @@ void PeriodTops::TakeUsers(long number, const UserRecord& record) {
 
 void PeriodTops::EndUsersPass() {
   for (UsersCursor& cursor : usersCursors_) {
-    cursor.cursor.Finish(
-        [&](const UsersPayload& p, const UsersFigures& f) {
-          if (MayTakeAPlace(f)) Rank(cursor, p, f);
-        });
+    cursor.cursor.Finish([&](const UsersPayload& p, const UsersFigures& f) {
+      if (MayTakeAPlace(f)) Rank(cursor, p, f);
+    });
   }
   usersCursors_.clear();
 }
 
+// The values the tables order the figures by, as RankInfoFigures and
+// RankUsersFigures insert them, so that a bar decides what its table would.
 void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
                       const InfoFigures& figures) {
-  if (excludedNames_.Contains(user.nameText())) {
+  const double read =
+      NumberTextValue(static_cast<float>(figures.messagesRead), NumberKind::kSingle);
+  const double left =
+      NumberTextValue(static_cast<float>(figures.messagesLeft), NumberKind::kSingle);
+  bool passes = false;
+  for (std::size_t p : cursor.periods) {
+    const std::vector<PlaceBar>& bars = bars_[p];
+    passes = passes || bars[Index(RankCategory::kMessagesRead)].Passes(read) ||
+             bars[Index(RankCategory::kMessagesLeft)].Passes(left);
+  }
+  if (!passes || excludedNames_.Contains(user.nameText())) {
     return;
   }
   InfoUserRecord shown = user;
   ProperCaseName(shown.name);
   for (std::size_t p : cursor.periods) {
+    NoteIfPasses(p, RankCategory::kMessagesRead, read);
+    NoteIfPasses(p, RankCategory::kMessagesLeft, left);
     RankInfoFigures(*tables_[p], shown, figures);
   }
 }
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
                       const UsersFigures& figures) {
-  if (record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
+  const double uploadBytes = NumberTextValue(figures.uploadBytes, NumberKind::kDouble);
+  const double downloadBytes = NumberTextValue(figures.downloadBytes, NumberKind::kDouble);
+  const double uploads = figures.uploads;
+  const double downloads = figures.downloads;
+  const double timesOn = figures.timesOn;
+  bool passes = false;
+  for (std::size_t p : cursor.periods) {
+    const std::vector<PlaceBar>& bars = bars_[p];
+    passes = passes || bars[Index(RankCategory::kUploadBytes)].Passes(uploadBytes) ||
+             bars[Index(RankCategory::kDownloadBytes)].Passes(downloadBytes) ||
+             bars[Index(RankCategory::kUploadCount)].Passes(uploads) ||
+             bars[Index(RankCategory::kDownloadCount)].Passes(downloads) ||
+             bars[Index(RankCategory::kTimesOn)].Passes(timesOn);
+  }
+  if (!passes || record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
     return;
   }
   UserRecord shown = record;
   ProperCaseName(shown.name);
+  const bool downloadTables = !DownloadLevelRule(slToExc_, record.securityLevel);
   for (std::size_t p : cursor.periods) {
+    if (downloadTables) {
+      NoteIfPasses(p, RankCategory::kDownloadBytes, downloadBytes);
+      NoteIfPasses(p, RankCategory::kDownloadCount, downloads);
+    }
+    NoteIfPasses(p, RankCategory::kUploadBytes, uploadBytes);
+    NoteIfPasses(p, RankCategory::kUploadCount, uploads);
+    NoteIfPasses(p, RankCategory::kTimesOn, timesOn);
     RankUsersFigures(*tables_[p], shown, figures, slToExc_);
+  }
+}
+
+void PeriodTops::NoteIfPasses(std::size_t period, RankCategory category, double read) {
+  PlaceBar& bar = bars_[period][Index(category)];
+  if (bar.Passes(read)) {
+    bar.Note(read);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "ranking/rank_category.h"
 #include "run/command_line.h"
+#include "run/place_bar.h"
 
 namespace podium {
 
@@ -91,6 +92,9 @@ class PeriodTops {
   std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
   void Rank(const InfoCursor& cursor, const InfoPayload& payload, const InfoFigures& figures);
   void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
+  // Notes a candidate given to a period's table in its bar.
+  void NoteIfPasses(std::size_t period, RankCategory category, double read);
+  static std::size_t Index(RankCategory category) { return static_cast<std::size_t>(category); }
 
   PeriodOptions options_;
   double slToExc_;
@@ -98,6 +102,8 @@ class PeriodTops {
   std::optional<HistoryFile> found_;
   HistoryPlan plan_;
   std::array<std::optional<RankTables>, kPeriodCount> tables_;
+  // Each period table's bar, in the order of RankCategory.
+  std::array<std::vector<PlaceBar>, kPeriodCount> bars_;
   std::unique_ptr<ReplacementFile> out_;
   std::optional<HistoryWriter> writer_;
   std::vector<InfoCursor> infoCursors_;
