@@ -54,7 +54,11 @@ class SnapshotCursor {
     if (!ahead_) {
       Counters then;
       if (snapshot_.TakeIfHolds(recordNumber, name, then)) {
-        emit(payload, PeriodFigures(now, then));
+        if (Unchanged(now, then)) {
+          emit(payload, Figures{});
+        } else {
+          emit(payload, PeriodFigures(now, then));
+        }
         return;
       }
     }
