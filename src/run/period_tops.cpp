@@ -37,6 +37,17 @@ inline bool MayTakeAPlace(const UsersFigures& figures) {
          figures.downloadBytes > 0;
 }
 
+// What a table orders a figure by: its number text's value, as the tables
+// read it. A figure of 0 or below (most users grew in one counter only) can
+// take no place whatever it reads as, and is left at 0 without the reading.
+inline double TableValue(std::int64_t messages) {
+  return messages > 0 ? NumberTextValue(static_cast<float>(messages), NumberKind::kSingle) : 0;
+}
+
+inline double TableValue(double bytes) {
+  return bytes > 0 ? NumberTextValue(bytes, NumberKind::kDouble) : 0;
+}
+
 }  // namespace
 
 std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options) {
@@ -213,10 +224,8 @@ void PeriodTops::EndUsersPass() {
 // RankUsersFigures insert them, so that a bar decides what its table would.
 void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
                       const InfoFigures& figures) {
-  const double read =
-      NumberTextValue(static_cast<float>(figures.messagesRead), NumberKind::kSingle);
-  const double left =
-      NumberTextValue(static_cast<float>(figures.messagesLeft), NumberKind::kSingle);
+  const double read = TableValue(figures.messagesRead);
+  const double left = TableValue(figures.messagesLeft);
   bool passes = false;
   for (std::size_t p : cursor.periods) {
     const std::vector<PlaceBar>& bars = bars_[p];
@@ -237,8 +246,8 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
                       const UsersFigures& figures) {
-  const double uploadBytes = NumberTextValue(figures.uploadBytes, NumberKind::kDouble);
-  const double downloadBytes = NumberTextValue(figures.downloadBytes, NumberKind::kDouble);
+  const double uploadBytes = TableValue(figures.uploadBytes);
+  const double downloadBytes = TableValue(figures.downloadBytes);
   const double uploads = figures.uploads;
   const double downloads = figures.downloads;
   const double timesOn = figures.timesOn;
