@@ -38,6 +38,24 @@ HistoryHeader DecodeHeader(std::span<const std::uint8_t, history_layout::kHeader
 // period counts from.
 std::string HeaderFault(const HistoryHeader& header);
 
+// The unsigned field of `Width` bytes at `Offset` of a fixed-size record, its
+// bounds checked when compiled: the passes load the counters of a record per
+// snapshot for each of theirs, and a run-time check there is a call whenever
+// the compiler declines to inline it.
+template <std::size_t Offset, std::size_t Width, std::size_t Extent>
+inline std::uint64_t LoadFixed(std::span<const std::uint8_t, Extent> bytes) {
+  static_assert(Width <= 8 && Offset + Width <= Extent);
+  std::uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes.data() + Offset, Width);
+  } else {
+    for (std::size_t i = 0; i < Width; ++i) {
+      value |= std::uint64_t{bytes[Offset + i]} << (8 * i);
+    }
+  }
+  return value;
+}
+
 // The record layout of each kind of section.
 template <class Counters>
 struct SectionFormat;
@@ -71,8 +89,9 @@ struct SectionFormat<InfoCounters> {
   static InfoCounters DecodeCounters(ConstBytes bytes) {
     using namespace history_layout;
     namespace le = little_endian;
-    return InfoCounters{.messagesRead = le::LoadI32(bytes, kMessagesReadOffset),
-                        .messagesLeft = le::LoadI32(bytes, kMessagesLeftOffset)};
+    return InfoCounters{
+        .messagesRead = static_cast<std::int32_t>(LoadFixed<kMessagesReadOffset, 4>(bytes)),
+        .messagesLeft = static_cast<std::int32_t>(LoadFixed<kMessagesLeftOffset, 4>(bytes))};
   }
   static InfoSnapshotRecord Decode(ConstBytes bytes) {
     using namespace history_layout;
@@ -109,11 +128,11 @@ struct SectionFormat<UsersCounters> {
     using namespace history_layout;
     namespace le = little_endian;
     return UsersCounters{
-        .timesOn = le::LoadU16(bytes, kTimesOnOffset),
-        .uploads = le::LoadU16(bytes, kUploadsOffset),
-        .downloads = le::LoadU16(bytes, kDownloadsOffset),
-        .uploadBytes = std::bit_cast<double>(le::LoadU64(bytes, kUploadBytesOffset)),
-        .downloadBytes = std::bit_cast<double>(le::LoadU64(bytes, kDownloadBytesOffset))};
+        .timesOn = static_cast<std::uint16_t>(LoadFixed<kTimesOnOffset, 2>(bytes)),
+        .uploads = static_cast<std::uint16_t>(LoadFixed<kUploadsOffset, 2>(bytes)),
+        .downloads = static_cast<std::uint16_t>(LoadFixed<kDownloadsOffset, 2>(bytes)),
+        .uploadBytes = std::bit_cast<double>(LoadFixed<kUploadBytesOffset, 8>(bytes)),
+        .downloadBytes = std::bit_cast<double>(LoadFixed<kDownloadBytesOffset, 8>(bytes))};
   }
   static UsersSnapshotRecord Decode(ConstBytes bytes) {
     using namespace history_layout;

@@ -43,7 +43,7 @@ class SnapshotStream {
       Refill();
     }
     const typename Format::ConstBytes bytes(buffer_.data() + position_, Format::kRecordLength);
-    if (little_endian::LoadU32(bytes, history_layout::kRecordNumberOffset) != recordNumber ||
+    if (history_codec::LoadFixed<history_layout::kRecordNumberOffset, 4>(bytes) != recordNumber ||
         !HoldsStoredName(bytes.data() + history_layout::kStoredNameOffset, name)) {
       return false;
     }

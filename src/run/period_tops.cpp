@@ -148,6 +148,44 @@ void PeriodTops::BeginInfoPass(double recordCount) {
   }
 }
 
+// Whether one of the figures passes the bar of its table in a period that
+// counts from the cursor's snapshot. Asked of every record that grew, so it is
+// inline here, before any call: Rank is called for the few that pass.
+inline bool PeriodTops::MayPass(const InfoCursor& cursor, const InfoFigures& figures) const {
+  if (!MayTakeAPlace(figures)) {
+    return false;
+  }
+  const double read = TableValue(figures.messagesRead);
+  const double left = TableValue(figures.messagesLeft);
+  for (std::size_t p : cursor.periods) {
+    const std::vector<PlaceBar>& bars = bars_[p];
+    if (bars[Index(RankCategory::kMessagesRead)].Passes(read) ||
+        bars[Index(RankCategory::kMessagesLeft)].Passes(left)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UsersFigures& figures) const {
+  if (!MayTakeAPlace(figures)) {
+    return false;
+  }
+  const double uploadBytes = TableValue(figures.uploadBytes);
+  const double downloadBytes = TableValue(figures.downloadBytes);
+  for (std::size_t p : cursor.periods) {
+    const std::vector<PlaceBar>& bars = bars_[p];
+    if (bars[Index(RankCategory::kTimesOn)].Passes(figures.timesOn) ||
+        bars[Index(RankCategory::kUploadCount)].Passes(figures.uploads) ||
+        bars[Index(RankCategory::kDownloadCount)].Passes(figures.downloads) ||
+        bars[Index(RankCategory::kUploadBytes)].Passes(uploadBytes) ||
+        bars[Index(RankCategory::kDownloadBytes)].Passes(downloadBytes)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void PeriodTops::TakeInfo(long number, const InfoUserRecord& user) {
   const auto recordNumber = static_cast<std::uint32_t>(number);
   const InfoCounters now{user.storedMessagesRead, user.storedMessagesLeft};
@@ -160,7 +198,7 @@ void PeriodTops::TakeInfo(long number, const InfoUserRecord& user) {
   for (InfoCursor& cursor : infoCursors_) {
     cursor.cursor.Take(recordNumber, user.name, now, user,
                        [&](const InfoPayload& p, const InfoFigures& f) {
-                         if (MayTakeAPlace(f)) Rank(cursor, p, f);
+                         if (MayPass(cursor, f)) Rank(cursor, p, f);
                        });
   }
 }
@@ -168,7 +206,7 @@ void PeriodTops::TakeInfo(long number, const InfoUserRecord& user) {
 void PeriodTops::EndInfoPass() {
   for (InfoCursor& cursor : infoCursors_) {
     cursor.cursor.Finish([&](const InfoPayload& p, const InfoFigures& f) {
-      if (MayTakeAPlace(f)) Rank(cursor, p, f);
+      if (MayPass(cursor, f)) Rank(cursor, p, f);
     });
   }
   infoCursors_.clear();
@@ -206,7 +244,7 @@ void PeriodTops::TakeUsers(long number, const UserRecord& record) {
   for (UsersCursor& cursor : usersCursors_) {
     cursor.cursor.Take(recordNumber, record.name, now, record,
                        [&](const UsersPayload& p, const UsersFigures& f) {
-                         if (MayTakeAPlace(f)) Rank(cursor, p, f);
+                         if (MayPass(cursor, f)) Rank(cursor, p, f);
                        });
   }
 }
@@ -214,7 +252,7 @@ void PeriodTops::TakeUsers(long number, const UserRecord& record) {
 void PeriodTops::EndUsersPass() {
   for (UsersCursor& cursor : usersCursors_) {
     cursor.cursor.Finish([&](const UsersPayload& p, const UsersFigures& f) {
-      if (MayTakeAPlace(f)) Rank(cursor, p, f);
+      if (MayPass(cursor, f)) Rank(cursor, p, f);
     });
   }
   usersCursors_.clear();
@@ -224,17 +262,11 @@ void PeriodTops::EndUsersPass() {
 // RankUsersFigures insert them, so that a bar decides what its table would.
 void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
                       const InfoFigures& figures) {
-  const double read = TableValue(figures.messagesRead);
-  const double left = TableValue(figures.messagesLeft);
-  bool passes = false;
-  for (std::size_t p : cursor.periods) {
-    const std::vector<PlaceBar>& bars = bars_[p];
-    passes = passes || bars[Index(RankCategory::kMessagesRead)].Passes(read) ||
-             bars[Index(RankCategory::kMessagesLeft)].Passes(left);
-  }
-  if (!passes || excludedNames_.Contains(user.nameText())) {
+  if (excludedNames_.Contains(user.nameText())) {
     return;
   }
+  const double read = TableValue(figures.messagesRead);
+  const double left = TableValue(figures.messagesLeft);
   InfoUserRecord shown = user;
   ProperCaseName(shown.name);
   for (std::size_t p : cursor.periods) {
@@ -246,23 +278,14 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
                       const UsersFigures& figures) {
+  if (record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
+    return;
+  }
   const double uploadBytes = TableValue(figures.uploadBytes);
   const double downloadBytes = TableValue(figures.downloadBytes);
   const double uploads = figures.uploads;
   const double downloads = figures.downloads;
   const double timesOn = figures.timesOn;
-  bool passes = false;
-  for (std::size_t p : cursor.periods) {
-    const std::vector<PlaceBar>& bars = bars_[p];
-    passes = passes || bars[Index(RankCategory::kUploadBytes)].Passes(uploadBytes) ||
-             bars[Index(RankCategory::kDownloadBytes)].Passes(downloadBytes) ||
-             bars[Index(RankCategory::kUploadCount)].Passes(uploads) ||
-             bars[Index(RankCategory::kDownloadCount)].Passes(downloads) ||
-             bars[Index(RankCategory::kTimesOn)].Passes(timesOn);
-  }
-  if (!passes || record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
-    return;
-  }
   UserRecord shown = record;
   ProperCaseName(shown.name);
   const bool downloadTables = !DownloadLevelRule(slToExc_, record.securityLevel);

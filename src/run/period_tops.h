@@ -92,6 +92,8 @@ class PeriodTops {
   std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
   void Rank(const InfoCursor& cursor, const InfoPayload& payload, const InfoFigures& figures);
   void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
+  bool MayPass(const InfoCursor& cursor, const InfoFigures& figures) const;
+  bool MayPass(const UsersCursor& cursor, const UsersFigures& figures) const;
   // Notes a candidate given to a period's table in its bar.
   void NoteIfPasses(std::size_t period, RankCategory category, double read);
   static std::size_t Index(RankCategory category) { return static_cast<std::size_t>(category); }
