@@ -56,6 +56,19 @@ inline std::uint64_t LoadFixed(std::span<const std::uint8_t, Extent> bytes) {
   return value;
 }
 
+// The same the other way: `value` into the field.
+template <std::size_t Offset, std::size_t Width, std::size_t Extent>
+inline void StoreFixed(std::span<std::uint8_t, Extent> bytes, std::uint64_t value) {
+  static_assert(Width <= 8 && Offset + Width <= Extent);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes.data() + Offset, &value, Width);
+  } else {
+    for (std::size_t i = 0; i < Width; ++i) {
+      bytes[Offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+  }
+}
+
 // The record layout of each kind of section.
 template <class Counters>
 struct SectionFormat;

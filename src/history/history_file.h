@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,14 @@ class SnapshotStream {
       Refill();
     }
     const typename Format::ConstBytes bytes(buffer_.data() + position_, Format::kRecordLength);
-    if (history_codec::LoadFixed<history_layout::kRecordNumberOffset, 4>(bytes) != recordNumber ||
-        !HoldsStoredName(bytes.data() + history_layout::kStoredNameOffset, name)) {
+    // The number and the name as the record begins with them, compared at once.
+    static_assert(history_layout::kRecordNumberOffset == 0 &&
+                  history_layout::kStoredNameOffset == 4);
+    constexpr std::size_t kKeyLength = 4 + history_layout::kStoredNameWidth;
+    std::array<std::uint8_t, kKeyLength> key;
+    history_codec::StoreFixed<0, 4>(std::span<std::uint8_t, kKeyLength>(key), recordNumber);
+    std::memcpy(key.data() + 4, name.data(), name.size());
+    if (!SameBytes<kKeyLength>(bytes.data(), key.data())) {
       return false;
     }
     const Counters read = Format::DecodeCounters(bytes);

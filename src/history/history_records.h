@@ -21,6 +21,24 @@ static_assert(layout::kNameWidth == history_layout::kStoredNameWidth &&
 // Whether the 25 bytes at `bytes` are `name`, compared in a few word loads:
 // nearly every record of a pass asks this once per snapshot, and the library's
 // comparison is a call.
+// Whether the `Length` bytes at `a` and `b` are the same, compared in
+// overlapping word loads (Length from 8 to 32).
+template <std::size_t Length>
+inline bool SameBytes(const std::uint8_t* a, const std::uint8_t* b) {
+  static_assert(Length >= 8 && Length <= 32);
+  constexpr std::size_t kWords = (Length + 7) / 8;
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) {
+    const std::size_t offset = i + 1 == kWords ? Length - 8 : 8 * i;
+    std::uint64_t wa;
+    std::uint64_t wb;
+    std::memcpy(&wa, a + offset, 8);
+    std::memcpy(&wb, b + offset, 8);
+    differ |= wa ^ wb;
+  }
+  return differ == 0;
+}
+
 inline bool HoldsStoredName(const void* bytes, const StoredName& name) {
   static_assert(sizeof(StoredName) == 25);
   std::uint64_t wa[3];
