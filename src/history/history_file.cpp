@@ -23,30 +23,39 @@ constexpr std::size_t kStreamBuffer = 64 * 1024;
 template <class Counters>
 SnapshotStream<Counters>::SnapshotStream(ReadFile& file, const std::string& path, int snapshot,
                                          std::uint64_t offset, std::uint32_t count)
-    : file_(&file), path_(path), snapshot_(snapshot), nextOffset_(offset), count_(count) {}
+    : file_(&file),
+      path_(path),
+      snapshot_(snapshot),
+      nextOffset_(offset),
+      count_(count),
+      unread_(count) {}
+
+template <class Counters>
+std::uint32_t SnapshotStream<Counters>::Taken() const {
+  const auto buffered = (filled_ - position_) / SectionFormat<Counters>::kRecordLength;
+  return count_ - unread_ - static_cast<std::uint32_t>(buffered);
+}
 
 template <class Counters>
 void SnapshotStream<Counters>::Refill() {
   using Format = SectionFormat<Counters>;
-  const std::uint64_t left = static_cast<std::uint64_t>(count_ - taken_) * Format::kRecordLength;
-  const std::size_t records = kStreamBuffer / Format::kRecordLength;
-  buffer_.resize(
-      static_cast<std::size_t>(std::min<std::uint64_t>(left, records * Format::kRecordLength)));
+  const auto records = static_cast<std::uint32_t>(
+      std::min<std::size_t>(unread_, kStreamBuffer / Format::kRecordLength));
+  buffer_.resize(std::size_t{records} * Format::kRecordLength);
   if (file_->ReadAt(nextOffset_, buffer_) != buffer_.size()) {
     throw RunFailure(kPathFileAccess, path_ + ": history file became shorter while it was read");
   }
   nextOffset_ += buffer_.size();
+  unread_ -= records;
   position_ = 0;
+  filled_ = buffer_.size();
 }
 
 template <class Counters>
 bool SnapshotStream<Counters>::Next(SnapshotRecord<Counters>& record) {
   using Format = SectionFormat<Counters>;
-  if (taken_ == count_) {
+  if (!Buffered()) {
     return false;
-  }
-  if (position_ == buffer_.size()) {
-    Refill();
   }
   // Refill keeps the buffer a whole number of records long. The decoding is
   // inline here, where every field's bounds check folds away: inlined into a
@@ -54,7 +63,6 @@ bool SnapshotStream<Counters>::Next(SnapshotRecord<Counters>& record) {
   record = Format::Decode(
       typename Format::ConstBytes(buffer_.data() + position_, Format::kRecordLength));
   position_ += Format::kRecordLength;
-  ++taken_;
   if (record.recordNumber <= lastNumber_ || !IsPlausible(record.counters)) {
     FailRecord(record);
   }
@@ -65,7 +73,7 @@ bool SnapshotStream<Counters>::Next(SnapshotRecord<Counters>& record) {
 template <class Counters>
 void SnapshotStream<Counters>::FailRecord(const SnapshotRecord<Counters>& record) const {
   const std::string where = std::string(SectionFormat<Counters>::kName) + " records of snapshot " +
-                            std::to_string(snapshot_) + ", record " + std::to_string(taken_);
+                            std::to_string(snapshot_) + ", record " + std::to_string(Taken());
   if (record.recordNumber <= lastNumber_) {
     Damaged(path_, where + ": record number " + std::to_string(record.recordNumber) + " after " +
                        std::to_string(lastNumber_));

@@ -37,11 +37,8 @@ class SnapshotStream {
   // into a copy cost more than the rest of the match.
   bool TakeIfHolds(std::uint32_t recordNumber, const StoredName& name, Counters& counters) {
     using Format = history_codec::SectionFormat<Counters>;
-    if (taken_ == count_ || recordNumber <= lastNumber_) {
+    if (recordNumber <= lastNumber_ || !Buffered()) {
       return false;
-    }
-    if (position_ == buffer_.size()) {
-      Refill();
     }
     const typename Format::ConstBytes bytes(buffer_.data() + position_, Format::kRecordLength);
     // The number and the name as the record begins with them, compared at once.
@@ -60,7 +57,6 @@ class SnapshotStream {
     }
     counters = read;
     position_ += Format::kRecordLength;
-    ++taken_;
     lastNumber_ = recordNumber;
     return true;
   }
@@ -69,7 +65,20 @@ class SnapshotStream {
   friend class HistoryFile;
   SnapshotStream(ReadFile& file, const std::string& path, int snapshot, std::uint64_t offset,
                  std::uint32_t count);
+  // Whether a record is left; refills the buffer when it is used up.
+  bool Buffered() {
+    if (position_ != filled_) {
+      return true;
+    }
+    if (unread_ == 0) {
+      return false;
+    }
+    Refill();
+    return true;
+  }
   void Refill();
+  // Records given so far.
+  std::uint32_t Taken() const;
   [[noreturn]] void FailRecord(const SnapshotRecord<Counters>& record) const;
 
   // Byte totals come from MBF doubles, always finite: anything else was not
@@ -84,10 +93,11 @@ class SnapshotStream {
   int snapshot_;
   std::uint64_t nextOffset_;  // of the first record not yet in the buffer
   std::uint32_t count_;
-  std::uint32_t taken_ = 0;  // records given so far
+  std::uint32_t unread_;  // records not yet read into the buffer
   std::uint32_t lastNumber_ = 0;
   std::vector<std::uint8_t> buffer_;
   std::size_t position_ = 0;  // of the next record in buffer_
+  std::size_t filled_ = 0;    // bytes of buffer_ read from the file
 };
 
 // A history file, open for reading. Opening checks the header and walks the

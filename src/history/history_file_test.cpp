@@ -194,6 +194,59 @@ struct Damage {
   const char* detail;  // a part of the detail
 };
 
+// TakeIfHolds takes only the record it is asked for, across the buffer's
+// refills (3000 records are several buffers), and leaves every other record,
+// and one that Next would refuse, for Next to give or to report.
+TEST(HistoryFileTest, TakeIfHoldsTakesOnlyTheAskedRecordAndLeavesTheRestToNext) {
+  testing::MemoryFileSystem files;
+  HistoryHeader header;
+  header.snapshots = {{2026, 12, 21}};
+  header.period(Period::kWeek) = {{2026, 12, 21}, 1};
+  SnapshotContents snapshot;
+  for (std::uint32_t n = 1; n <= 3000; ++n) {
+    snapshot.users.push_back({2 * n,
+                              Name("USER " + std::to_string(n)),
+                              {static_cast<std::uint16_t>(n), 1, 2, 0.5 * n, 3}});
+  }
+  snapshot.users[2000].counters.uploadBytes = std::numeric_limits<double>::quiet_NaN();
+  WriteHistory(files, kPath, header, {snapshot});
+  HistoryFile history = OpenHistory(files, kPath);
+  SnapshotStream<UsersCounters> stream = history.UsersRecords(1);
+  UsersCounters counters;
+  UsersSnapshotRecord record;
+  for (std::uint32_t n = 1; n <= 2000; ++n) {
+    const UsersSnapshotRecord& stored = snapshot.users[n - 1];
+    if (n % 3 == 0) {  // a record that moved: another number, then another name
+      ASSERT_FALSE(stream.TakeIfHolds(stored.recordNumber + 1, stored.name, counters)) << n;
+      ASSERT_FALSE(stream.TakeIfHolds(stored.recordNumber, Name("SOMEBODY ELSE"), counters)) << n;
+      ASSERT_TRUE(stream.Next(record)) << n;
+      ExpectSame(record, stored);
+    } else {
+      ASSERT_TRUE(stream.TakeIfHolds(stored.recordNumber, stored.name, counters)) << n;
+      ExpectSame({stored.recordNumber, stored.name, counters}, stored);
+      // A number that does not rise past the record just taken is not taken.
+      EXPECT_FALSE(stream.TakeIfHolds(stored.recordNumber, stored.name, counters)) << n;
+    }
+  }
+  const UsersSnapshotRecord& damaged = snapshot.users[2000];
+  EXPECT_FALSE(stream.TakeIfHolds(damaged.recordNumber, damaged.name, counters));
+  try {
+    stream.Next(record);
+    ADD_FAILURE() << "a byte total that is no number was given";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kPathFileAccess);
+    EXPECT_NE(std::string(failure.what()).find("record 2001: a byte total that is not a number"),
+              std::string::npos)
+        << failure.what();
+  }
+  for (std::uint32_t n = 2002; n <= 3000; ++n) {
+    const UsersSnapshotRecord& stored = snapshot.users[n - 1];
+    ASSERT_TRUE(stream.TakeIfHolds(stored.recordNumber, stored.name, counters)) << n;
+  }
+  EXPECT_FALSE(stream.TakeIfHolds(6002, Name("USER 3001"), counters));
+  EXPECT_FALSE(stream.Next(record));
+}
+
 TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPathAndFault) {
   testing::MemoryFileSystem files;
   const std::string good = Write(files);
