@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <string>
 
@@ -193,6 +194,32 @@ struct Damage {
   std::string bytes;
   const char* detail;  // a part of the detail
 };
+
+// A difference in any one byte, the overlapping ones of the last word
+// included, makes the bytes differ; equal bytes are the same.
+template <std::size_t Length>
+void ExpectEveryByteCounts() {
+  SCOPED_TRACE(Length);
+  std::array<std::uint8_t, Length> a{};
+  for (std::size_t i = 0; i < Length; ++i) a[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  EXPECT_TRUE(SameBytes<Length>(a.data(), std::array<std::uint8_t, Length>(a).data()));
+  for (std::size_t i = 0; i < Length; ++i) {
+    std::array<std::uint8_t, Length> b = a;
+    b[i] ^= 0x80;
+    EXPECT_FALSE(SameBytes<Length>(a.data(), b.data())) << "byte " << i;
+  }
+}
+
+TEST(HistoryFileTest, SameBytesSeesADifferenceInEveryByte) {
+  ExpectEveryByteCounts<8>();
+  ExpectEveryByteCounts<25>();  // a stored name
+  ExpectEveryByteCounts<29>();  // a record's number and name
+  ExpectEveryByteCounts<32>();
+  const StoredName full = Name("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_TRUE(HoldsStoredName(full.data(), Name("ABCDEFGHIJKLMNOPQRSTUVWXY")));
+  EXPECT_FALSE(HoldsStoredName(full.data(), Name("ABCDEFGHIJKLMNOPQRSTUVWXZ")));
+  EXPECT_TRUE(HoldsStoredName(Name("JOE CALLER").data(), Name("JOE CALLER ")));  // blank-filled
+}
 
 // TakeIfHolds takes only the record it is asked for, across the buffer's
 // refills (3000 records are several buffers), and leaves every other record,

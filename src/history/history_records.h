@@ -18,13 +18,11 @@ using StoredName = std::array<char, layout::kNameWidth>;
 static_assert(layout::kNameWidth == history_layout::kStoredNameWidth &&
               layout::kInfoNameWidth == history_layout::kStoredNameWidth);
 
-// Whether the 25 bytes at `bytes` are `name`, compared in a few word loads:
-// nearly every record of a pass asks this once per snapshot, and the library's
-// comparison is a call.
 // Whether the `Length` bytes at `a` and `b` are the same, compared in
-// overlapping word loads (Length from 8 to 32).
+// overlapping word loads (Length from 8 to 32): nearly every record of a pass
+// is compared so once per snapshot, and the library's comparison is a call.
 template <std::size_t Length>
-inline bool SameBytes(const std::uint8_t* a, const std::uint8_t* b) {
+inline bool SameBytes(const void* a, const void* b) {
   static_assert(Length >= 8 && Length <= 32);
   constexpr std::size_t kWords = (Length + 7) / 8;
   std::uint64_t differ = 0;
@@ -32,21 +30,16 @@ inline bool SameBytes(const std::uint8_t* a, const std::uint8_t* b) {
     const std::size_t offset = i + 1 == kWords ? Length - 8 : 8 * i;
     std::uint64_t wa;
     std::uint64_t wb;
-    std::memcpy(&wa, a + offset, 8);
-    std::memcpy(&wb, b + offset, 8);
+    std::memcpy(&wa, static_cast<const char*>(a) + offset, 8);
+    std::memcpy(&wb, static_cast<const char*>(b) + offset, 8);
     differ |= wa ^ wb;
   }
   return differ == 0;
 }
 
+// Whether the 25 bytes at `bytes` are `name`.
 inline bool HoldsStoredName(const void* bytes, const StoredName& name) {
-  static_assert(sizeof(StoredName) == 25);
-  std::uint64_t wa[3];
-  std::uint64_t wb[3];
-  std::memcpy(wa, bytes, sizeof wa);
-  std::memcpy(wb, name.data(), sizeof wb);
-  return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2])) == 0 &&
-         static_cast<const char*>(bytes)[24] == name[24];
+  return SameBytes<sizeof(StoredName)>(bytes, name.data());
 }
 
 // The two counters of a USERS.INF record, as the file stores them.
