@@ -235,14 +235,18 @@ TEST_F(PeriodTopsRunTest, AFirstNightShowsEmptyPlacesAndOnlyASnapshotNightRewrit
   EXPECT_EQ(std::count(platform.files.commits.begin(), platform.files.commits.end(), "podium.hist"),
             0);
   EXPECT_EQ(platform.diagnostics.lines.size(), 1u);
-  EXPECT_NE(platform.diagnostics.lines[0].find("MONTH.BLT and its .0 to .3, history podium.hist"),
-            std::string::npos)
+  // The log names what the run wrote: tonight not the history, only read.
+  EXPECT_NE(platform.diagnostics.lines[0].find("MONTH.BLT and its .0 to .3; "), std::string::npos)
       << platform.diagnostics.lines[0];
 
   // A new month: the history is rewritten, renamed into place after every bulletin.
   ASSERT_EQ(RunNight({2027, 4, 1}, {1}), 0);
   EXPECT_NE(platform.files.files.at("podium.hist"), history);
   EXPECT_EQ(platform.files.commits.back(), "podium.hist");
+  EXPECT_NE(platform.diagnostics.lines.back().find(
+                "MONTH.BLT and its .0 to .3, history podium.hist; "),
+            std::string::npos)
+      << platform.diagnostics.lines.back();
 }
 
 TEST_F(PeriodTopsRunTest, AClockSetBackBeginsThePeriodAgainWithAWarning) {

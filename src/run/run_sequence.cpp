@@ -30,9 +30,11 @@ namespace podium {
 namespace {
 
 // The one line a good run leaves in the log: what it wrote, what it read and
-// ranked, and how long it took.
+// ranked, and how long it took. The history is among what it wrote only on a
+// night that rewrote it.
 std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
-                       const PassCounts& info, const PassCounts& users, double seconds) {
+                       bool historyWritten, const PassCounts& info, const PassCounts& users,
+                       double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
     return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
@@ -45,7 +47,7 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
       periodFiles += ", " + path + " and its .0 to .3";
     }
   }
-  if (periods.anyPeriod()) {
+  if (historyWritten) {
     periodFiles += ", history " + periods.history;
   }
   return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
@@ -122,7 +124,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, info, users, elapsed));
+  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
