@@ -10,6 +10,12 @@ function(podium_layer)
   if(L_TESTS AND PODIUM_BUILD_TESTS)
     add_executable(${L_NAME}_tests ${L_TESTS})
     target_link_libraries(${L_NAME}_tests PRIVATE ${L_NAME} podium_testing GTest::gtest_main)
+    # GCC 12 at -O3 takes `" " + std::to_string(n)` and a short string's assign
+    # for overlapping copies of 2^63 bytes (GCC bug 105329), in test code only;
+    # later GCCs and every other build type see no such thing.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${L_NAME}_tests PRIVATE -Wno-restrict)
+    endif()
     gtest_discover_tests(${L_NAME}_tests DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
