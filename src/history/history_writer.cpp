@@ -1,6 +1,7 @@
 #include "history/history_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "history/history_codec.h"
@@ -11,8 +12,6 @@ namespace podium {
 namespace {
 
 using history_codec::SectionFormat;
-
-constexpr std::size_t kWriteBuffer = 64 * 1024;
 
 [[noreturn]] void Misuse(const std::string& what) {
   throw RunFailure(kInternalError, "history writer: " + what);
@@ -27,9 +26,7 @@ constexpr bool kIsUsers<UsersCounters> = true;
 
 HistoryWriter::HistoryWriter(ReplacementFile& out, const HistoryHeader& header)
     : out_(out), snapshotCount_(static_cast<int>(header.snapshots.size())) {
-  buffer_.reserve(kWriteBuffer);
-  const history_codec::HeaderBytes bytes = history_codec::EncodeHeader(header);
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  WriteBytes(history_codec::EncodeHeader(header));
 }
 
 template <class Counters>
@@ -47,7 +44,7 @@ void HistoryWriter::Begin(int snapshot, std::uint32_t recordCount) {
   }
   const history_codec::SectionHeaderBytes bytes = history_codec::EncodeSectionHeader(
       Format::kTag, snapshot, recordCount, Format::kRecordLength);
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  WriteBytes(bytes);
   ++sectionsBegun_;
   remaining_ = recordCount;
   lastNumber_ = 0;
@@ -72,12 +69,9 @@ void HistoryWriter::Put(const SnapshotRecord<Counters>& record) {
     Misuse("record number " + std::to_string(record.recordNumber) + " after " +
            std::to_string(lastNumber_));
   }
-  if (buffer_.size() + Format::kRecordLength > kWriteBuffer) {
-    WriteOut();
-  }
-  const std::size_t at = buffer_.size();
-  buffer_.resize(at + Format::kRecordLength);
-  Format::Encode(record, typename Format::Bytes(buffer_.data() + at, Format::kRecordLength));
+  std::array<std::uint8_t, Format::kRecordLength> bytes;
+  Format::Encode(record, typename Format::Bytes(bytes.data(), Format::kRecordLength));
+  WriteBytes(bytes);
   lastNumber_ = record.recordNumber;
   --remaining_;
 }
@@ -85,16 +79,15 @@ void HistoryWriter::Put(const SnapshotRecord<Counters>& record) {
 void HistoryWriter::Append(const InfoSnapshotRecord& record) { Put(record); }
 void HistoryWriter::Append(const UsersSnapshotRecord& record) { Put(record); }
 
-void HistoryWriter::WriteOut() {
-  out_.Write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()));
-  buffer_.clear();
+template <std::size_t N>
+void HistoryWriter::WriteBytes(const std::array<std::uint8_t, N>& bytes) {
+  out_.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
 }
 
 void HistoryWriter::Finish() {
   if (remaining_ != 0 || sectionsBegun_ != 2 * snapshotCount_) {
     Misuse("history finished with sections or records missing");
   }
-  WriteOut();
 }
 
 namespace {

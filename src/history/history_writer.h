@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "history/history_file.h"
 #include "history/history_records.h"
@@ -13,8 +14,8 @@ namespace podium {
 // caller replaces the file and decides when the new one takes the old one's
 // place). The sections come in the file's order: the USERS.INF records of
 // snapshots 1, 2, ..., then the USERS records of snapshots 1, 2, ...; a pass
-// appends its snapshot's records as it reads them, so memory stays at one
-// buffer of 64 KiB.
+// appends its snapshot's records as it reads them, straight to the output,
+// whose own buffer gathers them, so memory stays flat.
 //
 // Every misuse (a header that breaks the format's rules, a section out of
 // order, more or fewer records than announced, record numbers that do not
@@ -32,8 +33,8 @@ class HistoryWriter {
   void Append(const InfoSnapshotRecord& record);
   void Append(const UsersSnapshotRecord& record);
 
-  // Every section complete: writes what is buffered. The caller then seals and
-  // commits the output.
+  // Checks that every section is complete. The caller then seals and commits
+  // the output.
   void Finish();
 
  private:
@@ -41,7 +42,8 @@ class HistoryWriter {
   void Begin(int snapshot, std::uint32_t recordCount);
   template <class Counters>
   void Put(const SnapshotRecord<Counters>& record);
-  void WriteOut();
+  template <std::size_t N>
+  void WriteBytes(const std::array<std::uint8_t, N>& bytes);
 
   ReplacementFile& out_;
   int snapshotCount_;
@@ -49,7 +51,6 @@ class HistoryWriter {
   std::uint32_t remaining_ = 0;  // records still due in the open section
   std::uint32_t lastNumber_ = 0;
   bool usersSection_ = false;
-  std::vector<std::uint8_t> buffer_;
 };
 
 // Copies snapshot `from` of `history` into the open section of `writer`, record
