@@ -115,13 +115,17 @@ bench_time_cat() {
 # bench_time_podium DIR [ARGUMENT...]: sets bench_seconds and bench_rss_kib for
 # podium run in DIR with the arguments and standard output to /dev/null (the
 # plain-text observer: no terminal).
+# bench_podium_prefix: words put before podium in bench_time_podium (such as
+# `env VAR=...`, which execs it, so time and memory are still podium's own).
+bench_podium_prefix=()
 bench_time_podium() {
   local dir=$1 start end
   shift
   start=$(bench_now)
   # `yes` feeds standard input through a process substitution, so its end by
   # SIGPIPE is no failure of the run; podium's own status is checked.
-  (cd "$dir" && /usr/bin/time -f %M -o "$bench_scratch/rss" "$bench_podium" "$@" >/dev/null 2>/dev/null < <(yes))
+  (cd "$dir" && /usr/bin/time -f %M -o "$bench_scratch/rss" "${bench_podium_prefix[@]}" \
+    "$bench_podium" "$@" >/dev/null 2>/dev/null < <(yes))
   end=$(bench_now)
   bench_seconds=$(bench_elapsed "$start" "$end")
   bench_rss_kib=$(tail -n 1 "$bench_scratch/rss")

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # What the week's, month's and year's tables cost a night. Makes a BBS of
 # 1,000,000 users and 1,000,000 users-information records (top count 50),
-# warms the page cache, then times in turn, round after round:
+# gives it the history of a December as a SysOp's nights would make it: the
+# year's snapshot taken on the 1st, the month's on the 2nd, the week's on
+# Monday the 21st, each a separate snapshot, with days of calls between them
+# (bbsgen --advance-day: about a fifth of the users call on a day). Then, with
+# the page cache warm, times in turn, round after round, every run on Friday
+# 2026-12-25 at noon as faketime gives it:
 #   (a) podium without any period: the all-time bulletins only
-#   (b) podium --week --month --year on an ordinary night: the history holds
-#       this week's, month's and year's snapshots, so it is read beside both
-#       passes and left as it is
+#   (b) podium --week --month --year on that ordinary night: the three
+#       snapshots are read beside both passes, every user who called since
+#       is ranked, and the history is left as it is
 #   (c) the same on a night that takes all three snapshots: the history holds
 #       those of a week, month and year long past, and a new one is written
 # and prints the medians and the ratios b/a (at most 1.5) and c/a (at most 3),
 # then the peak memory (max RSS) of (b) and (c), where no record has moved
 # (below 16 MiB each). Before each timed run the history it needs is copied
-# into place, untimed. The old history is made by one run whose clock faketime
-# sets back to 2000; the timed runs read the real clock, so the script must not
-# run across midnight.
+# into place, untimed.
 #
 # Exits 0 when every target is met, 1 when one is missed, 2 when it cannot run.
 #
@@ -22,29 +25,65 @@
 #        PODIUM_BENCH_REPETITIONS=n sets the rounds (7).
 source "$(dirname "$0")/lib.sh"
 
-bench_need cmake awk faketime
+bench_need cmake awk
+faketime_library=
+for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+  /usr/lib/faketime/libfaketime.so.1 /usr/lib64/faketime/libfaketime.so.1; do
+  if [ -e "$candidate" ]; then
+    faketime_library=$candidate
+    break
+  fi
+done
+if [ -z "$faketime_library" ]; then
+  echo "${0##*/}: needs libfaketime (Debian package faketime)" >&2
+  exit 2
+fi
 bench_build_programs
 bench_make_scratch "${1:-}"
 bbs=$bench_scratch/bbs
 bench_make_bbs "$bbs"
 periods=(--week WEEK.BLT --month MONTH.BLT --year YEAR.BLT)
 
-# podium in the BBS with the periods; fails the script when podium does.
-run_with_periods() {
-  if ! (cd "$bbs" && "$@" "$bench_podium" "${periods[@]}" >/dev/null 2>"$bench_scratch/errors" < <(yes)); then
+# at_words: the words that run podium with its clock at the instant $1 (the
+# library loaded into podium alone, so the timing around it reads the real
+# clock).
+at() {
+  at_words=(env "LD_PRELOAD=$faketime_library" DONT_FAKE_MONOTONIC=1 "FAKETIME=@$1")
+}
+
+# podium in the BBS at the faked instant $1 with the options after it; fails
+# the script when podium does.
+run_at() {
+  at "$1"
+  shift
+  if ! (cd "$bbs" && "${at_words[@]}" "$bench_podium" "$@" >/dev/null 2>"$bench_scratch/errors" < <(yes)); then
     cat "$bench_scratch/errors" >&2
-    echo "${0##*/}: podium ${periods[*]} failed" >&2
+    echo "${0##*/}: podium $* failed" >&2
     exit 1
   fi
 }
-run_with_periods env DONT_FAKE_MONOTONIC=1 faketime '2000-01-05 12:00:00'
+advance() {
+  "$bench_build/tools/bbsgen" --dir "$bbs" --advance-day "$1" --seed 5 >/dev/null
+}
+
+# The old history: three periods that all began in 2000.
+run_at "2000-01-05 12:00:00" "${periods[@]}"
 cp "$bbs/podium.hist" "$bench_scratch/old.hist"
-run_with_periods env
+rm "$bbs/podium.hist"
+# December's: each period's first night on its own day, with calls between.
+run_at "2026-12-01 23:00:00" --year YEAR.BLT
+advance 2026-12-02
+run_at "2026-12-02 23:00:00" --month MONTH.BLT
+for day in 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21; do
+  advance "2026-12-$day"
+done
+run_at "2026-12-21 23:00:00" --week WEEK.BLT
+for day in 22 23 24 25; do
+  advance "2026-12-$day"
+done
 cp "$bbs/podium.hist" "$bench_scratch/current.hist"
-if cmp -s "$bench_scratch/old.hist" "$bench_scratch/current.hist"; then
-  echo "${0##*/}: tonight's run took no snapshot over a history of 2000" >&2
-  exit 1
-fi
+at "2026-12-25 12:00:00"
+bench_podium_prefix=("${at_words[@]}")
 bench_warm "$bbs" "$bbs"
 
 plain_times=()
