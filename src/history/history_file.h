@@ -35,30 +35,36 @@ class SnapshotStream {
   // the name and the counters are read from the buffer: a pass asks this for
   // nearly every one of its records and snapshot, and decoding whole records
   // into a copy cost more than the rest of the match.
-  bool TakeIfHolds(std::uint32_t recordNumber, const StoredName& name, Counters& counters) {
+  bool TakeIfHolds(const RecordKey& key, Counters& counters) {
+    if (key.recordNumber() <= lastNumber_ || !PeekIfHolds(key, counters)) {
+      return false;
+    }
+    TakePeeked(key);
+    return true;
+  }
+
+  // The same in two steps, for a caller that knows the key's number to be
+  // above that of every record taken so far (a record holding it then rises
+  // as the format requires): whether the next record is the key's, with its
+  // counters into `counters`, leaving it unread; then, after a true, takes it.
+  bool PeekIfHolds(const RecordKey& key, Counters& counters) {
     using Format = history_codec::SectionFormat<Counters>;
-    if (recordNumber <= lastNumber_ || !Buffered()) {
+    if (!Buffered()) {
       return false;
     }
     const typename Format::ConstBytes bytes(buffer_.data() + position_, Format::kRecordLength);
-    // The number and the name as the record begins with them, compared at once.
-    static_assert(history_layout::kRecordNumberOffset == 0 &&
-                  history_layout::kStoredNameOffset == 4);
-    constexpr std::size_t kKeyLength = 4 + history_layout::kStoredNameWidth;
-    std::array<std::uint8_t, kKeyLength> key;
-    history_codec::StoreFixed<0, 4>(std::span<std::uint8_t, kKeyLength>(key), recordNumber);
-    std::memcpy(key.data() + 4, name.data(), name.size());
-    if (!SameBytes<kKeyLength>(bytes.data(), key.data())) {
+    if (!key.HeldAt(bytes.data())) {
       return false;
     }
-    const Counters read = Format::DecodeCounters(bytes);
-    if (!IsPlausible(read)) {
-      return false;
-    }
-    counters = read;
-    position_ += Format::kRecordLength;
-    lastNumber_ = recordNumber;
-    return true;
+    counters = Format::DecodeCounters(bytes);
+    return IsPlausible(counters);
+  }
+  void TakePeeked(const RecordKey& key) {
+    position_ += history_codec::SectionFormat<Counters>::kRecordLength;
+    lastNumber_ = key.recordNumber();
+  }
+  bool TakeIfHolds(std::uint32_t recordNumber, const StoredName& name, Counters& counters) {
+    return TakeIfHolds(RecordKey(recordNumber, name), counters);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -219,6 +220,22 @@ TEST(HistoryFileTest, SameBytesSeesADifferenceInEveryByte) {
   EXPECT_TRUE(HoldsStoredName(full.data(), Name("ABCDEFGHIJKLMNOPQRSTUVWXY")));
   EXPECT_FALSE(HoldsStoredName(full.data(), Name("ABCDEFGHIJKLMNOPQRSTUVWXZ")));
   EXPECT_TRUE(HoldsStoredName(Name("JOE CALLER").data(), Name("JOE CALLER ")));  // blank-filled
+}
+
+// A key is held by exactly the record bytes that begin with its number,
+// little-endian, and its name: a difference in any of the 29 bytes shows.
+TEST(HistoryFileTest, RecordKeyIsHeldOnlyByItsOwnNumberAndName) {
+  const StoredName name = Name("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  const RecordKey key(0x04030201, name);
+  EXPECT_EQ(key.recordNumber(), 0x04030201u);
+  std::array<std::uint8_t, 4 + sizeof(StoredName)> held{1, 2, 3, 4};
+  std::memcpy(held.data() + 4, name.data(), name.size());
+  EXPECT_TRUE(key.HeldAt(held.data()));
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    std::array<std::uint8_t, held.size()> other = held;
+    other[i] ^= 0x20;
+    EXPECT_FALSE(key.HeldAt(other.data())) << "byte " << i;
+  }
 }
 
 // TakeIfHolds takes only the record it is asked for, across the buffer's

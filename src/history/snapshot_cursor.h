@@ -45,6 +45,15 @@ class SnapshotCursor {
   template <class Emit>
   void Take(std::uint32_t recordNumber, const StoredName& name, const Counters& now,
             const Payload& payload, Emit&& emit) {
+    Take(RecordKey(recordNumber, name), name, now, payload, emit);
+  }
+
+  // The same with the record's number and name as a key built once for every
+  // snapshot the pass reads beside.
+  template <class Emit>
+  void Take(const RecordKey& key, const StoredName& name, const Counters& now,
+            const Payload& payload, Emit&& emit) {
+    const std::uint32_t recordNumber = key.recordNumber();
     if (recordNumber <= lastNumber_) {
       throw RunFailure(kInternalError, "pass records out of order for the snapshot");
     }
@@ -53,12 +62,8 @@ class SnapshotCursor {
     // is decided in the stream's buffer without copying the snapshot's record.
     if (!ahead_) {
       Counters then;
-      if (snapshot_.TakeIfHolds(recordNumber, name, then)) {
-        if (Unchanged(now, then)) {
-          emit(payload, Figures{});
-        } else {
-          emit(payload, PeriodFigures(now, then));
-        }
+      if (snapshot_.TakeIfHolds(key, then)) {
+        emit(payload, PeriodFigures(now, then));
         return;
       }
     }
@@ -82,6 +87,25 @@ class SnapshotCursor {
     } else {
       waiting_.emplace(name, Waiting{recordNumber, now, payload});
     }
+  }
+
+  // The common case, decided in the stream's buffer without a call: the pass
+  // record `key` holding the counters `now` is still in the record the
+  // snapshot holds its user in, and `done(figures)` says its figures need
+  // nothing more (they cannot take a place). The record is then taken and
+  // the answer is true; otherwise nothing is taken and the record is for Take.
+  template <class Done>
+  bool TakeIfDone(const RecordKey& key, const Counters& now, Done&& done) {
+    // With nothing read ahead, every snapshot record taken so far had a number
+    // no higher than the pass record before this one.
+    Counters then;
+    if (ahead_ || key.recordNumber() <= lastNumber_ || !snapshot_.PeekIfHolds(key, then) ||
+        !done(PeriodFigures(now, then))) {
+      return false;
+    }
+    snapshot_.TakePeeked(key);
+    lastNumber_ = key.recordNumber();
+    return true;
   }
 
   // After the pass's last record: reads the rest of the snapshot, gives every

@@ -1,5 +1,6 @@
 #include "run/period_tops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -136,6 +137,7 @@ void PeriodTops::BeginInfoPass(double recordCount) {
         InfoCursor{SnapshotCursor<InfoCounters, InfoPayload>(found_->InfoRecords(snapshot)),
                    PeriodsCountingFrom(snapshot)});
   }
+  UpdateQuickBars();
   if (writer_) {
     for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
       const int to = static_cast<int>(i + 1);
@@ -145,6 +147,36 @@ void PeriodTops::BeginInfoPass(double recordCount) {
         writer_->BeginInfoRecords(to, count);
       }
     }
+  }
+}
+
+double PeriodTops::LowestBar(const std::vector<std::size_t>& periods,
+                             RankCategory category) const {
+  double lowest = std::numeric_limits<double>::infinity();
+  for (std::size_t p : periods) {
+    lowest = std::min(lowest, bars_[p][Index(category)].value());
+  }
+  return lowest;
+}
+
+void PeriodTops::UpdateQuickBars() {
+  for (InfoCursor& cursor : infoCursors_) {
+    const auto bar = [&](RankCategory category) {
+      return static_cast<std::int64_t>(
+          QuickBar(LowestBar(cursor.periods, category), kLargestWholeSingle));
+    };
+    cursor.quick = {bar(RankCategory::kMessagesRead), bar(RankCategory::kMessagesLeft)};
+  }
+  for (UsersCursor& cursor : usersCursors_) {
+    const auto count = [&](RankCategory category) {
+      return static_cast<int>(QuickBar(LowestBar(cursor.periods, category), kLargestCount));
+    };
+    const auto bytes = [&](RankCategory category) {
+      return QuickBar(LowestBar(cursor.periods, category), kLargestWholeDouble);
+    };
+    cursor.quick = {count(RankCategory::kTimesOn), count(RankCategory::kUploadCount),
+                    count(RankCategory::kDownloadCount), bytes(RankCategory::kUploadBytes),
+                    bytes(RankCategory::kDownloadBytes)};
   }
 }
 
@@ -186,27 +218,27 @@ inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UsersFigures& f
   return false;
 }
 
-void PeriodTops::TakeInfo(long number, const InfoUserRecord& user) {
-  const auto recordNumber = static_cast<std::uint32_t>(number);
-  const InfoCounters now{user.storedMessagesRead, user.storedMessagesLeft};
-  if (writer_) {
-    writer_->Append(InfoSnapshotRecord{recordNumber, user.name, now});
-  }
-  if (infoCursors_.empty()) {
-    return;
-  }
-  for (InfoCursor& cursor : infoCursors_) {
-    cursor.cursor.Take(recordNumber, user.name, now, user,
-                       [&](const InfoPayload& p, const InfoFigures& f) {
-                         if (MayPass(cursor, f)) Rank(cursor, p, f);
-                       });
-  }
+void PeriodTops::AppendInfo(std::uint32_t recordNumber, const InfoUserRecord& user) {
+  writer_->Append(InfoSnapshotRecord{recordNumber, user.name, InfoCountersOf(user)});
+}
+
+void PeriodTops::AppendUsers(std::uint32_t recordNumber, const UserRecord& record) {
+  writer_->Append(UsersSnapshotRecord{recordNumber, record.name, UsersCountersOf(record)});
+}
+
+// The rest, out of the pass's loop: a record whose figures may pass, or whose
+// user is not where the snapshot holds them.
+void PeriodTops::TakeInfoRecord(InfoCursor& cursor, const RecordKey& key,
+                                const InfoUserRecord& user, const InfoCounters& now) {
+  cursor.cursor.Take(key, user.name, now, user, [&](const InfoPayload& p, const InfoFigures& f) {
+    if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+  });
 }
 
 void PeriodTops::EndInfoPass() {
   for (InfoCursor& cursor : infoCursors_) {
     cursor.cursor.Finish([&](const InfoPayload& p, const InfoFigures& f) {
-      if (MayPass(cursor, f)) Rank(cursor, p, f);
+      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
     });
   }
   infoCursors_.clear();
@@ -219,6 +251,7 @@ void PeriodTops::BeginUsersPass(double recordCount) {
         UsersCursor{SnapshotCursor<UsersCounters, UsersPayload>(found_->UsersRecords(snapshot)),
                     PeriodsCountingFrom(snapshot)});
   }
+  UpdateQuickBars();
   if (writer_) {
     for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
       const int to = static_cast<int>(i + 1);
@@ -231,28 +264,18 @@ void PeriodTops::BeginUsersPass(double recordCount) {
   }
 }
 
-void PeriodTops::TakeUsers(long number, const UserRecord& record) {
-  const auto recordNumber = static_cast<std::uint32_t>(number);
-  const UsersCounters now{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
-                          record.downloadBytes};
-  if (writer_) {
-    writer_->Append(UsersSnapshotRecord{recordNumber, record.name, now});
-  }
-  if (usersCursors_.empty()) {
-    return;
-  }
-  for (UsersCursor& cursor : usersCursors_) {
-    cursor.cursor.Take(recordNumber, record.name, now, record,
-                       [&](const UsersPayload& p, const UsersFigures& f) {
-                         if (MayPass(cursor, f)) Rank(cursor, p, f);
-                       });
-  }
+void PeriodTops::TakeUsersRecord(UsersCursor& cursor, const RecordKey& key,
+                                 const UserRecord& record, const UsersCounters& now) {
+  cursor.cursor.Take(key, record.name, now, record,
+                     [&](const UsersPayload& p, const UsersFigures& f) {
+                       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+                     });
 }
 
 void PeriodTops::EndUsersPass() {
   for (UsersCursor& cursor : usersCursors_) {
     cursor.cursor.Finish([&](const UsersPayload& p, const UsersFigures& f) {
-      if (MayPass(cursor, f)) Rank(cursor, p, f);
+      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
     });
   }
   usersCursors_.clear();
@@ -274,6 +297,7 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
     NoteIfPasses(p, RankCategory::kMessagesLeft, left);
     RankInfoFigures(*tables_[p], shown, figures);
   }
+  UpdateQuickBars();
 }
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
@@ -299,6 +323,7 @@ void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
     NoteIfPasses(p, RankCategory::kTimesOn, timesOn);
     RankUsersFigures(*tables_[p], shown, figures, slToExc_);
   }
+  UpdateQuickBars();
 }
 
 void PeriodTops::NoteIfPasses(std::size_t period, RankCategory category, double read) {

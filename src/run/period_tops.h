@@ -54,13 +54,48 @@ class PeriodTops {
   // The information pass, given the number of records it reads (its record
   // count's whole part; more than a history can number is 75).
   void BeginInfoPass(double recordCount);
-  // Record `number` as read: its name still in the stored form.
-  void TakeInfo(long number, const InfoUserRecord& user);
+  // Record `number` as read: its name still in the stored form. Inline, with
+  // the common case of each snapshot decided here (TakeIfDone), so that a
+  // pass's loop makes no call for a record whose user did not grow past a
+  // table's last place.
+  void TakeInfo(long number, const InfoUserRecord& user) {
+    const auto recordNumber = static_cast<std::uint32_t>(number);
+    if (writer_) {
+      AppendInfo(recordNumber, user);
+    }
+    if (infoCursors_.empty()) {
+      return;
+    }
+    const InfoCounters now = InfoCountersOf(user);
+    const RecordKey key(recordNumber, user.name);
+    for (InfoCursor& cursor : infoCursors_) {
+      if (!cursor.cursor.TakeIfDone(
+              key, now, [&](const InfoFigures& f) { return !MayPassQuickly(cursor, f); })) {
+        TakeInfoRecord(cursor, key, user, now);
+      }
+    }
+  }
   void EndInfoPass();
 
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
-  void TakeUsers(long number, const UserRecord& record);
+  void TakeUsers(long number, const UserRecord& record) {
+    const auto recordNumber = static_cast<std::uint32_t>(number);
+    if (writer_) {
+      AppendUsers(recordNumber, record);
+    }
+    if (usersCursors_.empty()) {
+      return;
+    }
+    const UsersCounters now = UsersCountersOf(record);
+    const RecordKey key(recordNumber, record.name);
+    for (UsersCursor& cursor : usersCursors_) {
+      if (!cursor.cursor.TakeIfDone(
+              key, now, [&](const UsersFigures& f) { return !MayPassQuickly(cursor, f); })) {
+        TakeUsersRecord(cursor, key, record, now);
+      }
+    }
+  }
   void EndUsersPass();
 
   // After both passes: what each asked period's bulletins hold.
@@ -80,18 +115,64 @@ class PeriodTops {
   // no copy.
   using InfoPayload = InfoUserRecord;
   using UsersPayload = UserRecord;
-  template <class Counters, class Payload>
+  // The lowest of the bars of a cursor's periods, per table, as whole values
+  // of the figures' own types: a figure at or below it cannot pass any of
+  // them (see QuickBars below), which a pass tests before any call.
+  struct InfoQuickBars {
+    std::int64_t messagesRead = 0;
+    std::int64_t messagesLeft = 0;
+  };
+  struct UsersQuickBars {
+    int timesOn = 0;
+    int uploads = 0;
+    int downloads = 0;
+    double uploadBytes = 0;
+    double downloadBytes = 0;
+  };
+  template <class Counters, class Payload, class QuickBars>
   struct Cursor {
     SnapshotCursor<Counters, Payload> cursor;
     std::vector<std::size_t> periods;  // the asked periods that count from its snapshot
+    QuickBars quick{};
   };
-  using InfoCursor = Cursor<InfoCounters, InfoPayload>;
-  using UsersCursor = Cursor<UsersCounters, UsersPayload>;
+  using InfoCursor = Cursor<InfoCounters, InfoPayload, InfoQuickBars>;
+  using UsersCursor = Cursor<UsersCounters, UsersPayload, UsersQuickBars>;
 
   static std::uint32_t PassRecordCount(double recordCount, const std::string& path);
   std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
   void Rank(const InfoCursor& cursor, const InfoPayload& payload, const InfoFigures& figures);
   void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
+  static InfoCounters InfoCountersOf(const InfoUserRecord& user) {
+    return InfoCounters{user.storedMessagesRead, user.storedMessagesLeft};
+  }
+  static UsersCounters UsersCountersOf(const UserRecord& record) {
+    return UsersCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
+                         record.downloadBytes};
+  }
+  void AppendInfo(std::uint32_t recordNumber, const InfoUserRecord& user);
+  void AppendUsers(std::uint32_t recordNumber, const UserRecord& record);
+  void TakeInfoRecord(InfoCursor& cursor, const RecordKey& key, const InfoUserRecord& user,
+                      const InfoCounters& now);
+  void TakeUsersRecord(UsersCursor& cursor, const RecordKey& key, const UserRecord& record,
+                       const UsersCounters& now);
+  // Whether a figure is above its quick bar: every other record is done with
+  // in the pass's loop, in a few comparisons, without reading a figure as
+  // number text. Asked for every record of every snapshot, nearly all of users
+  // who did not grow past a table's last place, so each comparison is a branch
+  // that is nearly always taken the same way.
+  static bool MayPassQuickly(const InfoCursor& cursor, const InfoFigures& figures) {
+    return figures.messagesRead > cursor.quick.messagesRead ||
+           figures.messagesLeft > cursor.quick.messagesLeft;
+  }
+  static bool MayPassQuickly(const UsersCursor& cursor, const UsersFigures& figures) {
+    const UsersQuickBars& quick = cursor.quick;
+    return figures.timesOn > quick.timesOn || figures.uploads > quick.uploads ||
+           figures.downloads > quick.downloads || figures.uploadBytes > quick.uploadBytes ||
+           figures.downloadBytes > quick.downloadBytes;
+  }
+  // Sets every cursor's quick bars from the period tables' bars.
+  void UpdateQuickBars();
+  double LowestBar(const std::vector<std::size_t>& periods, RankCategory category) const;
   bool MayPass(const InfoCursor& cursor, const InfoFigures& figures) const;
   bool MayPass(const UsersCursor& cursor, const UsersFigures& figures) const;
   // Notes a candidate given to a period's table in its bar.

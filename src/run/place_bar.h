@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace podium {
@@ -26,6 +28,11 @@ class PlaceBar {
   // place. Values of 0 or below never do.
   bool Passes(double read) const { return places_ > 0 && read > bar_; }
 
+  // The value a candidate must pass: infinity for a table of no places.
+  double value() const {
+    return places_ > 0 ? bar_ : std::numeric_limits<double>::infinity();
+  }
+
   // Notes a candidate that passed and was given to the table.
   void Note(double read) {
     best_.push_back(read);
@@ -44,5 +51,25 @@ class PlaceBar {
   std::vector<double> best_;  // a min-heap of the best values noted, at most places_
   double bar_ = 0;
 };
+
+// A quick bar: the whole value at or below which a figure reads as no more
+// than `bar`, a table value (a number text's value, 0 or more; infinity for a
+// table of no places). A figure up to `largestShownWhole`, a whole number
+// whose number text is its digits, reads as itself; and since number text
+// rounds a figure to a grid of values that holds every whole number up to
+// there, a figure at or below such a whole number reads as no more than it.
+// So a figure at or below min(floor(bar), largestShownWhole) cannot pass the
+// bar, and the passes test that before reading any figure as number text.
+inline double QuickBar(double bar, double largestShownWhole) {
+  return std::floor(std::min(bar, largestShownWhole));
+}
+
+// The largest shown whole values of the figures: every count of the users
+// file is below 2^16 (a quick bar of 65,535 lets no count through); a single
+// shows seven digits; a double holds every whole number up to 2^53 exactly
+// and shows sixteen digits.
+inline constexpr double kLargestCount = 65535;
+inline constexpr double kLargestWholeSingle = 9999999;
+inline constexpr double kLargestWholeDouble = 9007199254740992.0;
 
 }  // namespace podium

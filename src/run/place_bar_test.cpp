@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +77,50 @@ TEST(PlaceBarTest, NothingPassesWithoutPlacesNorAtZeroOrBelow) {
   two.Note(9);
   EXPECT_FALSE(two.Passes(6.5));
   EXPECT_TRUE(two.Passes(7.5));
+}
+
+// A figure at or below its quick bar is given to no table, so it must never
+// read as more than the bar: for bars over each kind's whole range, those whose
+// own number text rounds included, and figures just below, fractional ones too
+// where the kind has them (byte totals; message counts are whole).
+TEST(QuickBarTest, AFigureAtOrBelowItsQuickBarNeverReadsAboveTheBar) {
+  struct Kind {
+    NumberKind kind;
+    double largestShownWhole;
+    bool wholeFigures;
+  };
+  std::mt19937_64 random(20);
+  std::uniform_real_distribution<double> significand(1, 2);
+  for (const Kind k : {Kind{NumberKind::kSingle, kLargestWholeSingle, true},
+                       Kind{NumberKind::kDouble, kLargestWholeDouble, false}}) {
+    std::vector<double> values = {0,         1,         7.5,          9999999,
+                                  1e7,       12345678,  16777217,     123456789,
+                                  9007199254740993.0,   1e16,         12345678901234567.0,
+                                  4.5e15 + 0.5,         1e20};
+    for (int i = 0; i < 5000; ++i) {
+      values.push_back(std::ldexp(significand(random), static_cast<int>(random() % 70)));
+    }
+    for (const double value : values) {
+      const double bar = NumberTextValue(value, k.kind);  // what a place holds
+      const double quick = QuickBar(bar, k.largestShownWhole);
+      for (double figure : {quick, quick - 1, quick - 0.5, quick / 3, std::nextafter(quick, 0)}) {
+        if (k.wholeFigures) {
+          figure = std::floor(figure);
+        }
+        if (figure < 0) {
+          continue;
+        }
+        const double read = k.kind == NumberKind::kSingle
+                                ? NumberTextValue(static_cast<float>(figure), k.kind)
+                                : NumberTextValue(figure, k.kind);
+        ASSERT_LE(read, bar) << "figure " << figure << ", bar " << bar;
+      }
+    }
+  }
+  // A table of no places: no count, single or double up to its largest whole.
+  const double none = PlaceBar(0).value();
+  EXPECT_EQ(QuickBar(none, kLargestCount), 65535);
+  EXPECT_EQ(QuickBar(none, kLargestWholeSingle), 9999999);
 }
 
 }  // namespace
