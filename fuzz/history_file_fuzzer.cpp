@@ -4,6 +4,7 @@
 // run with 75; a file that reads whole must write back through the writer byte
 // for byte, and every record of the pass must get its figures exactly once.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,16 +28,32 @@ StoredName NameOf(char letter) {
   return name;
 }
 
+bool Finite(const InfoFigures&) { return true; }
+bool Finite(const UsersFigures& figures) {
+  return std::isfinite(figures.uploadBytes) && std::isfinite(figures.downloadBytes);
+}
+
 // Records 1 to 6 named A to F: some share a slot and a name with a snapshot's
-// record, others are found by name or not at all.
+// record, others are found by name or not at all. Every other record is first
+// offered to the fast path of a pass, which is done with any record it takes
+// and must never take one whose counters the stream would refuse.
 template <class Counters>
 void MatchAPass(SnapshotStream<Counters> stream) {
   SnapshotCursor<Counters, std::size_t> cursor(std::move(stream));
   std::vector<int> seen(6, 0);
   const auto emit = [&](std::size_t i, const auto&) { ++seen[i]; };
+  const auto done = [](const auto& figures) {
+    fuzz::Require(Finite(figures), "the fast path took a damaged record");
+    return true;
+  };
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    cursor.Take(static_cast<std::uint32_t>(i + 1), NameOf(static_cast<char>('A' + i)), Counters{},
-                i, emit);
+    const StoredName name = NameOf(static_cast<char>('A' + i));
+    const RecordKey key(static_cast<std::uint32_t>(i + 1), name);
+    if (i % 2 == 0 && cursor.TakeIfDone(key, Counters{}, done)) {
+      ++seen[i];
+      continue;
+    }
+    cursor.Take(key, name, Counters{}, i, emit);
   }
   cursor.Finish(emit);
   for (int count : seen) {
