@@ -54,19 +54,6 @@ inline UsersFigures PeriodFigures(const UsersCounters& now, const UsersCounters&
                       Growth(now.downloadBytes, then.downloadBytes)};
 }
 
-// Whether no counter changed since the snapshot, so that every figure is 0:
-// most users on most nights. Comparing is cheaper than working out the
-// figures, and a caller that tests its figures then tests constants.
-inline bool Unchanged(const InfoCounters& now, const InfoCounters& then) {
-  return ((now.messagesRead ^ then.messagesRead) | (now.messagesLeft ^ then.messagesLeft)) == 0;
-}
-
-inline bool Unchanged(const UsersCounters& now, const UsersCounters& then) {
-  return ((now.timesOn ^ then.timesOn) | (now.uploads ^ then.uploads) |
-          (now.downloads ^ then.downloads)) == 0 &&
-         now.uploadBytes == then.uploadBytes && now.downloadBytes == then.downloadBytes;
-}
-
 // The figures of a user the snapshot does not hold: new since it was taken, so
 // every counter counts from zero.
 inline InfoFigures FiguresFromZero(const InfoCounters& now) {
