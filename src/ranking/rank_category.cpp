@@ -71,34 +71,6 @@ ExcludedNames::ExcludedNames(const Settings& settings) : settings_(settings) {
   }
 }
 
-bool DownloadLevelRule(double slToExc, int securityLevel) {
-  return slToExc > 0 && securityLevel >= slToExc;
-}
-
-void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
-  const auto& name = record.name;
-  tables[RankCategory::kMessagesRead].InsertCandidate(record.messagesRead, NumberKind::kSingle,
-                                                      name);
-  tables[RankCategory::kMessagesLeft].InsertCandidate(record.messagesLeft, NumberKind::kSingle,
-                                                      name);
-}
-
-// The counters are unsigned in the file, so a user with more than 32,767 calls
-// ranks by the true count instead of dropping out as a negative number.
-void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
-  const auto& name = record.name;
-  if (!DownloadLevelRule(slToExc, record.securityLevel)) {
-    tables[RankCategory::kDownloadBytes].InsertCandidate(record.downloadBytes, NumberKind::kDouble,
-                                                         name);
-    tables[RankCategory::kDownloadCount].InsertCandidate(record.downloads, NumberKind::kInteger,
-                                                         name);
-  }
-  tables[RankCategory::kUploadBytes].InsertCandidate(record.uploadBytes, NumberKind::kDouble, name);
-  tables[RankCategory::kUploadCount].InsertCandidate(record.uploads, NumberKind::kInteger, name);
-  tables[RankCategory::kTimesOn].InsertCandidate(record.timesOn, NumberKind::kInteger, name,
-                                                 record.lastTimeOn, record.lastDateOn);
-}
-
 void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures) {
   InfoUserRecord period = record;
   period.messagesRead = static_cast<float>(figures.messagesRead);

@@ -108,6 +108,7 @@ RankTable::RankTable(double topCount)
   below_ = {0, insertionSlot + 1};
   // Entry insertionSlot + 2 is the last slot's, never written.
   threshold_ = ladder_.empty() ? std::numeric_limits<double>::infinity() : 0;
+  SetBars();
   deferred_.resize(kDeferredRoom);
   for (int entry = slotCount_; entry < static_cast<int>(entries_.size()); ++entry) {
     free_.push_back(entry);
@@ -155,7 +156,26 @@ void RankTable::Merge() const {
   insertion_ = merged_.back();
   if (ladderSlots > 0) {
     threshold_ = ladder_.back().value;
+    SetBars();
   }
+}
+
+void RankTable::SetBars() const {
+  // The text raises a positive value by less than 6e-7 of itself, and a
+  // subnormal by less than 1e-44 more; the margins here are well over those,
+  // which also covers the rounding of this division.
+  constexpr double kRise = 1 + 2e-6;
+  constexpr double kSlack = 1e-40;
+  // The largest magnitudes whose text is made: a single must round to a
+  // finite single, and a double's 16 digits must read back as a double.
+  constexpr double kLargestSingle = 3.4e38;
+  constexpr double kLargestDouble = 1e308;
+  const double bar = (threshold_ - kSlack) / kRise;
+  singleBar_ = std::min(bar, kLargestSingle);
+  doubleBar_ = std::min(bar, kLargestDouble);
+  // A count is whole: above the threshold exactly when above its whole part.
+  constexpr double kLargestCount = std::numeric_limits<std::uint16_t>::max();
+  countBar_ = static_cast<int>(std::floor(std::clamp(threshold_, -1.0, kLargestCount)));
 }
 
 int RankTable::slotCount() const { return slotCount_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -71,14 +72,26 @@ class RankTable {
   template <typename Name, typename Time, typename Date>
   void InsertCandidate(double value, NumberKind kind, const Name& name, const Time& time,
                        const Date& date) {
-    Insert(NumberTextValue(value, kind), [&](Entry& entry) {
-      entry.value = value;
-      entry.kind = kind;
-      entry.textPending = true;
-      Overwrite(entry.texts.nameText, name);
-      Overwrite(entry.texts.timeText, time);
-      Overwrite(entry.texts.dateText, date);
-    });
+    if (SurelyStaysOut(value, kind)) {
+      return;
+    }
+    Insert(NumberTextValue(value, kind), Filler(value, kind, name, time, date));
+  }
+
+  // InsertCandidate(count, NumberKind::kInteger, ...) for a counter of the
+  // users file: a whole number below 2^31, whose text is its digits, so the
+  // value it reads back as is the count itself and it never sinks below the
+  // insertion slot. Nothing to test before comparing it with the last place.
+  template <typename Name>
+  void InsertCount(std::uint16_t count, const Name& name) {
+    InsertCount(count, name, kNoText, kNoText);
+  }
+  template <typename Name, typename Time, typename Date>
+  void InsertCount(std::uint16_t count, const Name& name, const Time& time, const Date& date) {
+    if (count > countBar_) {
+      const double value = count;
+      Defer(value, Filler(value, NumberKind::kInteger, name, time, date));
+    }
   }
 
   // Number of places: the whole part of the top count.
@@ -103,6 +116,34 @@ class RankTable {
     bool textPending = false;
   };
 
+  // Whether a candidate of `value` surely reads back as no more than the last
+  // place at the last merge, and not below 0: then it can neither rise nor sink
+  // below the insertion slot, and its text need not be worked out. Most
+  // candidates of a night end here: with every value going the long way
+  // (IsShownWhole, then the comparison), the counts too, a whole run took 14%
+  // more instructions (1.159e9 instead of 1.019e9 with 1,000,000 random records
+  // in each file, top count 50).
+  bool SurelyStaysOut(double value, NumberKind kind) const {
+    const double bar = kind == NumberKind::kSingle ? singleBar_ : doubleBar_;
+    return kind != NumberKind::kInteger && value >= 0 && value <= bar;
+  }
+  // Sets the bars below from the threshold, after every change of it.
+  void SetBars() const;
+
+  // What writes a candidate's texts into the entry it takes.
+  template <typename Name, typename Time, typename Date>
+  static auto Filler(double value, NumberKind kind, const Name& name, const Time& time,
+                     const Date& date) {
+    return [value, kind, &name, &time, &date](Entry& entry) {
+      entry.value = value;
+      entry.kind = kind;
+      entry.textPending = true;
+      Overwrite(entry.texts.nameText, name);
+      Overwrite(entry.texts.timeText, time);
+      Overwrite(entry.texts.dateText, date);
+    };
+  }
+
   // A candidate that reads as `read` and beats the last slot above the
   // insertion slot (as it stood at the last merge) waits among the deferred
   // ones, which are merged into the order when they fill their room or when a
@@ -112,13 +153,7 @@ class RankTable {
   template <typename Fill>
   void Insert(double read, const Fill& fill) {
     if (read > threshold_) {
-      const int entry = free_[--freeCount_];
-      fill(entries_[static_cast<std::size_t>(entry)]);
-      deferred_[deferredCount_] = {read, entry, static_cast<int>(deferredCount_)};
-      ++deferredCount_;
-      if (deferredCount_ == deferred_.size()) {
-        Merge();
-      }
+      Defer(read, fill);
     } else if (sinks_ && read < below_.value) {
       // The batch first, so that what the sinking candidate passes is what
       // inserting every candidate at once would have left in the insertion slot.
@@ -126,6 +161,16 @@ class RankTable {
       fill(entries_[static_cast<std::size_t>(insertion_.entry)]);
       insertion_.value = read;
       std::swap(insertion_, below_);
+    }
+  }
+  template <typename Fill>
+  void Defer(double read, const Fill& fill) {
+    const int entry = free_[--freeCount_];
+    fill(entries_[static_cast<std::size_t>(entry)]);
+    deferred_[deferredCount_] = {read, entry, static_cast<int>(deferredCount_)};
+    ++deferredCount_;
+    if (deferredCount_ == deferred_.size()) {
+      Merge();
     }
   }
   // Copies text over a slot's text. Most texts are as long as the one they
@@ -170,6 +215,16 @@ class RankTable {
   // ladder at the last merge (never lower than the true one, so nothing that
   // could enter is turned away), or no value at all for a ladder of no slots.
   mutable double threshold_;
+  // A single or double value from 0 up to its bar reads back as no more than
+  // the threshold (SurelyStaysOut); a count above countBar_ is above it. A
+  // single's or a double's text rounds it to 7 or 16 digits and the reading
+  // back rounds again, which raises a value by a few parts in 10^7 at most
+  // (and a subnormal one by a few of its units): the bars keep well below the
+  // threshold by more than that. They also stay below the values whose text
+  // cannot be made, which must go the long way to fail.
+  mutable double singleBar_ = -1;
+  mutable double doubleBar_ = -1;
+  mutable int countBar_ = 0;
   // Candidates in order of arrival, waiting for the next merge.
   mutable std::vector<RankOrder> deferred_;
   mutable std::size_t deferredCount_ = 0;

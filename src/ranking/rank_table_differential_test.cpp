@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -276,6 +278,52 @@ TEST(RankTableDifferentialTest, ValueInsertionsLeaveTheSameSlotsAsTheirTexts) {
   }
 }
 
+// A table turns most candidates away from their value alone, before it works
+// out what their text reads back as. Values that lie just below the last place
+// but whose text reads above it (a single rounded to 7 digits, a double to 16,
+// a subnormal rounded to its unit), values that read as equal, and values on
+// both sides of every bar must be placed as their texts are.
+TEST(RankTableDifferentialTest, ValuesCloseToTheLastPlaceAreTakenAsTheirTextsReadBack) {
+  const double pivots[] = {16777216, 16777219, 1e7,   9999999.5, 1e16, 9007199254740993.0,
+                           0.1,      2.5e-45,  3e-44, 1e-310,    3e38, 1e300};
+  // Spreads of 2e-6 cross the digits a single's text keeps, spreads of 2e-15
+  // the ones a double's keeps, spreads of 40% the units of a subnormal single.
+  // Spread evenly, values seldom repeat, so that the last place is often just
+  // above or below a candidate.
+  const auto near = [](double pivot, int way, double spread) {
+    return pivot * (1 + spread * (way == 0 ? 2e-6 : way == 1 ? 2e-15 : 0.4));
+  };
+  for (double pivot : pivots) {
+    for (int way = 0; way < 3; ++way) {
+      for (double topCount : {1.0, 3.0, 10.5}) {
+        SCOPED_TRACE(::testing::Message() << "values about " << pivot << ", steps " << way
+                                          << ", top count " << topCount);
+        RankTable real(topCount);
+        testing::LiteralRankTable literal(topCount);
+        std::mt19937 random(static_cast<unsigned>(topCount * 4));
+        const auto pick = [&](int count) {
+          return std::uniform_int_distribution<int>(0, count - 1)(random);
+        };
+        for (int n = 0; n < 400; ++n) {
+          double value = near(pivot, way, std::uniform_real_distribution<double>(-1, 1)(random));
+          if (pick(8) == 0) {
+            value = pick(3) - 1;
+          }
+          const NumberKind kind =
+              pick(2) == 0 && value < 3e38 ? NumberKind::kSingle : NumberKind::kDouble;
+          const std::string name = "Edge " + std::to_string(n);
+          real.InsertCandidate(value, kind, name);
+          literal.InsertCandidate(NumberToText(value, kind), name, "", "", [](int) {});
+          if (n % 7 == 0) {
+            ASSERT_TRUE(SamePlaces(real, literal)) << "after insertion " << n << " of " << value;
+          }
+        }
+        ASSERT_TRUE(SamePlaces(real, literal));
+      }
+    }
+  }
+}
+
 TEST(RankTableDifferentialTest, ValueTheKindCannotHoldFailsAndLeavesTheTableAsItWas) {
   RankTable table(3);
   table.InsertCandidate(12, NumberKind::kInteger, std::string_view("Kept"));
@@ -287,6 +335,26 @@ TEST(RankTableDifferentialTest, ValueTheKindCannotHoldFailsAndLeavesTheTableAsIt
     EXPECT_EQ(table.slot(0).nameText, "Kept");
     EXPECT_EQ(table.slot(3).nameText, "");
   }
+}
+
+// Below a last place too high for the value to reach, or in a table of no
+// places, a value its kind cannot hold still fails rather than being turned
+// away unread.
+TEST(RankTableDifferentialTest, ValueTheKindCannotHoldFailsWhateverTheLastPlace) {
+  RankTable high(1);
+  high.InsertCandidate(1e300, NumberKind::kDouble, std::string_view("High"));
+  RankTable none(0.3);
+  for (RankTable* table : {&high, &none}) {
+    for (const auto& [value, kind] :
+         {std::pair{1e39, NumberKind::kSingle}, std::pair{4294967296.0, NumberKind::kInteger},
+          std::pair{2147483647.5, NumberKind::kInteger},
+          std::pair{std::numeric_limits<double>::infinity(), NumberKind::kDouble},
+          std::pair{std::nan(""), NumberKind::kSingle}}) {
+      EXPECT_THROW(table->InsertCandidate(value, kind, std::string_view("Bad")), RunFailure)
+          << value << " in a table of " << table->places() << " places";
+    }
+  }
+  EXPECT_EQ(high.slot(0).nameText, "High");
 }
 
 // Byte totals and message counts around the edges of exact text: whole numbers
