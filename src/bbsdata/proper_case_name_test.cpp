@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace podium {
 namespace {
@@ -89,6 +90,30 @@ TEST(ProperCaseName, StoredWidthNamesWithTheFirstBlankAnywhere) {
       name.resize(25);
       EXPECT_EQ(Proper(name), ReferenceProperCase(name)) << '"' << name << '"';
     }
+  }
+}
+
+// A name already in display form comes back unchanged, so a name may be put
+// into display form again wherever it is shown (a period's tables get names
+// their caller already capitalised). Random bytes of any length, and
+// stored-width names with the first blank at every place, for the vector form.
+TEST(ProperCaseName, DisplayFormStaysAsItIs) {
+  std::mt19937 random(11);
+  const std::string alphabet = "AZaz@[`{ \x80\xC1\xDA\xFF\x81.'";
+  std::vector<std::string> names;
+  for (int i = 0; i < 100'000; ++i) {
+    std::string name(random() % 2 ? 25 : random() % 40, ' ');
+    for (char& c : name) {
+      c = random() % 2 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+    }
+    names.push_back(name);
+  }
+  for (std::size_t blank = 0; blank < 25; ++blank) {
+    names.push_back(Padded(std::string(blank, 'n') + " q " + std::string(20, 'R')).substr(0, 25));
+  }
+  for (const std::string& name : names) {
+    const std::string once = Proper(name);
+    ASSERT_EQ(Proper(once), once) << '"' << name << '"';
   }
 }
 

@@ -1,13 +1,18 @@
-#include "ranking/testing/text_candidates.h"
 #include "bulletin/bulletin_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <vector>
 
+#include "bbsdata/proper_case_name.h"
+#include "bbsdata/user_record.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
+#include "ranking/testing/text_candidates.h"
 
 namespace podium {
 namespace {
@@ -73,10 +78,11 @@ class BulletinWriterTest : public ::testing::Test {
   }
 
   void Write(const RankTables& tables) {
-    WriteBulletins(files, clock, settings, "Banner (Credit)", tables,
-                   [this](int slot) { printed.push_back(slot); },
-                   PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
-                   [this] { ++commitPoints; });
+    WriteBulletins(
+        files, clock, settings, "Banner (Credit)", tables,
+        [this](int slot) { printed.push_back(slot); },
+        PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+        [this] { ++commitPoints; });
   }
 
   // Runs the writer expecting it to fail with `code`.
@@ -177,6 +183,53 @@ TEST_F(BulletinWriterTest, FilledTables) {
                 table0 + "Upload header\r\n" + table1 + "Download header\r\n" + table2 + table3 +
                 "Footer\r\n");
   EXPECT_EQ(printed, Repeated(3, 4));
+}
+
+// The tables are given names as the files store them and show them in display
+// form: the five bulletins must be byte for byte those of tables given every
+// name in display form already, as ranking once was.
+TEST_F(BulletinWriterTest, StoredNamesGiveTheBulletinsOfNamesInDisplayForm) {
+  settings.topCount = 4;
+  const char* const stored[] = {"MARY ANN VAN DYKE",
+                                "JOHN  SMITH",
+                                "O'BRIEN",
+                                "1ST USER",
+                                "J\x81RGEN M\x81LLER",
+                                "ABCDEFGHIJKLMNOPQRSTUVW Y",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXY",
+                                "mixed Case",
+                                ""};
+  RankTables asStored(4);
+  RankTables shown(4);
+  for (std::size_t i = 0; i < std::size(stored); ++i) {
+    UserRecord user;
+    user.name.fill(' ');
+    std::copy_n(stored[i], std::strlen(stored[i]), user.name.begin());
+    user.lastTimeOn = {'2', '1', ':', '0', char('0' + i)};
+    user.lastDateOn = {'9', '6', '1', '1', '3', '0'};
+    user.timesOn = static_cast<std::uint16_t>(10 + i % 4);  // ties keep the earlier name
+    user.uploads = static_cast<std::uint16_t>(i);
+    user.downloads = static_cast<std::uint16_t>(100 - i);
+    user.uploadBytes = 1000.5 * static_cast<double>(i);
+    user.downloadBytes = 3e6 - static_cast<double>(i);
+    InfoUserRecord info;
+    info.name = user.name;
+    info.messagesRead = static_cast<double>(i % 3);
+    info.messagesLeft = static_cast<double>(20 - i);
+    RankUsersRecord(asStored, user, 0);
+    RankInfoRecord(asStored, info);
+    ProperCaseName(user.name);
+    ProperCaseName(info.name);
+    RankUsersRecord(shown, user, 0);
+    RankInfoRecord(shown, info);
+  }
+  Write(shown);
+  const auto expected = files.files;
+  ASSERT_NE(expected.at("BULLS/TOP.BLT").find("Mary Ann van dyke"), std::string::npos);
+  Write(asStored);
+  for (const std::string& path : kBulletins) {
+    EXPECT_EQ(files.files.at(path), expected.at(path)) << path;
+  }
 }
 
 TEST_F(BulletinWriterTest, TopCountSetsTheRowsOfEveryTable) {
@@ -292,8 +345,8 @@ TEST_F(BulletinWriterTest, AFailingStepOfPublishingLeavesAllFiveOld) {
     SCOPED_TRACE(c.what);
     files = testing::MemoryFileSystem();
     files.directories = {"HDR", "BULLS"};
-    for (const char* header : {"HDR/READ.HDR", "HDR/UP.HDR", "HDR/DOWN.HDR", "HDR/CALL.HDR",
-                               "HDR/FOOT.TXT"}) {
+    for (const char* header :
+         {"HDR/READ.HDR", "HDR/UP.HDR", "HDR/DOWN.HDR", "HDR/CALL.HDR", "HDR/FOOT.TXT"}) {
       files.files[header] = "header\r\n";
     }
     PlantOldBulletins();
@@ -334,9 +387,10 @@ TEST_F(BulletinWriterTest, WhenPuttingBackFailsTooTheLogNamesExactlyTheNewFiles)
 TEST_F(BulletinWriterTest, AnEndAtTheCommitPointPublishesNothing) {
   PlantOldBulletins();
   struct Ended {};
-  EXPECT_THROW(WriteBulletins(files, clock, settings, "Banner", RankTables(10), [](int) {},
-                              PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
-                              [] { throw Ended{}; }),
+  EXPECT_THROW(WriteBulletins(
+                   files, clock, settings, "Banner", RankTables(10), [](int) {},
+                   PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+                   [] { throw Ended{}; }),
                Ended);
   ExpectOldBulletins();
 }
@@ -353,13 +407,15 @@ TEST_F(BulletinWriterTest, PeriodBulletinsFollowTheFiveAndTheHistoryIsPublishedL
   auto history = files.BeginReplace("podium.hist");
   history->Write("history bytes");
   ReplacementFile* const also[] = {history.get()};
-  WriteBulletins(files, clock, settings, "Banner (Credit)", allTime, periods, more, also,
-                 [this](int slot) { printed.push_back(slot); },
-                 PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
-                 [this] { ++commitPoints; });
+  WriteBulletins(
+      files, clock, settings, "Banner (Credit)", allTime, periods, more, also,
+      [this](int slot) { printed.push_back(slot); },
+      PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+      [this] { ++commitPoints; });
 
   const std::string rows = std::string(kEmptyRows[0]) + kEmptyRows[1];
-  const std::string weekCallers = "( 1)              3  New Caller                    21:47 On 11/30/96\r\n";
+  const std::string weekCallers =
+      "( 1)              3  New Caller                    21:47 On 11/30/96\r\n";
   EXPECT_EQ(files.files.at("WEEK/WEEK.BLT"),
             "@X0F\r\n"
             "@X0FBanner (Credit)\r\n"
@@ -376,10 +432,10 @@ TEST_F(BulletinWriterTest, PeriodBulletinsFollowTheFiveAndTheHistoryIsPublishedL
   EXPECT_EQ(files.files.at("podium.hist"), "history bytes");
   EXPECT_EQ(printed, Repeated(2, 8));
   EXPECT_EQ(commitPoints, 1);
-  const std::vector<std::string> order = {
-      "podium.0",        "podium.1",        "podium.2",        "podium.3",
-      "BULLS/TOP.BLT",   "WEEK/WEEK.BLT.0", "WEEK/WEEK.BLT.1", "WEEK/WEEK.BLT.2",
-      "WEEK/WEEK.BLT.3", "WEEK/WEEK.BLT",   "podium.hist"};
+  const std::vector<std::string> order = {"podium.0",        "podium.1",        "podium.2",
+                                          "podium.3",        "BULLS/TOP.BLT",   "WEEK/WEEK.BLT.0",
+                                          "WEEK/WEEK.BLT.1", "WEEK/WEEK.BLT.2", "WEEK/WEEK.BLT.3",
+                                          "WEEK/WEEK.BLT",   "podium.hist"};
   EXPECT_EQ(files.commits, order);
 }
 
@@ -408,11 +464,11 @@ TEST_F(BulletinWriterTest, APeriodBulletinThatFailsLeavesEveryFileAndTheHistoryO
     auto history = files.BeginReplace("podium.hist");
     history->Write("new history");
     ReplacementFile* const also[] = {history.get()};
-    EXPECT_THROW(WriteBulletins(files, clock, settings, "Banner", RankTables(10), periods, more,
-                                also, [](int) {},
-                                PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
-                                [] {}),
-                 RunFailure);
+    EXPECT_THROW(
+        WriteBulletins(
+            files, clock, settings, "Banner", RankTables(10), periods, more, also, [](int) {},
+            PublishLog{diagnostics, [](int code) { return std::to_string(code); }}, [] {}),
+        RunFailure);
     history.reset();
     for (const std::string& path : kBulletins) {
       EXPECT_EQ(files.files.at(path), "old " + path + "\r\n") << path;
@@ -428,9 +484,9 @@ TEST_F(BulletinWriterTest, AnOwnerThatCannotBeKeptIsLoggedOnceAndTheRunGoesOn) {
   PlantOldBulletins();
   files.ownerNotKept = "podium.0 was owned by user 1000";
   Write(RankTables(10));
-  EXPECT_EQ(diagnostics.lines, std::vector<std::string>{
-                                   "owner or group of a replaced bulletin not kept: "
-                                   "podium.0 was owned by user 1000"});
+  EXPECT_EQ(diagnostics.lines,
+            std::vector<std::string>{"owner or group of a replaced bulletin not kept: "
+                                     "podium.0 was owned by user 1000"});
   EXPECT_NE(files.files.at("podium.0"), "old podium.0\r\n");
   EXPECT_EQ(commitPoints, 1);
 }

@@ -81,8 +81,8 @@ inline bool DownloadLevelRule(double slToExc, int securityLevel) {
 }
 
 // Inserts the MessagesRead and then the MessagesLeft candidate of a record that
-// is not excluded, as single-precision number text; its name is already in
-// display form. Inline, as the next: a
+// is not excluded, as single-precision number text, its name as stored or in
+// display form (the tables show it in display form). Inline, as the next: a
 // pass calls them for every record, nearly every insertion stops at its first
 // comparison, and the calls, saving and restoring their registers, made a
 // whole run 3.4% more instructions (1.019e9 instead of 0.985e9 with 1,000,000
@@ -101,7 +101,7 @@ inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
 // call). Byte totals go in as double-precision number text, the counters as the
 // integer number text of their unsigned value: so a user with more than 32,767
 // calls ranks by the true count instead of dropping out as a negative number.
-// Its name is already in display form.
+// Its name as stored or in display form, as for RankInfoRecord.
 inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
   const auto& name = record.name;
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
@@ -118,7 +118,7 @@ inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double
 // The same for a period's tables: the record's figures (what its counters grew
 // by in the period) take the place of its counters, and become number text as
 // the counters do, the message counts rounded to single precision. The record
-// gives the name (in display form), the time and date of the last call and the
+// gives the name (as stored or in display form), the time and date of the last call and the
 // security level.
 void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures);
 void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,

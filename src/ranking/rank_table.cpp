@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "bbsdata/proper_case_name.h"
 #include "config/settings.h"
 #include "platform/run_failure.h"
 
@@ -203,6 +204,10 @@ const RankSlot& RankTable::slot(int index) const {
   if (entry.textPending) {
     AssignNumberText(entry.texts.valueText, entry.value, entry.kind);
     entry.textPending = false;
+  }
+  if (entry.namePending) {
+    ProperCaseName(entry.texts.nameText);
+    entry.namePending = false;
   }
   return entry.texts;
 }

@@ -62,9 +62,11 @@ class RankTable {
   // instead of a call, which on a users file in ascending order (every record
   // defers a candidate in every table) saves 6.3% of the whole run's
   // instructions (1.64e9 instead of 1.75e9 with 1,000,000 records in each file,
-  // top count 50; 0.7% in random order). Throws what NumberToText throws (6)
-  // before changing anything. Allocates nothing once the table has held texts
-  // as long as these.
+  // top count 50; 0.7% in random order). The name may come as stored or in
+  // display form: a slot shows it in display form (ProperCaseName, which gives
+  // a name in display form back unchanged), made when the slot is first read,
+  // as the value's text is. Throws what NumberToText throws (6) before changing
+  // anything. Allocates nothing once the table has held texts as long as these.
   template <typename Name>
   void InsertCandidate(double value, NumberKind kind, const Name& name) {
     InsertCandidate(value, kind, name, kNoText, kNoText);
@@ -107,13 +109,18 @@ class RankTable {
 
   static constexpr std::array<char, 0> kNoText{};
 
-  // The texts of one entry; a value inserted as a number gets its text on the
-  // first read.
+  // The texts of one entry; a value inserted as a number gets its text, and
+  // its name the display form, on the first read. A bulletin reads only the
+  // places, so of a night's millions of names only those are capitalised:
+  // capitalising every record's name in both passes took 8.7% more of a whole
+  // run's instructions (0.984e9 instead of 0.898e9 with 1,000,000 random
+  // records in each file, top count 50).
   struct Entry {
     RankSlot texts;
     double value = 0;
     NumberKind kind = NumberKind::kInteger;
     bool textPending = false;
+    bool namePending = false;
   };
 
   // Whether a candidate of `value` surely reads back as no more than the last
@@ -138,6 +145,7 @@ class RankTable {
       entry.value = value;
       entry.kind = kind;
       entry.textPending = true;
+      entry.namePending = true;
       Overwrite(entry.texts.nameText, name);
       Overwrite(entry.texts.timeText, time);
       Overwrite(entry.texts.dateText, date);

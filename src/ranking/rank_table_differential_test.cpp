@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -391,10 +392,13 @@ class RecordSource {
     return std::uniform_real_distribution<double>(low, high)(random_);
   }
 
+  // Names as the files store them, in capitals, now and then of several words
+  // or in small letters: the tables must show each in display form.
   void FillName(std::array<char, 25>& name) {
-    const std::string text = "Caller " + std::to_string(++serial_);
+    const char* const forms[] = {"CALLER ", "MARY ANN VAN ", "o'brien ", "J\x81RGEN "};
+    const std::string text = forms[Pick(4)] + std::to_string(++serial_);
     name.fill(' ');
-    std::copy(text.begin(), text.end(), name.begin());
+    std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
   }
 
   std::uint16_t Counter() {

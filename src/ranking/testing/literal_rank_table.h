@@ -5,14 +5,18 @@
 // every re-sort makes bubble passes over the pairs (i, i+1) for i = 0 up to the
 // top count until a pass exchanges nothing, reading both texts of every pair back
 // with TextToNumber and reporting every comparison. The record steps below feed
-// it as the passes feed the real tables. Not for use in the program.
+// it as the passes feed the real tables, each name in its display form. Not
+// for use in the program.
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bbsdata/proper_case_name.h"
 #include "bbsdata/user_record.h"
 #include "numbers/number_text.h"
 #include "ranking/rank_category.h"
@@ -75,9 +79,17 @@ class LiteralRankTables {
   std::vector<LiteralRankTable> tables_;
 };
 
+// The name a record's candidates show: its display form.
+template <std::size_t Width>
+std::string ShownName(const std::array<char, Width>& stored) {
+  std::string name(stored.data(), Width);
+  ProperCaseName(name);
+  return name;
+}
+
 inline void LiteralRankInfoRecord(LiteralRankTables& tables, const InfoUserRecord& record,
                                   const ComparingCallback& showComparing) {
-  const std::string_view name = record.nameText();
+  const std::string name = ShownName(record.name);
   tables[RankCategory::kMessagesRead].InsertCandidate(
       NumberToText(record.messagesRead, NumberKind::kSingle), name, std::string_view(),
       std::string_view(), showComparing);
@@ -88,7 +100,7 @@ inline void LiteralRankInfoRecord(LiteralRankTables& tables, const InfoUserRecor
 
 inline void LiteralRankUsersRecord(LiteralRankTables& tables, const UserRecord& record,
                                    double slToExc, const ComparingCallback& showComparing) {
-  const std::string_view name = record.nameText();
+  const std::string name = ShownName(record.name);
   if (!(slToExc > 0 && record.securityLevel >= slToExc)) {
     tables[RankCategory::kDownloadBytes].InsertCandidate(
         NumberToText(record.downloadBytes, NumberKind::kDouble), name, std::string_view(),

@@ -3,8 +3,9 @@
 // Candidates given as number text, for the tests and benchmarks that write a
 // table's value texts themselves: odd texts that read as 0, texts in exponent
 // form, texts that read as equal numbers. The program inserts values with their
-// kind (RankTable::InsertCandidate); a text goes in here exactly as given and
-// is ordered by what TextToNumber reads it as. Not for use in the program.
+// kind (RankTable::InsertCandidate); a text goes in here exactly as given, the
+// name too (it is not put into display form), and is ordered by what
+// TextToNumber reads it as. Not for use in the program.
 
 #include <string_view>
 
@@ -21,6 +22,7 @@ class RankTableTexts {
     table.Insert(TextToNumber(valueText), [&](RankTable::Entry& entry) {
       RankTable::Overwrite(entry.texts.valueText, valueText);
       entry.textPending = false;
+      entry.namePending = false;
       RankTable::Overwrite(entry.texts.nameText, nameText);
       RankTable::Overwrite(entry.texts.timeText, timeText);
       RankTable::Overwrite(entry.texts.dateText, dateText);
