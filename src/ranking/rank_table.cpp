@@ -18,15 +18,6 @@ namespace {
 constexpr std::size_t kValueRoom = 24;
 constexpr std::size_t kNameRoom = 32;
 
-// How many candidates wait for a merge. A users file in ascending order brings
-// a candidate for the places with every record; merging them in batches costs
-// one walk down the places per batch, where placing each at once moved a run
-// of places every time (1.17e3 instructions a record of such a run then, 0.85e3
-// now). The larger the batch, the fewer walks: a batch of 64 took 11% more of
-// that run's instructions (1.88e9 instead of 1.70e9 with 1,000,000 records in
-// each file, top count 50), and the 256 entries it keeps for the texts of the
-// waiting candidates cost about 60 KiB a table.
-constexpr std::size_t kDeferredRoom = 256;
 
 // Nearest whole number, halves going to the even neighbour (12.5 gives 12, 11.5
 // gives 12), as the slot counts of fractional top counts have always been made:
@@ -110,7 +101,6 @@ RankTable::RankTable(double topCount)
   // Entry insertionSlot + 2 is the last slot's, never written.
   threshold_ = ladder_.empty() ? std::numeric_limits<double>::infinity() : 0;
   SetBars();
-  deferred_.resize(kDeferredRoom);
   for (int entry = slotCount_; entry < static_cast<int>(entries_.size()); ++entry) {
     free_.push_back(entry);
   }

@@ -109,6 +109,16 @@ class RankTable {
 
   static constexpr std::array<char, 0> kNoText{};
 
+  // How many candidates wait for a merge. A users file in ascending order brings
+  // a candidate for the places with every record; merging them in batches costs
+  // one walk down the places per batch, where placing each at once moved a run
+  // of places every time (1.17e3 instructions a record of such a run then, 0.85e3
+  // now). The larger the batch, the fewer walks: a batch of 64 took 11% more of
+  // that run's instructions (1.88e9 instead of 1.70e9 with 1,000,000 records in
+  // each file, top count 50), and the 256 entries it keeps for the texts of the
+  // waiting candidates cost about 60 KiB a table.
+  static constexpr std::size_t kDeferredRoom = 256;
+
   // The texts of one entry; a value inserted as a number gets its text, and
   // its name the display form, on the first read. A bulletin reads only the
   // places, so of a night's millions of names only those are capitalised:
@@ -177,7 +187,7 @@ class RankTable {
     fill(entries_[static_cast<std::size_t>(entry)]);
     deferred_[deferredCount_] = {read, entry, static_cast<int>(deferredCount_)};
     ++deferredCount_;
-    if (deferredCount_ == deferred_.size()) {
+    if (deferredCount_ == kDeferredRoom) {
       Merge();
     }
   }
@@ -234,7 +244,7 @@ class RankTable {
   mutable double doubleBar_ = -1;
   mutable int countBar_ = 0;
   // Candidates in order of arrival, waiting for the next merge.
-  mutable std::vector<RankOrder> deferred_;
+  mutable std::array<RankOrder, kDeferredRoom> deferred_{};
   mutable std::size_t deferredCount_ = 0;
   // Entries that hold no slot: every deferred candidate takes one, every merge
   // gives back as many.
