@@ -85,7 +85,7 @@ inline bool DownloadLevelRule(double slToExc, int securityLevel) {
 // display form (the tables show it in display form). Inline, as the next: a
 // pass calls them for every record, nearly every insertion stops at its first
 // comparison, and the calls, saving and restoring their registers, made a
-// whole run 3.4% more instructions (1.019e9 instead of 0.985e9 with 1,000,000
+// whole run 3.5% more instructions (1.019e9 instead of 0.985e9 with 1,000,000
 // random records in each file, top count 50).
 inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
   const auto& name = record.name;

@@ -122,9 +122,9 @@ class RankTable {
   // The texts of one entry; a value inserted as a number gets its text, and
   // its name the display form, on the first read. A bulletin reads only the
   // places, so of a night's millions of names only those are capitalised:
-  // capitalising every record's name in both passes took 8.7% more of a whole
-  // run's instructions (0.984e9 instead of 0.898e9 with 1,000,000 random
-  // records in each file, top count 50).
+  // capitalising every record's name in both passes made a whole run 9.6% more
+  // instructions (0.984e9 instead of 0.898e9 with 1,000,000 random records in
+  // each file, top count 50).
   struct Entry {
     RankSlot texts;
     double value = 0;
