@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kValueRoom = 24;
 constexpr std::size_t kNameRoom = 32;
 
-
 // Nearest whole number, halves going to the even neighbour (12.5 gives 12, 11.5
 // gives 12), as the slot counts of fractional top counts have always been made:
 // std::nearbyint in the default rounding mode, which the program never changes.
@@ -101,11 +100,11 @@ RankTable::RankTable(double topCount)
   // Entry insertionSlot + 2 is the last slot's, never written.
   threshold_ = ladder_.empty() ? std::numeric_limits<double>::infinity() : 0;
   SetBars();
-  for (int entry = slotCount_; entry < static_cast<int>(entries_.size()); ++entry) {
-    free_.push_back(entry);
+  for (std::size_t i = 0; i < kDeferredRoom; ++i) {
+    pool_[i] = slotCount_ + static_cast<int>(i);
   }
-  freeCount_ = free_.size();
   merged_.resize(ladderSlots + 1);
+  vacated_.resize(ladderSlots + 1);
 }
 
 void RankTable::Merge() const {
@@ -113,14 +112,15 @@ void RankTable::Merge() const {
     return;
   }
   RankOrder* const all = deferred_.data();
+  // A candidate that cannot rise, or rises and is pushed out again, keeps the
+  // entry it waited in for the next candidate that waits there: only one that
+  // takes a slot gives up its entry, for one of those it pushes out.
   RankOrder* const deferred = SortDeferred(all, all + deferredCount_, merged_.size());
-  // The ones that cannot rise go back at once.
-  for (RankOrder* out = all; out != deferred; ++out) {
-    free_[freeCount_++] = out->entry;
-  }
   const auto deferredCount = static_cast<std::size_t>(all + deferredCount_ - deferred);
   // The places and the deferred, the first L+1 of both in order: an entry in
   // place stays above a deferred one that reads as equal, since it came first.
+  // The ladder holds only L, and SortDeferred keeps at least one candidate, so
+  // at least one deferred candidate takes a slot.
   const std::size_t ladderSlots = ladder_.size();
   std::size_t fromLadder = 0;
   std::size_t fromDeferred = 0;
@@ -128,18 +128,17 @@ void RankTable::Merge() const {
     if (fromDeferred < deferredCount &&
         (fromLadder == ladderSlots || deferred[fromDeferred].value > ladder_[fromLadder].value)) {
       out = deferred[fromDeferred++];
+      vacated_[fromDeferred - 1] = out.arrival;
     } else {
       out = ladder_[fromLadder++];
     }
   }
-  // The entries left over hold no slot any more, nor does the insertion slot's
-  // old one.
-  free_[freeCount_++] = insertion_.entry;
+  // As many entries hold no slot any more: the insertion slot's old one and
+  // the places' left over.
+  std::size_t refilled = 0;
+  pool_[static_cast<std::size_t>(vacated_[refilled++])] = insertion_.entry;
   for (; fromLadder < ladderSlots; ++fromLadder) {
-    free_[freeCount_++] = ladder_[fromLadder].entry;
-  }
-  for (; fromDeferred < deferredCount; ++fromDeferred) {
-    free_[freeCount_++] = deferred[fromDeferred].entry;
+    pool_[static_cast<std::size_t>(vacated_[refilled++])] = ladder_[fromLadder].entry;
   }
   deferredCount_ = 0;
   std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(ladderSlots),

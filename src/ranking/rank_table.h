@@ -183,7 +183,7 @@ class RankTable {
   }
   template <typename Fill>
   void Defer(double read, const Fill& fill) {
-    const int entry = free_[--freeCount_];
+    const int entry = pool_[deferredCount_];
     fill(entries_[static_cast<std::size_t>(entry)]);
     deferred_[deferredCount_] = {read, entry, static_cast<int>(deferredCount_)};
     ++deferredCount_;
@@ -246,11 +246,12 @@ class RankTable {
   // Candidates in order of arrival, waiting for the next merge.
   mutable std::array<RankOrder, kDeferredRoom> deferred_{};
   mutable std::size_t deferredCount_ = 0;
-  // Entries that hold no slot: every deferred candidate takes one, every merge
-  // gives back as many.
-  mutable std::vector<int> free_;
-  mutable std::size_t freeCount_ = 0;
+  // The entries that hold no slot, one for each candidate that can wait: the
+  // nth candidate of a batch writes its texts into pool_[n].
+  mutable std::array<int, kDeferredRoom> pool_{};
   mutable std::vector<RankOrder> merged_;  // room for a merge's result
+  // Where the candidates that took a slot in a merge waited.
+  mutable std::vector<int> vacated_;
 };
 
 }  // namespace podium
