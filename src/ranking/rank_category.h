@@ -118,8 +118,8 @@ inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double
 // The same for a period's tables: the record's figures (what its counters grew
 // by in the period) take the place of its counters, and become number text as
 // the counters do, the message counts rounded to single precision. The record
-// gives the name (as stored or in display form), the time and date of the last call and the
-// security level.
+// gives the name (as stored or in display form), the time and date of the last
+// call and the security level.
 void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures);
 void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
                       double slToExc);
