@@ -5,7 +5,6 @@
 
 namespace podium {
 
-
 Screen::Screen() {
   characters_.fill(' ');
   colours_.fill(0x07);
@@ -97,74 +96,40 @@ void Screen::Present() const {
   }
 }
 
-void Screen::WriteNewField(int id, int row, int column, bool lineEnd, const FieldValue& value) {
-  const FieldMeasure measure = fieldRenderer_->Measure(id, value);
-  row = std::clamp(row, 1, kRows);
-  column = std::clamp(column, 1, kColumns);
-  Field& field = fields_[static_cast<std::size_t>(id)];
-  // Drawing only the new text leaves the cells that drawing the pending one and
-  // then it would, as long as it covers every cell the pending one did: the same
-  // place and at least the same length. The fields written in between are drawn
-  // in their order either way.
-  if (field.pending &&
-      (row != field.row || column != field.column ||
-       !fieldRenderer_->NoShorter(id, FieldValue{field.first, field.second, field.text}, value))) {
-    DrawPendingFields();
-  }
-  field.row = row;
-  field.column = column;
-  field.lineEnd = lineEnd;
-  field.measure = measure;
-  field.first = value.first;
-  field.second = value.second;
-  if (field.text.size() == value.text.size()) {
-    // Names and cities are all as wide as their fields: a plain copy.
-    std::copy(value.text.begin(), value.text.end(), field.text.begin());
-  } else {
-    field.text.assign(value.text);
-  }
-  field.order = ++fieldWrites_;
-  if (!field.pending) {
-    field.pending = true;
-    ++pendingFields_;
-  }
-  field.place = Place(row, column, lineEnd);
-  // A text reaching the last row may wrap or end its line there, which moves the
-  // whole grid up: that has to happen as often as it is written.
-  if (Index(row, column) + measure.longest >= Index(kRows, 1)) {
-    DrawPendingFields();
-  }
-  NoteFieldChange();
-}
-
-void Screen::SetFieldRenderer(FieldRenderer* renderer) {
+ScreenSource* Screen::SetSource(ScreenSource* source) {
   Update();
-  fieldRenderer_ = renderer;
+  ScreenSource* previous = source_;
+  if (previous != nullptr) {
+    previous->screen_ = nullptr;
+  }
+  source_ = source;
+  if (source != nullptr) {
+    source->screen_ = this;
+  }
+  return previous;
 }
 
-void Screen::DrawPendingFields() const {
-  std::array<Field*, kFields> order{};
-  int count = 0;
-  for (Field& field : fields_) {
-    if (field.pending) {
-      order[static_cast<std::size_t>(count++)] = &field;
-      field.pending = false;
-      field.place = kNoPlace;
-    }
+void Screen::DrawSource() const {
+  // Marked drawn first: a drawing never asks for itself again.
+  const std::uint64_t since = source_->drawn_;
+  source_->drawn_ = source_->writes_;
+  source_->Draw(ScreenPen(*this), since);
+}
+
+void ScreenPen::Write(int row, int column, std::string_view text, bool lineEnd) const {
+  screen_.row_ = std::clamp(row, 1, Screen::kRows);
+  screen_.column_ = std::clamp(column, 1, Screen::kColumns);
+  screen_.Write(text);
+  if (lineEnd) {
+    screen_.NextRow();
   }
-  pendingFields_ = 0;
-  std::sort(order.begin(), order.begin() + count,
-            [](const Field* a, const Field* b) { return a->order < b->order; });
-  for (int i = 0; i < count; ++i) {
-    const Field& field = *order[static_cast<std::size_t>(i)];
-    const int id = static_cast<int>(&field - fields_.data());
-    fieldRenderer_->Render(id, FieldValue{field.first, field.second, field.text}, fieldText_);
-    row_ = field.row;
-    column_ = field.column;
-    Write(fieldText_);
-    if (field.lineEnd) {
-      NextRow();
-    }
+}
+
+void ScreenSource::DrawNow() {
+  // A source set aside for another (Screen::SetSource) keeps its writes
+  // pending until it is taken back.
+  if (screen_ != nullptr) {
+    screen_->Update();
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace podium {
 namespace {
 
@@ -96,85 +100,129 @@ TEST(Screen, TextTrimsTrailingBlanksAndEmptyTail) {
 namespace podium {
 namespace {
 
-// Field 0 shows its text; field 1 shows its first figure as that many '#'.
-class CountingRenderer : public FieldRenderer {
+// Two lines kept as values: a word at row `wordRow`, and `hashes` '#' at row 2,
+// column 5. A shorter word than the pending one is drawn after it, as a
+// source must.
+class TwoLines : public ScreenSource {
  public:
-  static int Length(int id, const FieldValue& value) {
-    return id == 0 ? static_cast<int>(value.text.size()) : static_cast<int>(value.first);
+  void Word(std::string_view text, int row = 2) {
+    if (Pending(wordWrite_) && text.size() < word_.size()) {
+      DrawNow();
+    }
+    word_.assign(text);
+    wordRow_ = row;
+    wordWrite_ = NextWrite();
   }
-  FieldMeasure Measure(int id, const FieldValue& value) override {
-    FieldMeasure measure;
-    measure.longest = Length(id, value);
-    return measure;
+  void Hashes(int count) {
+    hashes_ = count;
+    hashesWrite_ = NextWrite();
   }
-  bool NoShorter(int id, const FieldValue& pending, const FieldValue& next) override {
-    return Length(id, next) >= Length(id, pending);
+  int draws = 0;
+
+ private:
+  void Draw(const ScreenPen& pen, std::uint64_t since) override {
+    const std::string hashes(static_cast<std::size_t>(hashes_), '#');
+    const bool word = wordWrite_ > since;
+    const bool hash = hashesWrite_ > since;
+    if (hash && (!word || hashesWrite_ < wordWrite_)) {
+      ++draws;
+      pen.Write(2, 5, hashes, true);
+    }
+    if (word) {
+      ++draws;
+      pen.Write(wordRow_, 1, word_, false);
+    }
+    if (hash && word && hashesWrite_ > wordWrite_) {
+      ++draws;
+      pen.Write(2, 5, hashes, true);
+    }
   }
-  void Render(int id, const FieldValue& value, std::string& out) override {
-    ++renders;
-    out = id == 0 ? std::string(value.text) : std::string(static_cast<std::size_t>(value.first), '#');
-  }
-  int renders = 0;
+  std::string word_;
+  int wordRow_ = 2;
+  int hashes_ = 0;
+  std::uint64_t wordWrite_ = 0;
+  std::uint64_t hashesWrite_ = 0;
 };
 
-FieldValue Hashes(double count) {
-  FieldValue value;
-  value.first = count;
-  return value;
-}
+class ChangeCount : public ScreenObserver {
+ public:
+  void Changed(const Screen&) override { ++changes; }
+  void BeforeClear(const Screen& screen) override { cleared = screen.RowText(2); }
+  void Present(const Screen&) override {}
+  int changes = 0;
+  std::string cleared;
+};
 
-FieldValue Words(std::string_view text) {
-  FieldValue value;
-  value.text = text;
-  return value;
-}
-
-TEST(ScreenFields, DrawnOnlyWhenLookedAtInTheOrderOfTheirLastWrites) {
+TEST(ScreenSource, DrawnOnlyWhenLookedAtInTheOrderOfTheLastWrites) {
   Screen screen;
-  CountingRenderer renderer;
-  screen.SetFieldRenderer(&renderer);
+  ChangeCount observer;
+  screen.SetObserver(&observer);
+  TwoLines lines;
+  screen.SetSource(&lines);
   for (int i = 0; i < 1000; ++i) {
-    screen.WriteField(1, 2, 5, true, Hashes(6));
-    screen.WriteField(0, 2, 1, false, Words("abcdefgh"));
+    lines.Hashes(6);
+    lines.Word("abcdefgh");
   }
-  EXPECT_EQ(renderer.renders, 0);
-  // The text written last covers the start of the hashes written before it.
+  EXPECT_EQ(lines.draws, 0);
+  // The word written last covers the start of the hashes written before it.
   EXPECT_EQ(screen.RowText(2).substr(0, 12), "abcdefgh##  ");
-  EXPECT_EQ(renderer.renders, 2);
+  EXPECT_EQ(lines.draws, 2);
   EXPECT_EQ(screen.cursorRow(), 2);
   EXPECT_EQ(screen.cursorColumn(), 9);
-  screen.SetFieldRenderer(nullptr);
+  // Drawing tells the observer nothing: only plain writes and NoteProgress do.
+  EXPECT_EQ(observer.changes, 0);
+  screen.NoteProgress();
+  EXPECT_EQ(observer.changes, 1);
+  // Looked at again with nothing new written: nothing is drawn.
+  EXPECT_EQ(screen.At(2, 1).character, 'a');
+  EXPECT_EQ(lines.draws, 2);
+  // The other order: the hashes last, with the cursor behind them.
+  lines.Word("abcdefgh");
+  lines.Hashes(3);
+  EXPECT_EQ(screen.RowText(2).substr(0, 12), "abcd###h##  ");
+  EXPECT_EQ(screen.cursorRow(), 3);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  screen.SetSource(nullptr);
 }
 
-TEST(ScreenFields, AShorterTextLeavesTheTailOfTheLongerOneBeforeIt) {
+TEST(ScreenSource, AShorterTextLeavesTheTailOfTheLongerOneBeforeIt) {
   Screen screen;
-  CountingRenderer renderer;
-  screen.SetFieldRenderer(&renderer);
-  screen.WriteField(1, 3, 1, true, Hashes(9));
-  screen.WriteField(0, 3, 1, true, Words("x"));
-  screen.WriteField(1, 3, 1, true, Hashes(4));
-  EXPECT_EQ(screen.RowText(3).substr(0, 10), "#########" " ");
-  EXPECT_EQ(screen.cursorRow(), 4);
-  screen.SetFieldRenderer(nullptr);
+  TwoLines lines;
+  screen.SetSource(&lines);
+  lines.Word("abcdefgh", 3);
+  lines.Word("xy", 3);
+  EXPECT_EQ(screen.RowText(3).substr(0, 9), "xycdefgh ");
+  screen.SetSource(nullptr);
 }
 
-TEST(ScreenFields, PlainWritesAndColoursComeAfterWhatIsPending) {
+TEST(ScreenSource, PlainWritesColoursAndClearsComeAfterWhatIsPending) {
   Screen screen;
-  CountingRenderer renderer;
-  screen.SetFieldRenderer(&renderer);
+  ChangeCount observer;
+  screen.SetObserver(&observer);
+  TwoLines lines;
+  screen.SetSource(&lines);
   screen.SetColours(14, 1);
-  screen.WriteField(0, 5, 1, false, Words("field"));
+  lines.Word("source", 5);
   screen.SetColours(7, 0);
   screen.Locate(5, 3);
   screen.Print("X");
-  EXPECT_EQ(screen.RowText(5).substr(0, 6), "fiXld ");
+  EXPECT_EQ(screen.RowText(5).substr(0, 7), "soXrce ");
   EXPECT_EQ(screen.At(5, 1).colour, 0x1E);
   EXPECT_EQ(screen.At(5, 3).colour, 0x07);
-  // Taking the renderer back draws what is still pending with it.
-  screen.WriteField(0, 6, 1, false, Words("last"));
-  screen.SetFieldRenderer(nullptr);
-  EXPECT_EQ(renderer.renders, 2);
-  EXPECT_EQ(screen.RowText(6).substr(0, 4), "last");
+  // The observer's look before a clear sees what is pending.
+  lines.Hashes(2);
+  screen.Cls();
+  EXPECT_EQ(observer.cleared.substr(0, 8), "    ##  ");
+  // Setting the source aside draws what is still pending with it; a source
+  // set aside keeps its later writes until it is taken back.
+  lines.Word("last", 6);
+  screen.SetSource(nullptr);
+  EXPECT_EQ(screen.RowText(6).substr(0, 5), "last ");
+  lines.Word("later", 7);
+  EXPECT_EQ(screen.RowText(7).substr(0, 5), "     ");
+  screen.SetSource(&lines);
+  EXPECT_EQ(screen.RowText(7).substr(0, 5), "later");
+  screen.SetSource(nullptr);
 }
 
 }  // namespace

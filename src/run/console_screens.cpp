@@ -1,7 +1,7 @@
 #include "run/console_screens.h"
 
-#include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
@@ -26,11 +26,9 @@ constexpr int kRunBackground = 0;
 }  // namespace
 
 ConsoleScreens::ConsoleScreens(Screen& screen, MemoryGauge& memory)
-    : screen_(screen), memory_(memory), previousRenderer_(screen.fieldRenderer()) {
-  screen_.SetFieldRenderer(&renderer_);
-}
+    : screen_(screen), memory_(memory), previousSource_(screen.SetSource(&progress_)) {}
 
-ConsoleScreens::~ConsoleScreens() { screen_.SetFieldRenderer(previousRenderer_); }
+ConsoleScreens::~ConsoleScreens() { screen_.SetSource(previousSource_); }
 
 void ConsoleScreens::PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
                              bool lineEnd) {
@@ -67,15 +65,7 @@ namespace {
 // room for between the frame's sides (columns 3 to 78).
 constexpr std::string_view kWorkingBefore = "Working The ";
 constexpr std::string_view kWorkingAfter = " First, Please StandBy...";
-constexpr std::size_t kUsersRowOthers =
-    kUsersProgressBefore.size() + kUsersProgressMiddle.size() + kUsersProgressAfter.size();
 constexpr std::size_t kRowRoom = 76;
-// The widest free-memory figure a path's fit is decided against: ten digits
-// with their blanks, up to 9,999,999,999 KiB (about 9 TiB) available. A fixed
-// width, so that the path keeps one form for the whole run however the figure
-// moves.
-constexpr std::size_t kWidestFreeMemoryText = 12;
-
 // Room for a path in a row whose other texts take `others` characters.
 std::size_t PathRoom(std::size_t others) { return others >= kRowRoom ? 0 : kRowRoom - others; }
 
@@ -93,40 +83,22 @@ namespace {
 // asked again: the figure moves slowly and asking costs more than a line.
 constexpr int kLinesPerMemoryCheck = 64;
 
-FieldValue Figures(double first, double second = 0) {
-  FieldValue value;
-  value.first = first;
-  value.second = second;
-  return value;
-}
-
-FieldValue Words(std::string_view text, double first = 0) {
-  FieldValue value;
-  value.first = first;
-  value.text = text;
-  return value;
-}
+// How many records go by between two notices to the screen's observer: a
+// terminal draws at most about 30 frames a second, and a pass reads millions
+// of records in that time.
+constexpr int kRecordsPerNotice = 64;
 
 }  // namespace
 
-double ConsoleScreens::FreeKiB() {
-  if (--linesUntilMemoryCheck_ > 0) {
-    return freeKiB_;
-  }
+double ConsoleScreens::AskMemoryGauge() {
   linesUntilMemoryCheck_ = kLinesPerMemoryCheck;
   freeKiB_ = static_cast<double>(memory_.FreeBytes() / 1024);
   return freeKiB_;
 }
 
-void ConsoleScreens::ShowInfoHeading(long recordNumber) {
-  Field(kInfoRecordField, 3, 3, Figures(static_cast<double>(recordNumber)));
-  Field(kInfoMemoryField, 2, 3, Figures(FreeKiB()));
-}
-
-void ConsoleScreens::ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft) {
-  Field(kInfoUserField, 5, 3, Words(name));
-  Field(kMessagesReadField, 6, 3, Figures(messagesRead));
-  Field(kMessagesLeftField, 7, 3, Figures(messagesLeft));
+void ConsoleScreens::NoteProgress() {
+  recordsUntilNotice_ = kRecordsPerNotice;
+  screen_.NoteProgress();
 }
 
 void ConsoleScreens::SearchScreen() {
@@ -135,50 +107,18 @@ void ConsoleScreens::SearchScreen() {
   PrintAt(18, 3, {"Searching, Please Wait . . . ESCape To Abort!"});
 }
 
-void ConsoleScreens::ShowNameAndCity(const UserRecord& record) {
-  // Both fields whole, as wide as the file keeps them.
-  char* out = nameAndCity_.data();
-  std::memcpy(out, record.name.data(), sizeof record.name);
-  out[sizeof record.name] = ' ';
-  out[sizeof record.name + 1] = ' ';
-  std::memcpy(out + sizeof record.name + 2, record.city.data(), sizeof record.city);
-  Field(kNameAndCityField, 21, 3, Words({nameAndCity_.data(), nameAndCity_.size()}));
-}
-
-void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {
-  const double freeKiB = FreeKiB();
-  if (usersPath != usersPathGiven_ || freeKiB != usersPathKiB_) {
-    // Only a figure beyond the widest (a machine with more free memory than
-    // that) makes the path shorter still, so the row never runs past the frame.
-    const std::size_t figure = NumberToText(freeKiB, NumberKind::kDouble).size() + 1;
-    const std::size_t room = PathRoom(kUsersRowOthers + std::max(figure, kWidestFreeMemoryText));
-    if (usersPath != usersPathGiven_ || room != usersPathRoom_) {
-      usersPathGiven_.assign(usersPath);
-      usersPathRoom_ = room;
-      usersPathShown_ = ShortenedPath(usersPath, room);
-    }
-    usersPathKiB_ = freeKiB;
+void ConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber,
+                                   double recordCount) {
+  if (usersPath != progress_.usersPath() ||
+      std::bit_cast<std::uint64_t>(recordCount) !=
+          std::bit_cast<std::uint64_t>(progress_.usersRecordCount())) {
+    BeginUsersProgress(usersPath, recordCount);
   }
-  Field(kUsersMemoryField, 4, 3, Words(usersPathShown_, freeKiB));
-  // Both figures are single precision, as the count is: a count with a fraction
-  // (a partial record at the end of the file) shows it in the remaining figure.
-  const double number = static_cast<double>(recordNumber);
-  Field(kUsersRecordField, 6, 3, Figures(number, ToSingle(recordCount - number)),
-        kStayOnRow);
-  Field(kBannerField, 9, 3, FieldValue{});
-  Field(kSupportField, 13, 3, FieldValue{});
-}
-
-void ConsoleScreens::ShowComparing(Pass pass, int position) {
-  if (pass == Pass::kInfo) {
-    Field(kComparingField, 5, 50, Figures(position));
-  } else {
-    Field(kComparingField, 6, 55, Figures(position));
-  }
+  UsersProgress(recordNumber);
 }
 
 void ConsoleScreens::ShowPrinting(int slot) {
-  Field(kPrintingField, 22, 2, Figures(slot));
+  PrintAt(22, 2, {"Printing : ", PlainNumber(slot, NumberKind::kSingle)});
 }
 
 void ConsoleScreens::ShowElapsedTime(double seconds) {

@@ -9,7 +9,7 @@
 #include "bbsdata/user_record.h"
 #include "platform/memory_gauge.h"
 #include "platform/screen.h"
-#include "run/progress_fields.h"
+#include "run/pass_progress.h"
 
 namespace podium {
 
@@ -20,24 +20,19 @@ enum class Pass { kInfo, kUsers };
 // of the next row (the `lineEnd` of the writes below).
 constexpr bool kStayOnRow = false;
 
-// A text of our own on the screens: where to find help.
-constexpr std::string_view kSupportLine = "Need help? Podium's README explains every message and setting.";
-
 // Everything the run shows while it works, at its fixed rows and columns. Texts
 // are written in place without clearing first, so a shorter text leaves the tail
 // of a longer one standing, as SysOps know these screens.
 //
 // The per-record progress (record numbers, names and cities, message counts,
-// the Comparing and Printing lines) goes to the screen as fields (see
-// Screen::WriteField): a record costs a few copied figures, and the texts are
-// made only as often as the screen is looked at. A field's text is what the
-// same line, written at once, has always been.
+// the Comparing lines) goes to the screen's source, a PassProgress: a record
+// costs a few stores, and the texts are made only as often as the screen is
+// looked at, each what the same line, written at once, has always been.
 class ConsoleScreens {
  public:
   ConsoleScreens(Screen& screen, MemoryGauge& memory);
-  // Draws what is pending and gives the screen back the field renderer it had
-  // before (tests make a ConsoleScreens inside another's life; the renderers
-  // keep no state, so either draws the other's fields alike).
+  // Draws what is pending and gives the screen back the source it had before
+  // (tests make a ConsoleScreens inside another's life).
   ~ConsoleScreens();
   ConsoleScreens(const ConsoleScreens&) = delete;
   ConsoleScreens& operator=(const ConsoleScreens&) = delete;
@@ -47,40 +42,60 @@ class ConsoleScreens {
   // Colours 3 on 0, cleared screen, a frame over rows 1 to 13.
   void ShowStartFrame();
   void ShowWorkingLine(std::string_view infoPath);
-  void ShowInfoHeading(long recordNumber);
-  void ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft);
+  void ShowInfoHeading(long recordNumber) {
+    progress_.InfoHeading(recordNumber, FreeKiB());
+    NoteRecord();
+  }
+  // Throws kOverflow for a count beyond the picture's reach, with the name
+  // (and a read count before it) written.
+  void ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft) {
+    progress_.InfoUser(name, messagesRead, messagesLeft);
+  }
   void SearchScreen();
-  void ShowNameAndCity(const UserRecord& record);
+  void ShowNameAndCity(const UserRecord& record) {
+    progress_.NameAndCity(record);
+    NoteRecord();
+  }
+  // The users pass's path and record count, once before its first record.
+  void BeginUsersProgress(std::string_view usersPath, double recordCount) {
+    progress_.BeginUsersPass(usersPath, recordCount);
+  }
+  void UsersProgress(long recordNumber) { progress_.UsersProgress(recordNumber, FreeKiB()); }
+  // BeginUsersProgress when the path or count is not the one handed over, then
+  // UsersProgress.
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
-  void ShowComparing(Pass pass, int position);
+  void ShowComparing(Pass pass, int position) { progress_.Comparing(pass == Pass::kUsers, position); }
   void ShowPrinting(int slot);
   void ShowElapsedTime(double seconds);
   void ShowAbort(Pass pass);
 
  private:
   // The free-memory figure in KiB; the gauge is asked every few lines.
-  double FreeKiB();
+  double FreeKiB() {
+    if (--linesUntilMemoryCheck_ > 0) {
+      return freeKiB_;
+    }
+    return AskMemoryGauge();
+  }
+  double AskMemoryGauge();
+  // Tells the screen's observer now and then that the progress moves on.
+  void NoteRecord() {
+    if (--recordsUntilNotice_ == 0) [[unlikely]] {
+      NoteProgress();
+    }
+  }
+  void NoteProgress();
   void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
                bool lineEnd = true);
-  void Field(ProgressField id, int row, int column, const FieldValue& value,
-             bool lineEnd = true) {
-    screen_.WriteField(id, row, column, lineEnd, value);
-  }
 
   Screen& screen_;
   MemoryGauge& memory_;
-  ProgressFieldRenderer renderer_;
-  FieldRenderer* previousRenderer_;
+  PassProgress progress_;
+  ScreenSource* previousSource_;
   std::string line_;
-  std::array<char, layout::kNameWidth + 2 + layout::kCityWidth> nameAndCity_{};
   int linesUntilMemoryCheck_ = 0;
   double freeKiB_ = 0;
-  // The Users path as the progress row shows it, made again only when the path
-  // or the room for it changes, and the free-memory figure it was fitted to.
-  std::string usersPathGiven_;
-  std::size_t usersPathRoom_ = 0;
-  std::string usersPathShown_;
-  double usersPathKiB_ = -1;
+  int recordsUntilNotice_ = 1;
 };
 
 }  // namespace podium

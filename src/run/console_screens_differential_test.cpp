@@ -168,8 +168,12 @@ class RandomRun {
   }
 
   // Counts that cross a digit either way, fractions, negatives, too wide for
-  // the "###,###" picture, and beyond single precision.
+  // the "###,###" picture, beyond single precision, and now and then one the
+  // picture cannot show at all (the write fails).
   double Count() {
+    if (Chance(1)) {
+      return 1e39;
+    }
     switch (Pick(7)) {
       case 0:
         return Pick(12);
@@ -189,8 +193,11 @@ class RandomRun {
   }
 
   std::uint64_t FreeKiB() {
-    static constexpr std::uint64_t kFigures[] = {0, 9, 10, 99, 100, 999, 1000, 65536, 99999999};
-    return kFigures[Pick(9)] + static_cast<std::uint64_t>(Pick(2));
+    // Up to figures wider than the path's fit allows for, which shorten the path.
+    static constexpr std::uint64_t kFigures[] = {0,     9,        10,           99,
+                                                 100,   999,      1000,         65536,
+                                                 99999999, 9999999999, 999999999999, 99999999999999};
+    return kFigures[Pick(12)] + static_cast<std::uint64_t>(Pick(2));
   }
 
   UserRecord User() {
@@ -243,6 +250,9 @@ void DriveRun(unsigned seed, Twins& twins) {
       twins.SetFreeKiB(random.FreeKiB());
     }
     twins.Both([&](auto& s) { s.ShowInfoHeading(number); });
+    // Looked at between a record's heading and its user line, as a key poll
+    // that ends the run would.
+    maybeLook();
     if (random.Chance(1)) {
       twins.Both([](auto& s) { s.ShowAbort(Pass::kInfo); });
       ASSERT_TRUE(twins.Same());
@@ -252,7 +262,8 @@ void DriveRun(unsigned seed, Twins& twins) {
     const double read = random.Count();
     const double left = random.Count();
     twins.Both([&](auto& s) { s.ShowInfoUser(name, read, left); });
-    twins.Both([&](auto& s) { s.ShowComparing(Pass::kInfo, topCount); });
+    // The tables' places grow up to the top count.
+    twins.Both([&](auto& s) { s.ShowComparing(Pass::kInfo, std::min(number, topCount)); });
     maybeRaw();
     maybeLook();
   }
@@ -267,6 +278,13 @@ void DriveRun(unsigned seed, Twins& twins) {
   static constexpr double kAfterLast[] = {0, 0.5, 500000, 5000000.5, 9999990};
   const long first = kFirstNumbers[random.Pick(4)];
   const double recordCount = static_cast<double>(first + usersRecords) + kAfterLast[random.Pick(5)];
+  // The pass hands the path and count over once; the form that takes them with
+  // every record must come to the same.
+  const bool handedOver = random.Chance(70);
+  if (handedOver) {
+    twins.Both([&](auto& s) { s.BeginUsersProgress(usersPath, recordCount); });
+  }
+  int places = 0;
   for (long number = first + 1; number <= first + usersRecords; ++number) {
     if (random.Chance(1)) {
       twins.Both([](auto& s) { s.ShowAbort(Pass::kUsers); });
@@ -282,8 +300,13 @@ void DriveRun(unsigned seed, Twins& twins) {
     if (random.Chance(10)) {
       twins.SetFreeKiB(random.FreeKiB());
     }
-    twins.Both([&](auto& s) { s.ShowComparing(Pass::kUsers, topCount); });
-    twins.Both([&](auto& s) { s.UsersProgress(usersPath, number, recordCount); });
+    places = std::min(places + 1, topCount);
+    twins.Both([&](auto& s) { s.ShowComparing(Pass::kUsers, places); });
+    if (handedOver) {
+      twins.Both([&](auto& s) { s.UsersProgress(number); });
+    } else {
+      twins.Both([&](auto& s) { s.UsersProgress(usersPath, number, recordCount); });
+    }
     maybeRaw();
     maybeLook();
   }
@@ -324,6 +347,25 @@ TEST(ConsoleScreensDifferentialTest, ShrinkingFiguresLeaveTheirTailsWhenLookedAt
     twins.Both([](auto& s) { s.ShowComparing(Pass::kUsers, 50); });
   }
   EXPECT_TRUE(twins.Same());
+}
+
+// Row 6 full of other bytes, then the remaining count losing a digit between
+// two looks: the longer text's trailing blank must stay where the shorter one
+// ends, over what stood there before.
+TEST(ConsoleScreensDifferentialTest, ARemainingCountLosingADigitLeavesTheLongerTextsBlank) {
+  for (const double recordCount : {1000.0, 1000000.0, 10000.0 + 100}) {
+    SCOPED_TRACE(::testing::Message() << "count " << recordCount);
+    Twins twins;
+    twins.Both([](auto& s) { s.SearchScreen(); });
+    twins.Both([&](auto& s) { s.BeginUsersProgress("USERS", recordCount); });
+    const long lastWide = static_cast<long>(recordCount) - 100;  // leaves 100
+    for (long number = lastWide - 2; number <= lastWide + 2; ++number) {
+      twins.Raw(6, 1, std::string(80, 'X'), false);
+      twins.Both([&](auto& s) { s.UsersProgress(number - 1); });
+      twins.Both([&](auto& s) { s.UsersProgress(number); });
+      ASSERT_TRUE(twins.Same());
+    }
+  }
 }
 
 // A count beyond single precision fails where writing it at once would, and the

@@ -61,6 +61,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
   if (periods) {
     periods->BeginUsersPass(recordCount);
   }
+  run.screens.BeginUsersProgress(run.settings.users, recordCount);
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     EscapeCheck(run, Pass::kUsers, number == 1);
     UserRecord record = reader.Read(number);
@@ -77,7 +78,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     }
     RankUsersRecord(tables, record, run.settings.slToExc);
     run.screens.ShowComparing(Pass::kUsers, tables.places());
-    run.screens.UsersProgress(run.settings.users, number, recordCount);
+    run.screens.UsersProgress(number);
     ++counts.ranked;
   }
   if (periods) {

@@ -30,6 +30,12 @@ class EagerConsoleScreens {
   void SearchScreen();
   void ShowNameAndCity(const UserRecord& record);
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
+  // The path and count for UsersProgress(recordNumber).
+  void BeginUsersProgress(std::string_view usersPath, double recordCount) {
+    usersPath_.assign(usersPath);
+    usersRecordCount_ = recordCount;
+  }
+  void UsersProgress(long recordNumber) { UsersProgress(usersPath_, recordNumber, usersRecordCount_); }
   void ShowComparing(Pass pass, int position);
   void ShowPrinting(int slot);
   void ShowElapsedTime(double seconds);
@@ -59,6 +65,8 @@ class EagerConsoleScreens {
   std::string usersPathGiven_;
   std::size_t usersPathRoom_ = 0;
   std::string usersPathShown_;
+  std::string usersPath_;
+  double usersRecordCount_ = 0;
 };
 
 }  // namespace podium
