@@ -24,6 +24,15 @@ class Pacer {
     return std::chrono::steady_clock::now() - lastDone_ >= interval_;
   }
 
+  // The events from now on that are certain not to be due, all taken at once:
+  // the next Due looks at the clock. GiveBack returns the ones not used.
+  unsigned TakeEventsBeforeClockLook() {
+    const unsigned events = eventsUntilClockLook_;
+    eventsUntilClockLook_ = 0;
+    return events;
+  }
+  void GiveBack(unsigned events) { eventsUntilClockLook_ += events; }
+
   // The work was done now, in pace or out of it.
   void Done() { lastDone_ = std::chrono::steady_clock::now(); }
 

@@ -49,8 +49,8 @@ int FailureEnding(RunContext& run, int failureCode, const std::string& diagnosis
 [[noreturn]] void AbortOnEscape(RunContext& run, Pass pass);
 // Inline, with the abort out of line, since it runs once per record.
 inline void EscapeCheck(RunContext& run, Pass pass, bool first) {
-  const int key = first ? run.env.keyboard.PollNow() : run.env.keyboard.Poll();
-  if (key == kEscapeKey) {
+  Keyboard& keyboard = run.env.keyboard;
+  if (first ? keyboard.PollNow() == kEscapeKey : keyboard.PollTakesEscape()) {
     AbortOnEscape(run, pass);
   }
 }

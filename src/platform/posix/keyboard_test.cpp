@@ -201,6 +201,70 @@ TEST(PosixKeyboard, SignalsAreSeenBeforeKeysReadEarlier) {
   EXPECT_EQ(keyboard.Poll(), kEndRequest);
 }
 
+// A record's poll takes the keys read before one by one, as Poll would, and
+// says Escape at just the poll that takes it; any other call in between goes
+// on from the key the record polls left.
+TEST(PosixKeyboard, RecordPollsTakeKeysInTurnAndStopAtTheEscape) {
+  InputPipe input;
+  PosixKeyboard keyboard(input.fd());
+  input.Type("abcde\x1b");
+  ASSERT_EQ(keyboard.PollNow(), 'a');  // reads all; the lone Escape after its gap
+  for (const char key : std::string("bcde")) {
+    EXPECT_FALSE(keyboard.PollTakesEscape()) << "at " << key;
+  }
+  EXPECT_TRUE(keyboard.PollTakesEscape());
+  EXPECT_FALSE(keyboard.PollTakesEscape());
+
+  input.Type("vwxyz");
+  ASSERT_EQ(keyboard.PollNow(), 'v');
+  EXPECT_FALSE(keyboard.PollTakesEscape());  // w
+  EXPECT_EQ(keyboard.Poll(), 'x');
+  EXPECT_FALSE(keyboard.PollTakesEscape());  // y
+  EXPECT_EQ(keyboard.WaitKey(), 'z');
+  input.Type("q");
+  EXPECT_EQ(keyboard.PollNow(), 'q');
+}
+
+// With no keys read, record polls look at the system as Poll does: a key
+// typed meanwhile is seen within the polls between two looks at the clock.
+TEST(PosixKeyboard, RecordPollsSeeAnEscapeTypedDuringThem) {
+  InputPipe input;
+  PosixKeyboard keyboard(input.fd());
+  ASSERT_EQ(keyboard.PollNow(), kNoKey);
+  EXPECT_FALSE(keyboard.PollTakesEscape());
+  input.Type("\x1b");
+  std::this_thread::sleep_for(kKeyPollInterval * 2);
+  int polls = 0;
+  while (polls < 2 * static_cast<int>(kPollsPerClockLook) && !keyboard.PollTakesEscape()) {
+    ++polls;
+  }
+  EXPECT_LT(polls, 2 * static_cast<int>(kPollsPerClockLook));
+}
+
+// An end signal that comes while record polls answer from keys read before
+// ends the run within as many polls as there were keys.
+TEST(PosixKeyboard, RecordPollsSeeAnEndSignalWithinTheKeysReadBefore) {
+  InputPipe input;
+  const std::string keys(200, 'y');
+  input.Type(keys);
+  SignalGuard guard;
+  PosixKeyboard keyboard(input.fd());
+  ASSERT_EQ(keyboard.PollNow(), 'y');
+  EXPECT_FALSE(keyboard.PollTakesEscape());
+  ::raise(SIGTERM);
+  int status = 0;
+  int polls = 0;
+  try {
+    for (; polls <= static_cast<int>(keys.size()); ++polls) {
+      keyboard.PollTakesEscape();
+    }
+  } catch (const EndOfRun& end) {
+    status = end.exitStatus();
+  }
+  EXPECT_EQ(status, 143);
+  EXPECT_LT(polls, static_cast<int>(keys.size()));
+}
+
 TEST(PosixKeyboard, SignalWakesAWaitingKeyRead) {
   InputPipe input;
   SignalGuard guard;

@@ -23,6 +23,14 @@ class KeyQueue {
     keys_[(first_ + count_) % kCapacity] = key;
     ++count_;
   }
+  std::size_t size() const { return count_; }
+  // The key `index` places after the oldest; index is below size().
+  int At(std::size_t index) const { return keys_[(first_ + index) % kCapacity]; }
+  // Takes the `count` oldest keys away; count is at most size().
+  void Drop(std::size_t count) {
+    first_ = (first_ + count) % kCapacity;
+    count_ -= count;
+  }
   // The oldest key; the queue must not be empty.
   int Pop() {
     const int key = keys_[first_];

@@ -33,7 +33,44 @@ int SystemKeyboard::PollFully(bool dueSeen) {
   return TakeKey();
 }
 
+void SystemKeyboard::SettleQuietPolls() {
+  const int used = quietGranted_ - std::max(quietPolls_, 0);
+  if (quietTakesKeys_) {
+    keys_.Drop(static_cast<std::size_t>(used));
+  } else {
+    pacer_.GiveBack(static_cast<unsigned>(quietGranted_ - used));
+  }
+  quietGranted_ = 0;
+  quietPolls_ = 0;
+}
+
+bool SystemKeyboard::PollPastQuiet() {
+  const bool escape = Poll() == kEscapeKey;
+  // Quiet polls look at no signal, so none are granted while one waits to be
+  // looked at; the next poll past them looks at it within their number.
+  int quiet = 0;
+  if (*attention_ == 0) {
+    quietTakesKeys_ = !keys_.empty();
+    if (quietTakesKeys_) {
+      const std::size_t count = keys_.size();
+      std::size_t keys = 0;
+      while (keys < count && keys_.At(keys) != kEscapeKey) {
+        ++keys;
+      }
+      quiet = static_cast<int>(keys);
+    } else {
+      quiet = static_cast<int>(pacer_.TakeEventsBeforeClockLook());
+    }
+  }
+  quietGranted_ = quiet;
+  quietPolls_ = quiet;
+  return escape;
+}
+
 int SystemKeyboard::PollNow() {
+  if (quietGranted_ != 0) {
+    SettleQuietPolls();
+  }
   BeforeLook();
   if (EndRequestSeen()) {
     return kEndRequest;
@@ -44,6 +81,9 @@ int SystemKeyboard::PollNow() {
 }
 
 int SystemKeyboard::WaitKey() {
+  if (quietGranted_ != 0) {
+    SettleQuietPolls();
+  }
   for (;;) {
     BeforeLook();
     if (EndRequestSeen()) {

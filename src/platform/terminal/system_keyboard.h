@@ -26,6 +26,9 @@ class SystemKeyboard : public Keyboard {
   static constexpr std::chrono::milliseconds kSequenceGap{50};
 
   int Poll() override {
+    if (quietGranted_ != 0) {
+      SettleQuietPolls();
+    }
     // The common poll, once per record: no signal to look at, and a key read
     // before or none due. Skipping the full look through the system's hooks
     // here saves 8% of a whole run's instructions with typed-ahead input
@@ -88,6 +91,14 @@ class SystemKeyboard : public Keyboard {
   // Poll past its fast path: with the system's hooks, and the read when due
   // (`dueSeen`: the pacer already said it is).
   int PollFully(bool dueSeen);
+  // The poll after the quiet ones: it settles them, polls, and grants the next
+  // quiet polls: as many as keys before the first Escape among those read
+  // before, or, with none read, the polls before the pacer looks at the clock;
+  // none while a signal asks for attention.
+  bool PollPastQuiet() override;
+  // Does to the keys and the pacer what the quiet polls used so far would
+  // have done one by one, and ends their run (before any other call).
+  void SettleQuietPolls();
   static const volatile std::sig_atomic_t kAlwaysLook;
   int TakeKey() { return keys_.empty() ? kNoKey : keys_.Pop(); }
 
@@ -97,6 +108,10 @@ class SystemKeyboard : public Keyboard {
   bool ended_ = false;
   Pacer pacer_{kKeyPollInterval, kPollsPerClockLook};
   bool keepStatus_ = false;
+  // The quiet polls last granted (quietPolls_ counts them down), and whether
+  // each takes a key read before (else it is one of the pacer's events).
+  int quietGranted_ = 0;
+  bool quietTakesKeys_ = false;
 };
 
 }  // namespace podium
