@@ -90,10 +90,14 @@ constexpr int kRecordsPerNotice = 64;
 
 }  // namespace
 
-double ConsoleScreens::AskMemoryGauge() {
+void ConsoleScreens::AskMemoryGauge() {
   linesUntilMemoryCheck_ = kLinesPerMemoryCheck;
-  freeKiB_ = static_cast<double>(memory_.FreeBytes() / 1024);
-  return freeKiB_;
+  const double freeKiB = static_cast<double>(memory_.FreeBytes() / 1024);
+  if (freeKiB != freeKiB_) {
+    freeKiB_ = freeKiB;
+    progress_.SetFreeKiB(freeKiB);
+  }
+  screen_.NoteProgress();
 }
 
 void ConsoleScreens::NoteProgress() {

@@ -43,8 +43,8 @@ class ConsoleScreens {
   void ShowStartFrame();
   void ShowWorkingLine(std::string_view infoPath);
   void ShowInfoHeading(long recordNumber) {
-    progress_.InfoHeading(recordNumber, FreeKiB());
-    NoteRecord();
+    CountMemoryLine();
+    progress_.InfoHeading(recordNumber);
   }
   // Throws kOverflow for a count beyond the picture's reach, with the name
   // (and a read count before it) written.
@@ -60,7 +60,10 @@ class ConsoleScreens {
   void BeginUsersProgress(std::string_view usersPath, double recordCount) {
     progress_.BeginUsersPass(usersPath, recordCount);
   }
-  void UsersProgress(long recordNumber) { progress_.UsersProgress(recordNumber, FreeKiB()); }
+  void UsersProgress(long recordNumber) {
+    CountMemoryLine();
+    progress_.UsersProgress(recordNumber);
+  }
   // BeginUsersProgress when the path or count is not the one handed over, then
   // UsersProgress.
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
@@ -70,15 +73,16 @@ class ConsoleScreens {
   void ShowAbort(Pass pass);
 
  private:
-  // The free-memory figure in KiB; the gauge is asked every few lines.
-  double FreeKiB() {
-    if (--linesUntilMemoryCheck_ > 0) {
-      return freeKiB_;
+  // A line that shows the free-memory figure: the gauge is asked every few,
+  // and the screen's observer told then that the progress moves on.
+  void CountMemoryLine() {
+    if (--linesUntilMemoryCheck_ <= 0) [[unlikely]] {
+      AskMemoryGauge();
     }
-    return AskMemoryGauge();
   }
-  double AskMemoryGauge();
-  // Tells the screen's observer now and then that the progress moves on.
+  void AskMemoryGauge();
+  // Tells the screen's observer now and then that the progress moves on, in
+  // the users pass also for records that only show their name and city.
   void NoteRecord() {
     if (--recordsUntilNotice_ == 0) [[unlikely]] {
       NoteProgress();
@@ -94,7 +98,7 @@ class ConsoleScreens {
   ScreenSource* previousSource_;
   std::string line_;
   int linesUntilMemoryCheck_ = 0;
-  double freeKiB_ = 0;
+  double freeKiB_ = -1;
   int recordsUntilNotice_ = 1;
 };
 

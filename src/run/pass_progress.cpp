@@ -1,6 +1,7 @@
 #include "run/pass_progress.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "numbers/digit_string.h"
 #include "numbers/number_text.h"
@@ -74,7 +75,19 @@ PassProgress::PassProgress() {
   nameAndCity_.fill(' ');
 }
 
-void PassProgress::NewInfoHeading(long recordNumber, double freeKiB) {
+void PassProgress::SetFreeKiB(double freeKiB) {
+  freeKiB_ = freeKiB;
+  // A line's next write works its figure's length out.
+  if (freeKiB != infoKiB_) {
+    infoRecordHigh_ = LONG_MIN;
+  }
+  if (freeKiB != usersKiB_) {
+    usersRecordHigh_ = LONG_MIN;
+  }
+}
+
+void PassProgress::NewInfoHeading(long recordNumber) {
+  const double freeKiB = freeKiB_;
   const int recordLength = PlainLength(static_cast<double>(recordNumber), NumberKind::kSingle);
   const int kibLength =
       freeKiB == infoKiB_ ? infoKiBLength_ : PlainLength(freeKiB, NumberKind::kDouble);
@@ -124,9 +137,11 @@ void PassProgress::BeginUsersPass(std::string_view usersPath, double recordCount
   usersRecordCount_ = recordCount;
   usersPathRoom_ = SIZE_MAX;
   usersKiB_ = -1;
+  usersRecordHigh_ = LONG_MIN;
 }
 
-void PassProgress::NewUsersProgress(long recordNumber, double freeKiB) {
+void PassProgress::NewUsersProgress(long recordNumber) {
+  const double freeKiB = freeKiB_;
   const bool pending = LinePending(kUsersProgressLine);
   if (freeKiB != usersKiB_) {
     // Only a figure beyond the widest (a machine with more free memory than

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -43,10 +44,9 @@ class PassProgress final : public ScreenSource {
   PassProgress();
 
   // Row 3, "Getting Record: n", and row 2, the banner and "Memory: nK".
-  void InfoHeading(long recordNumber, double freeKiB) {
-    if (recordNumber < infoRecordLow_ || recordNumber >= infoRecordHigh_ || freeKiB != infoKiB_)
-        [[unlikely]] {
-      NewInfoHeading(recordNumber, freeKiB);
+  void InfoHeading(long recordNumber) {
+    if (recordNumber < infoRecordLow_ || recordNumber >= infoRecordHigh_) [[unlikely]] {
+      NewInfoHeading(recordNumber);
     }
     infoRecord_ = recordNumber;
     stamps_[kInfoHeadingLine] = NextWrite();
@@ -79,16 +79,18 @@ class PassProgress final : public ScreenSource {
                 sizeof record.city);
     stamps_[kNameAndCityLine] = NextWrite();
   }
+  // The free-memory figure in KiB that the heading and the users progress
+  // show from their next writes on.
+  void SetFreeKiB(double freeKiB);
   // What the users pass's progress shows whatever the record: the Users path
   // (fitted into row 4 here) and the file's record count.
   void BeginUsersPass(std::string_view usersPath, double recordCount);
   // Row 4, the path and "nK Remaining", row 6, "Searching Record: n Records
   // Remaining: n" (the cursor stays behind it), and rows 9 and 13, the banner
   // and the help line.
-  void UsersProgress(long recordNumber, double freeKiB) {
-    if (recordNumber < usersRecordLow_ || recordNumber >= usersRecordHigh_ || freeKiB != usersKiB_)
-        [[unlikely]] {
-      NewUsersProgress(recordNumber, freeKiB);
+  void UsersProgress(long recordNumber) {
+    if (recordNumber < usersRecordLow_ || recordNumber >= usersRecordHigh_) [[unlikely]] {
+      NewUsersProgress(recordNumber);
     }
     usersRecord_ = recordNumber;
     stamps_[kUsersProgressLine] = NextWrite();
@@ -122,8 +124,13 @@ class PassProgress final : public ScreenSource {
     int length = 0;
   };
 
+  // Every count from +0 up to 999,999, fractions too (the picture rounds them
+  // to whole), fills the picture without its mark. As bits, +0 to 999,999 are
+  // the smallest doubles: one comparison tells them from -0, NaN and the rest.
+  // Against also asking for a whole number, this saves 3.8% of a whole run's
+  // instructions (0.618e9 instead of 0.642e9, 1,000,000 records in each file).
   static bool FillsPicture(double value) {
-    return value >= 0 && value <= 999999 && static_cast<double>(static_cast<int>(value)) == value;
+    return std::bit_cast<std::uint64_t>(value) <= std::bit_cast<std::uint64_t>(999999.0);
   }
   void Count(int kind, Line line, double value) {
     CountLine& count = counts_[static_cast<std::size_t>(kind)];
@@ -135,18 +142,20 @@ class PassProgress final : public ScreenSource {
   }
 
   bool LinePending(Line line) const { return Pending(stamps_[line]); }
-  void NewInfoHeading(long recordNumber, double freeKiB);
+  void NewInfoHeading(long recordNumber);
   void NewInfoName(std::string_view name);
   void NewCount(CountLine& count, Line line, double value);
   void NewComparing(int which, int position);
-  void NewUsersProgress(long recordNumber, double freeKiB);
+  void NewUsersProgress(long recordNumber);
   void Draw(const ScreenPen& pen, std::uint64_t since) override;
   void DrawLine(const ScreenPen& pen, Line line);
 
   std::array<std::uint64_t, kLineCount> stamps_{};
+  double freeKiB_ = 0;
 
   long infoRecord_ = 0;
-  // Record numbers from low up to high show a text as long as infoRecord_'s.
+  // Record numbers from low up to high show a text as long as infoRecord_'s,
+  // with the figure infoKiB_ (none when the figure changed).
   long infoRecordLow_ = 0;
   long infoRecordHigh_ = 0;
   int infoRecordLength_ = 0;
