@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 
+#include "bbsdata/proper_case_name.h"
 #include "numbers/digit_string.h"
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
@@ -225,6 +227,7 @@ void PassProgress::DrawLine(const ScreenPen& pen, Line line) {
       return;
     case kInfoNameLine:
       text.assign(kInfoUserLead).append(infoName_);
+      ProperCaseName(std::span<char>(text).subspan(kInfoUserLead.size()));
       pen.Write(5, 3, text, true);
       return;
     case kInfoReadLine:
@@ -246,7 +249,9 @@ void PassProgress::DrawLine(const ScreenPen& pen, Line line) {
       return;
     }
     case kNameAndCityLine:
-      pen.Write(21, 3, {nameAndCity_.data(), nameAndCity_.size()}, true);
+      text.assign(nameAndCity_.data(), nameAndCity_.size());
+      ProperCaseName(std::span<char>(text).first(layout::kNameWidth));
+      pen.Write(21, 3, text, true);
       return;
     case kUsersProgressLine: {
       text.assign(kUsersProgressBefore)

@@ -23,7 +23,8 @@ constexpr std::string_view kSupportLine =
 
 // The progress lines both passes write for every record, kept as the latest
 // values a record gave them: the record number, the name (and city), the
-// message counts, the Comparing position, the free-memory figure. A record
+// message counts, the Comparing position, the free-memory figure. Names come
+// as stored and show in display form (ProperCaseName), made when drawn. A record
 // costs a few stores; the lines become text only when the screen asks for them
 // (see ScreenSource), each exactly as writing it at once has always made it:
 // plain numbers (single precision for record numbers and message counts, with

@@ -1,6 +1,10 @@
 #include "run/testing/eager_console_screens.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+
+#include "bbsdata/proper_case_name.h"
 
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
@@ -114,7 +118,9 @@ void EagerConsoleScreens::ShowInfoHeading(long recordNumber) {
 }
 
 void EagerConsoleScreens::ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft) {
-  PrintAt(5, 3, {"User      : ", name});
+  std::string shown(name);
+  ProperCaseName(shown);
+  PrintAt(5, 3, {"User      : ", shown});
   PrintAt(6, 3, {"Msgs Read : ", PictureFormat("###,###", messagesRead, NumberKind::kSingle)});
   PrintAt(7, 3, {"Msgs Left : ", PictureFormat("###,###", messagesLeft, NumberKind::kSingle)});
 }
@@ -126,7 +132,9 @@ void EagerConsoleScreens::SearchScreen() {
 }
 
 void EagerConsoleScreens::ShowNameAndCity(const UserRecord& record) {
-  PrintAt(21, 3, {record.nameText(), "  ", record.cityText()});
+  std::array<char, layout::kNameWidth> name = record.name;
+  ProperCaseName(name);
+  PrintAt(21, 3, {{name.data(), name.size()}, "  ", record.cityText()});
 }
 
 void EagerConsoleScreens::UsersProgress(std::string_view usersPath, long recordNumber, double recordCount) {

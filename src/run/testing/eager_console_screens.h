@@ -14,8 +14,9 @@ namespace podium {
 
 // The console screens as they were when every write went into the grid at once:
 // the reference that ConsoleScreens, which keeps the per-record progress as
-// fields drawn only when the screen is looked at, is compared with. Same calls,
-// same texts, every one drawn now.
+// values drawn only when the screen is looked at, is compared with. Same calls,
+// same texts, every one drawn now. Names come as stored and show in display
+// form.
 class EagerConsoleScreens {
  public:
   EagerConsoleScreens(Screen& screen, MemoryGauge& memory) : screen_(screen), memory_(memory) {}
