@@ -76,7 +76,7 @@ class ConsoleScreens {
   // A line that shows the free-memory figure: the gauge is asked every few,
   // and the screen's observer told then that the progress moves on.
   void CountMemoryLine() {
-    if (--linesUntilMemoryCheck_ <= 0) [[unlikely]] {
+    if (--linesUntilMemoryCheck_ == 0) [[unlikely]] {
       AskMemoryGauge();
     }
   }
@@ -97,7 +97,7 @@ class ConsoleScreens {
   PassProgress progress_;
   ScreenSource* previousSource_;
   std::string line_;
-  int linesUntilMemoryCheck_ = 0;
+  int linesUntilMemoryCheck_ = 1;
   double freeKiB_ = -1;
   int recordsUntilNotice_ = 1;
 };
