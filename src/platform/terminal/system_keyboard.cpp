@@ -21,18 +21,6 @@ void SystemKeyboard::CheckEndRequest() { static_cast<void>(EndRequestSeen()); }
 
 const volatile std::sig_atomic_t SystemKeyboard::kAlwaysLook = 1;
 
-int SystemKeyboard::PollFully(bool dueSeen) {
-  BeforeLook();
-  if (EndRequestSeen()) {
-    return kEndRequest;
-  }
-  if (keys_.empty() && (dueSeen || pacer_.Due())) {
-    pacer_.Done();
-    ReadPending();
-  }
-  return TakeKey();
-}
-
 void SystemKeyboard::SettleQuietPolls() {
   const int used = quietGranted_ - std::max(quietPolls_, 0);
   if (quietTakesKeys_) {
@@ -65,6 +53,21 @@ bool SystemKeyboard::PollPastQuiet() {
   quietGranted_ = quiet;
   quietPolls_ = quiet;
   return escape;
+}
+
+int SystemKeyboard::Poll() {
+  if (quietGranted_ != 0) {
+    SettleQuietPolls();
+  }
+  BeforeLook();
+  if (EndRequestSeen()) {
+    return kEndRequest;
+  }
+  if (keys_.empty() && pacer_.Due()) {
+    pacer_.Done();
+    ReadPending();
+  }
+  return TakeKey();
 }
 
 int SystemKeyboard::PollNow() {

@@ -16,34 +16,17 @@ namespace podium {
 // of bytes through the key decoder. A system's keyboard says how an end request
 // is seen, how pending input is read and how a wait for input is made.
 //
-// Poll is called once per record, so it asks the system at most once a
-// millisecond (and reads the clock only every few polls to know when) and
-// otherwise answers from the keys read before. Bytes that follow an Escape
-// within kSequenceGap belong to the same key. Every call first looks for an end
-// request and, until KeepRunStatus, throws EndOfRun with its exit status.
+// A pass polls once per record (PollTakesEscape), so a poll asks the system at
+// most once a millisecond (and reads the clock only every few polls to know
+// when) and otherwise answers from the keys read before. Bytes that follow an
+// Escape within kSequenceGap belong to the same key. Every call but the quiet
+// record polls first looks for an end request and, until KeepRunStatus, throws
+// EndOfRun with its exit status.
 class SystemKeyboard : public Keyboard {
  public:
   static constexpr std::chrono::milliseconds kSequenceGap{50};
 
-  int Poll() override {
-    if (quietGranted_ != 0) {
-      SettleQuietPolls();
-    }
-    // The common poll, once per record: no signal to look at, and a key read
-    // before or none due. Skipping the full look through the system's hooks
-    // here saves 8% of a whole run's instructions with typed-ahead input
-    // (1.16e9 instead of 1.26e9 for 1,000,000 records in each file, top 50).
-    if (*attention_ == 0) {
-      if (!keys_.empty()) {
-        return keys_.Pop();
-      }
-      if (!pacer_.Due()) {
-        return kNoKey;
-      }
-      return PollFully(true);
-    }
-    return PollFully(false);
-  }
+  int Poll() override;
   int PollNow() override;
   // Blocks until a key, the end of input (kEndOfInput) or an end request.
   int WaitKey() override;
@@ -52,8 +35,8 @@ class SystemKeyboard : public Keyboard {
 
  protected:
   // `attention` is nonzero whenever PendingEndStatus may be nonzero or
-  // BeforeLook may have work; the keyboard reads it on every poll. A system
-  // that cannot tell leaves it at the one that is always nonzero.
+  // BeforeLook may have work; no quiet record polls are granted while it is.
+  // A system that cannot tell leaves it at the one that is always nonzero.
   explicit SystemKeyboard(const volatile std::sig_atomic_t& attention = kAlwaysLook)
       : attention_(&attention) {}
 
@@ -88,9 +71,7 @@ class SystemKeyboard : public Keyboard {
   // True when an end request is pending and the run keeps its status; throws
   // EndOfRun with the request's status when one is pending before that.
   bool EndRequestSeen() const;
-  // Poll past its fast path: with the system's hooks, and the read when due
-  // (`dueSeen`: the pacer already said it is).
-  int PollFully(bool dueSeen);
+
   // The poll after the quiet ones: it settles them, polls, and grants the next
   // quiet polls: as many as keys before the first Escape among those read
   // before, or, with none read, the polls before the pacer looks at the clock;
