@@ -292,6 +292,7 @@ void DriveRun(unsigned seed, Twins& twins) {
       return;
     }
     const UserRecord user = random.User();
+    maybeLook();  // after the record is read, before its progress
     twins.Both([&](auto& s) { s.ShowNameAndCity(user); });
     if (random.Chance(20)) {
       maybeLook();
