@@ -1,6 +1,5 @@
 #include "run/passes.h"
 
-#include "bbsdata/proper_case_name.h"
 #include "bbsdata/users_file_reader.h"
 #include "config/diagnostic_dump.h"
 #include "run/command_line.h"
@@ -32,7 +31,6 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     if (periods) {
       periods->TakeInfo(number, user);
     }
-    ProperCaseName(user.name);
     // An excluded record shows nothing and is not polled for Escape.
     if (excluded) {
       continue;
@@ -70,7 +68,6 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     if (periods) {
       periods->TakeUsers(number, record);
     }
-    ProperCaseName(record.name);
     // Every record shows its name and city, excluded or not.
     run.screens.ShowNameAndCity(record);
     if (excluded) {
