@@ -99,6 +99,26 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A process's state letter from /proc ('T' stopped, 'S' sleeping, ...), '?' when
+// it cannot be read.
+char ProcessState(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+// Until `pid` is in `state`, or a few seconds went by; whether it got there.
+bool AwaitProcessState(pid_t pid, char state) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (ProcessState(pid) != state) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
 // A shell command's standard output.
 std::string RunCommand(const std::string& command) {
   std::string out;
@@ -143,11 +163,29 @@ class ProgramTerminalTest : public ::testing::Test {
   // Starts podium with these command-line words in the BBS's directory. Its pid
   // goes to a file first; after it the terminal's modes go to another.
   void StartPodium(const BbsDirectory& bbs, const std::string& words = "") {
-    const std::string podium = "echo $$ > " + ShellQuoted((work_ / "podium.pid").string()) +
-                               "; exec " + ShellQuoted(PODIUM_BINARY) + " " + words;
+    StartShell(bbs, "", words);
+  }
+  // The pane's shell writes its pid, runs `first`, then becomes podium.
+  void StartShell(const BbsDirectory& bbs, const std::string& first, const std::string& words) {
+    const std::string podium = "echo $$ > " + ShellQuoted((work_ / "podium.pid").string()) + "; " +
+                               first + "exec " + ShellQuoted(PODIUM_BINARY) + " " + words;
     session_.Start("sh -c " + ShellQuoted(podium) + "; status=$?; stty -a > " +
                        ShellQuoted((work_ / "stty.txt").string()) + "; exit $status",
                    bbs.path().string());
+  }
+
+  // As StartPodium, with podium stopped before it starts: StopPodiumAt then lets
+  // it run in slices of a millisecond and looks at the pane between them. A pass
+  // over a million records lasts a few tens of milliseconds, less than a few
+  // looks at a running pane take on a busy machine, so only a run that waits
+  // for each look is sure to be seen in it.
+  void StartPodiumStopped(const BbsDirectory& bbs) {
+    StartShell(bbs, "kill -STOP $$; ", "");
+    const pid_t pid = PodiumPid();
+    ASSERT_GT(pid, 0) << "no pid from the shell";
+    ASSERT_TRUE(AwaitProcessState(pid, 'T')) << "the shell did not stop";
+    stopped_ = true;
+    inSlices_ = true;
   }
 
   // The podium process's id, once the shell has written the whole line.
@@ -168,13 +206,29 @@ class ProgramTerminalTest : public ::testing::Test {
   void StopPodiumAt(const std::string& text) {
     const pid_t pid = PodiumPid();
     ASSERT_GT(pid, 0) << "no pid from the shell";
-    ASSERT_TRUE(session_.WaitForText(text)) << session_.ScreenText();
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    stopped_ = true;
+    if (!inSlices_) {
+      ASSERT_TRUE(session_.WaitForText(text)) << session_.ScreenText();
+      ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+      stopped_ = true;
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!stopped_ || session_.ScreenText().find(text) == std::string::npos) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << session_.ScreenText();
+      RunASlice();
+    }
   }
   void ContinuePodium() {
     ASSERT_EQ(::kill(pid_, SIGCONT), 0);
     stopped_ = false;
+  }
+  // Lets a stopped podium run on a moment and stops it again.
+  void RunASlice() {
+    ContinuePodium();
+    std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(::kill(pid_, SIGSTOP), 0);
+    ASSERT_TRUE(AwaitProcessState(pid_, 'T')) << "podium did not stop";
+    stopped_ = true;
   }
 
   // Stops podium once `text` shows and returns the settled screen, while podium
@@ -189,8 +243,12 @@ class ProgramTerminalTest : public ::testing::Test {
       if (whole(screen)) {
         break;
       }
-      ContinuePodium();
-      std::this_thread::sleep_for(20ms);
+      if (inSlices_) {
+        RunASlice();
+      } else {
+        ContinuePodium();
+        std::this_thread::sleep_for(20ms);
+      }
     }
     return screen;
   }
@@ -226,6 +284,7 @@ class ProgramTerminalTest : public ::testing::Test {
   fs::path work_;
   pid_t pid_ = 0;
   bool stopped_ = false;
+  bool inSlices_ = false;  // started stopped, run in slices (StartPodiumStopped)
 };
 
 TEST_F(ProgramTerminalTest, MissingConfigShowsFileNotFoundAloneThenTheClosingScreen) {
@@ -422,7 +481,7 @@ BbsDirectory* ProgramTerminalPassTest::big_ = nullptr;
 int ProgramTerminalPassTest::earlierRunStatus_ = -1;
 
 TEST_F(ProgramTerminalPassTest, InfoPassWritesInsideTheStartFrame) {
-  StartPodium(*big_);
+  StartPodiumStopped(*big_);
   const Rows screen = StoppedScreenAt("Getting Record:", [](const Rows& rows) {
     return Shape(rows[2]) == Shape("║ Press ESCape To Abort! Getting Record: 0 ║") &&
            Shape(rows[5]) == Shape("║ Msgs Read : 0 ║") &&
@@ -450,7 +509,7 @@ TEST_F(ProgramTerminalPassTest, InfoPassWritesInsideTheStartFrame) {
 }
 
 TEST_F(ProgramTerminalPassTest, UsersPassWritesInsideTheSearchFrame) {
-  StartPodium(*big_);
+  StartPodiumStopped(*big_);
   const Rows screen = StoppedScreenAt("Searching Record:", [](const Rows& rows) {
     return IsNameAndCityRow(rows[20]) &&
            Shape(rows[5]).starts_with(Shape("║ Searching Record: 0 Records Remaining: 0"));
@@ -475,7 +534,7 @@ TEST_F(ProgramTerminalPassTest, UsersPassWritesInsideTheSearchFrame) {
 }
 
 TEST_F(ProgramTerminalPassTest, EscapeInTheInfoPassAbortsAndKeepsTheEarlierBulletins) {
-  StartPodium(*big_);
+  StartPodiumStopped(*big_);
   EscapeAt("Getting Record:");
 
   EXPECT_EQ(session_.WaitForExit(), 130);
@@ -491,7 +550,7 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheInfoPassAbortsAndKeepsTheEarlierBulle
 }
 
 TEST_F(ProgramTerminalPassTest, EscapeInTheUsersPassAbortsAndKeepsTheEarlierBulletins) {
-  StartPodium(*big_);
+  StartPodiumStopped(*big_);
   EscapeAt("Searching Record:");
 
   EXPECT_EQ(session_.WaitForExit(), 130);
@@ -505,7 +564,7 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheUsersPassAbortsAndKeepsTheEarlierBull
 }
 
 TEST_F(ProgramTerminalPassTest, SigtermInAPassRestoresTheTerminalAndKeepsTheEarlierBulletins) {
-  StartPodium(*big_);
+  StartPodiumStopped(*big_);
   StopPodiumAt("Searching Record:");
   ASSERT_EQ(::kill(pid_, SIGTERM), 0);
   ContinuePodium();
@@ -531,7 +590,7 @@ TEST_F(ProgramTerminalTest, SixtyCharacterPathsKeepEveryRowInsideTheFrame) {
   bbs.SetConfigLine(14, users);
   bbs.SetConfigLine(22, info);
 
-  StartPodium(bbs);
+  StartPodiumStopped(bbs);
   const Rows start = StoppedScreenAt("Getting Record:", [](const Rows& rows) {
     return Shape(rows[5]) == Shape("║ Msgs Read : 0 ║") && Shape(rows[6]) == Shape("║ Msgs Left : 0 ║");
   });
@@ -559,23 +618,18 @@ TEST_F(ProgramTerminalTest, SixtyCharacterPathsKeepEveryRowInsideTheFrame) {
 // modes, a visible cursor); continuing it (what `fg` does) takes the terminal
 // again, so a single Escape is seen at once rather than after an Enter.
 TEST_F(ProgramTerminalPassTest, CtrlZGivesTheTerminalBackAndContinuingTakesItAgain) {
-  StartPodium(*big_);
+  StartPodiumStopped(*big_);
   const pid_t pid = PodiumPid();
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(session_.WaitForText("Searching Record:")) << session_.ScreenText();
+  StopPodiumAt("Searching Record:");
   const pid_t group = ::getpgid(pid);
   ASSERT_GT(group, 0);
-  session_.SendKeys({"C-z"});
-  auto state = [pid] {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
-  };
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (state() != 'T' && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_EQ(state(), 'T') << "Ctrl-Z did not stop podium";
+  // Ctrl-Z is the terminal sending SIGTSTP to its foreground group. Sent from
+  // here it comes microseconds after the run goes on, still in the pass; a key
+  // through tmux could come after a pass this short has ended.
+  ContinuePodium();
+  ASSERT_EQ(::kill(-group, SIGTSTP), 0);
+  ASSERT_TRUE(AwaitProcessState(pid, 'T')) << "Ctrl-Z did not stop podium";
   // Whatever happens below, the stopped processes of the pane go on again.
   std::shared_ptr<void> continueAll(nullptr, [group](void*) { ::kill(-group, SIGCONT); });
 
