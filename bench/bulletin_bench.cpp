@@ -30,8 +30,7 @@ Settings BenchSettings(double topCount) {
 }
 
 // Every place of every table holds an entry.
-RankTables FullTables(double topCount) {
-  RankTables tables(topCount);
+void FillTables(RankTables& tables) {
   for (int category = 0; category < kRankCategoryCount; ++category) {
     for (int user = 1; user <= 60; ++user) {
       const std::string name = "User " + std::to_string(user) + std::string(20, ' ');
@@ -40,7 +39,6 @@ RankTables FullTables(double topCount) {
           std::string_view("961130"));
     }
   }
-  return tables;
 }
 
 void PlantTextFiles(testing::MemoryFileSystem& files, const Settings& settings,
@@ -68,7 +66,8 @@ void WriteOnce(benchmark::State& state, testing::MemoryFileSystem& files, const 
 // Fifty rows in each of the four tables, three-line headers.
 void BM_WriteBulletinsFullTables(benchmark::State& state) {
   const Settings settings = BenchSettings(50);
-  const RankTables tables = FullTables(50);
+  RankTables tables(50);
+  FillTables(tables);
   testing::MemoryFileSystem files;
   PlantTextFiles(files, settings,
                  "@X0F\xC9\xCD\xCD\xBB\r\n@X0F\xBA  Title\r\n@X0F\xC8\xCD\xCD\xBC\r\n");
@@ -79,7 +78,8 @@ BENCHMARK(BM_WriteBulletinsFullTables);
 // Five header and footer files of 1 MiB each, in 80-byte lines: the copy's rate.
 void BM_WriteBulletinsLargeHeaders(benchmark::State& state) {
   const Settings settings = BenchSettings(10);
-  const RankTables tables = FullTables(10);
+  RankTables tables(10);
+  FillTables(tables);
   testing::MemoryFileSystem files;
   std::string body;
   while (body.size() < 1024 * 1024) {

@@ -9,9 +9,8 @@
 namespace podium {
 
 RankTables::RankTables(double topCount) {
-  tables_.reserve(kRankCategoryCount);
-  for (int i = 0; i < kRankCategoryCount; ++i) {
-    tables_.emplace_back(topCount);
+  for (std::optional<RankTable>& table : tables_) {
+    table.emplace(topCount, texts_);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +28,21 @@ class RankTables {
  public:
   // topCount as RankTable takes it; throws RunFailure(kInternalError) otherwise.
   explicit RankTables(double topCount);
+  // The tables refer to the ring of texts they share by its address.
+  RankTables(const RankTables&) = delete;
+  RankTables& operator=(const RankTables&) = delete;
   // Throws RunFailure(kInternalError) for a value that is not a category. Inline:
   // every candidate of a run comes through here.
-  RankTable& operator[](RankCategory category) { return tables_[Index(category)]; }
-  const RankTable& operator[](RankCategory category) const { return tables_[Index(category)]; }
+  RankTable& operator[](RankCategory category) { return *tables_[Index(category)]; }
+  const RankTable& operator[](RankCategory category) const { return *tables_[Index(category)]; }
   // The number of places, the same in every table: the position a record's
   // insertions leave on the "Comparing" line.
-  int places() const { return tables_.front().places(); }
+  int places() const { return tables_.front()->places(); }
+  // A record's texts, for the candidates it gives these tables (Insert).
+  template <typename Name, typename Time, typename Date>
+  static RecordTexts<Name, Time, Date> Texts(const Name& name, const Time& time, const Date& date) {
+    return {name, time, date};
+  }
 
  private:
   static std::size_t Index(RankCategory category) {
@@ -45,7 +54,8 @@ class RankTables {
   }
   [[noreturn]] static void NoSuchCategory(RankCategory category);
 
-  std::vector<RankTable> tables_;
+  RankTexts texts_;  // before the tables, which join it
+  std::array<std::optional<RankTable>, kRankCategoryCount> tables_;
 };
 
 // True when the name is excluded from every table: it is one of "Exc 1" to
@@ -88,11 +98,10 @@ inline bool DownloadLevelRule(double slToExc, int securityLevel) {
 // whole run 3.5% more instructions (1.019e9 instead of 0.985e9 with 1,000,000
 // random records in each file, top count 50).
 inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
-  const auto& name = record.name;
-  tables[RankCategory::kMessagesRead].InsertCandidate(record.messagesRead, NumberKind::kSingle,
-                                                      name);
-  tables[RankCategory::kMessagesLeft].InsertCandidate(record.messagesLeft, NumberKind::kSingle,
-                                                      name);
+  static constexpr std::array<char, 0> kNoText{};
+  auto texts = RankTables::Texts(record.name, kNoText, kNoText);
+  tables[RankCategory::kMessagesRead].Insert(record.messagesRead, NumberKind::kSingle, texts);
+  tables[RankCategory::kMessagesLeft].Insert(record.messagesLeft, NumberKind::kSingle, texts);
 }
 
 // Inserts the users-file candidates of a record that is not excluded, in the
@@ -103,16 +112,14 @@ inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
 // calls ranks by the true count instead of dropping out as a negative number.
 // Its name as stored or in display form, as for RankInfoRecord.
 inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
-  const auto& name = record.name;
+  auto texts = RankTables::Texts(record.name, record.lastTimeOn, record.lastDateOn);
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
-    tables[RankCategory::kDownloadBytes].InsertCandidate(record.downloadBytes, NumberKind::kDouble,
-                                                         name);
-    tables[RankCategory::kDownloadCount].InsertCount(record.downloads, name);
+    tables[RankCategory::kDownloadBytes].Insert(record.downloadBytes, NumberKind::kDouble, texts);
+    tables[RankCategory::kDownloadCount].InsertCount(record.downloads, texts);
   }
-  tables[RankCategory::kUploadBytes].InsertCandidate(record.uploadBytes, NumberKind::kDouble, name);
-  tables[RankCategory::kUploadCount].InsertCount(record.uploads, name);
-  tables[RankCategory::kTimesOn].InsertCount(record.timesOn, name, record.lastTimeOn,
-                                             record.lastDateOn);
+  tables[RankCategory::kUploadBytes].Insert(record.uploadBytes, NumberKind::kDouble, texts);
+  tables[RankCategory::kUploadCount].InsertCount(record.uploads, texts);
+  tables[RankCategory::kTimesOn].InsertCount(record.timesOn, texts, true);
 }
 
 // The same for a period's tables: the record's figures (what its counters grew

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "bbsdata/proper_case_name.h"
 #include "config/settings.h"
@@ -40,22 +42,23 @@ double CheckedTopCount(double topCount) {
 // takes 20% of the instructions of a whole run over such a file (1.71e9 with
 // it, 2.16e9 sorting every batch, with 1,000,000 records in each file, top
 // count 50); in random order few candidates are deferred at all.
-RankOrder* SortDeferred(RankOrder* first, RankOrder* last, std::size_t room) {
-  const auto byValue = [](const RankOrder& a, const RankOrder& b) { return a.value < b.value; };
+template <typename Deferred>
+Deferred* SortDeferred(Deferred* first, Deferred* last, std::size_t room) {
+  const auto byValue = [](const Deferred& a, const Deferred& b) { return a.read < b.read; };
   if (!std::is_sorted(first, last, byValue)) {
-    std::sort(first, last, [](const RankOrder& a, const RankOrder& b) {
-      return a.value > b.value || (a.value == b.value && a.arrival < b.arrival);
+    std::sort(first, last, [](const Deferred& a, const Deferred& b) {
+      return a.read > b.read || (a.read == b.read && a.serial < b.serial);
     });
     return first;
   }
-  RankOrder* start = last - std::min(room, static_cast<std::size_t>(last - first));
-  while (start != first && start[-1].value == start->value) {
+  Deferred* start = last - std::min(room, static_cast<std::size_t>(last - first));
+  while (start != first && start[-1].read == start->read) {
     --start;
   }
   std::reverse(start, last);
-  for (RankOrder* run = start; run != last;) {
-    RankOrder* const end =
-        std::find_if(run, last, [&](const RankOrder& o) { return o.value != run->value; });
+  for (Deferred* run = start; run != last;) {
+    Deferred* const end =
+        std::find_if(run, last, [&](const Deferred& o) { return o.read != run->read; });
     std::reverse(run, end);
     run = end;
   }
@@ -81,15 +84,24 @@ RankOrder* SortDeferred(RankOrder* first, RankOrder* last, std::size_t room) {
 // merged below the equal entries already in place, leaves the slots above the
 // insertion slot as inserting them one by one would.
 RankTable::RankTable(double topCount)
+    : RankTable(topCount, std::make_unique<RankTexts>(), nullptr) {}
+
+RankTable::RankTable(double topCount, RankTexts& texts) : RankTable(topCount, nullptr, &texts) {}
+
+RankTable::~RankTable() = default;
+
+RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankTexts* shared)
     : lastComparison_(static_cast<int>(std::floor(CheckedTopCount(topCount)))),
       slotCount_(RoundHalfToEven(topCount) + 3),
-      sinks_(RoundHalfToEven(topCount) <= lastComparison_) {
+      sinks_(RoundHalfToEven(topCount) <= lastComparison_),
+      ownTexts_(std::move(ownTexts)),
+      texts_(shared != nullptr ? shared : ownTexts_.get()) {
   const int insertionSlot = RoundHalfToEven(topCount);
   const auto ladderSlots = static_cast<std::size_t>(insertionSlot);
-  entries_.resize(static_cast<std::size_t>(slotCount_) + kDeferredRoom);
+  entries_.resize(static_cast<std::size_t>(slotCount_));
   for (Entry& entry : entries_) {
-    entry.texts.valueText.reserve(kValueRoom);
-    entry.texts.nameText.reserve(kNameRoom);
+    entry.slot.valueText.reserve(kValueRoom);
+    entry.slot.nameText.reserve(kNameRoom);
   }
   ladder_.resize(ladderSlots);
   for (int i = 0; i < insertionSlot; ++i) {
@@ -100,47 +112,63 @@ RankTable::RankTable(double topCount)
   // Entry insertionSlot + 2 is the last slot's, never written.
   threshold_ = ladder_.empty() ? std::numeric_limits<double>::infinity() : 0;
   SetBars();
-  for (std::size_t i = 0; i < kDeferredRoom; ++i) {
-    pool_[i] = slotCount_ + static_cast<int>(i);
-  }
   merged_.resize(ladderSlots + 1);
-  vacated_.resize(ladderSlots + 1);
+  freed_.resize(ladderSlots + 1);
+  texts_->Join(*this);
+}
+
+void RankTexts::Restart() {
+  for (const RankTable* table : tables_) {
+    table->Merge();
+  }
+  count_ = 0;
 }
 
 void RankTable::Merge() const {
   if (deferredCount_ == 0) {
     return;
   }
-  RankOrder* const all = deferred_.data();
-  // A candidate that cannot rise, or rises and is pushed out again, keeps the
-  // entry it waited in for the next candidate that waits there: only one that
-  // takes a slot gives up its entry, for one of those it pushes out.
-  RankOrder* const deferred = SortDeferred(all, all + deferredCount_, merged_.size());
+  Deferred* const all = deferred_.data();
+  Deferred* const deferred = SortDeferred(all, all + deferredCount_, merged_.size());
   const auto deferredCount = static_cast<std::size_t>(all + deferredCount_ - deferred);
+  deferredCount_ = 0;
   // The places and the deferred, the first L+1 of both in order: an entry in
   // place stays above a deferred one that reads as equal, since it came first.
   // The ladder holds only L, and SortDeferred keeps at least one candidate, so
-  // at least one deferred candidate takes a slot.
+  // at least one deferred candidate takes a slot. A deferred one is marked by
+  // -1 - its index until it has an entry.
   const std::size_t ladderSlots = ladder_.size();
   std::size_t fromLadder = 0;
   std::size_t fromDeferred = 0;
   for (RankOrder& out : merged_) {
     if (fromDeferred < deferredCount &&
-        (fromLadder == ladderSlots || deferred[fromDeferred].value > ladder_[fromLadder].value)) {
-      out = deferred[fromDeferred++];
-      vacated_[fromDeferred - 1] = out.arrival;
+        (fromLadder == ladderSlots || deferred[fromDeferred].read > ladder_[fromLadder].value)) {
+      out = {deferred[fromDeferred].read, -1 - static_cast<int>(fromDeferred)};
+      ++fromDeferred;
     } else {
       out = ladder_[fromLadder++];
     }
   }
   // As many entries hold no slot any more: the insertion slot's old one and
-  // the places' left over.
-  std::size_t refilled = 0;
-  pool_[static_cast<std::size_t>(vacated_[refilled++])] = insertion_.entry;
+  // the places' left over. Only now are texts copied, for those that rose.
+  std::size_t freed = 0;
+  freed_[freed++] = insertion_.entry;
   for (; fromLadder < ladderSlots; ++fromLadder) {
-    pool_[static_cast<std::size_t>(vacated_[refilled++])] = ladder_[fromLadder].entry;
+    freed_[freed++] = ladder_[fromLadder].entry;
   }
-  deferredCount_ = 0;
+  for (RankOrder& out : merged_) {
+    if (out.entry < 0) {
+      const Deferred& candidate = deferred[static_cast<std::size_t>(-1 - out.entry)];
+      out.entry = freed_[--freed];
+      Entry& entry = entries_[static_cast<std::size_t>(out.entry)];
+      entry.texts = (*texts_)[candidate.serial];
+      if (!candidate.callTexts) {
+        entry.texts.time.length = 0;
+        entry.texts.date.length = 0;
+      }
+      Fill(entry, candidate.value, candidate.kind);
+    }
+  }
   std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(ladderSlots),
             ladder_.begin());
   insertion_ = merged_.back();
@@ -190,15 +218,22 @@ RankTable::Entry& RankTable::EntryAt(int index) const {
 
 const RankSlot& RankTable::slot(int index) const {
   Entry& entry = EntryAt(index);
-  if (entry.textPending) {
-    AssignNumberText(entry.texts.valueText, entry.value, entry.kind);
-    entry.textPending = false;
+  if (!entry.shown) {
+    const CandidateTexts& texts = entry.texts;
+    RankSlot& shown = entry.slot;
+    if (texts.asGiven) {
+      shown.valueText.assign(texts.valueText.view());
+      shown.nameText.assign(texts.name.view());
+    } else {
+      AssignNumberText(shown.valueText, entry.value, entry.kind);
+      shown.nameText.assign(texts.name.view());
+      ProperCaseName(shown.nameText);
+    }
+    shown.timeText.assign(texts.time.view());
+    shown.dateText.assign(texts.date.view());
+    entry.shown = true;
   }
-  if (entry.namePending) {
-    ProperCaseName(entry.texts.nameText);
-    entry.namePending = false;
-  }
-  return entry.texts;
+  return entry.slot;
 }
 
 }  // namespace podium

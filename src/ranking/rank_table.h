@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numbers/number_text.h"
+#include "ranking/rank_texts.h"
 
 namespace podium {
 
@@ -22,7 +24,6 @@ class RankTableTexts;
 struct RankOrder {
   double value;
   int entry;
-  int arrival = 0;  // among candidates waiting for a merge: their order of arrival
 };
 
 // One entry of a rank table. An empty valueText means the slot holds no entry,
@@ -52,47 +53,59 @@ struct RankSlot {
 class RankTable {
  public:
   // topCount is the configured top count, above 0 and at most 50, fraction kept
-  // (12.5). Throws RunFailure(kInternalError) for any other value.
+  // (12.5). Throws RunFailure(kInternalError) for any other value. A table made
+  // so keeps the texts of its candidates in a ring of its own.
   explicit RankTable(double topCount);
+  // A table that shares `texts` with the other tables of a run; the ring must
+  // outlive the table.
+  RankTable(double topCount, RankTexts& texts);
+  ~RankTable();
+  // The ring refers to the table by its address.
+  RankTable(const RankTable&) = delete;
+  RankTable& operator=(const RankTable&) = delete;
 
   // The candidate whose value text is NumberToText(value, kind), with its name,
   // and for the calls table the time and date of the last call. A text is
-  // either a std::string_view or a record's fixed-width field (std::array):
-  // their widths are known when this is compiled, so each copy is a few moves
-  // instead of a call, which on a users file in ascending order (every record
-  // defers a candidate in every table) saves 6.3% of the whole run's
-  // instructions (1.64e9 instead of 1.75e9 with 1,000,000 records in each file,
-  // top count 50; 0.7% in random order). The name may come as stored or in
+  // either a std::string_view or a record's fixed-width field (std::array) of
+  // at most its room in CandidateTexts. The name may come as stored or in
   // display form: a slot shows it in display form (ProperCaseName, which gives
   // a name in display form back unchanged), made when the slot is first read,
-  // as the value's text is. Throws what NumberToText throws (6) before changing
-  // anything. Allocates nothing once the table has held texts as long as these.
+  // as the value's text is. Throws what NumberToText throws (6), and
+  // RunFailure(kInternalError) for a text wider than its room, before changing
+  // anything. Allocates nothing.
   template <typename Name>
   void InsertCandidate(double value, NumberKind kind, const Name& name) {
-    InsertCandidate(value, kind, name, kNoText, kNoText);
+    RecordTexts<Name, NoText, NoText> texts(name, kNoText, kNoText);
+    Insert(value, kind, texts);
   }
   template <typename Name, typename Time, typename Date>
   void InsertCandidate(double value, NumberKind kind, const Name& name, const Time& time,
                        const Date& date) {
+    RecordTexts<Name, Time, Date> texts(name, time, date);
+    Insert(value, kind, texts, true);
+  }
+
+  // InsertCandidate with a record's texts, which the table's ring takes in only
+  // if some table defers a candidate of the record; callTexts says whether the
+  // time and date of the last call go in too. One RecordTexts serves all the
+  // record's candidates in the tables that share one ring.
+  template <typename Texts>
+  void Insert(double value, NumberKind kind, Texts& texts, bool callTexts = false) {
     if (SurelyStaysOut(value, kind)) {
       return;
     }
-    Insert(NumberTextValue(value, kind), Filler(value, kind, name, time, date));
+    Place(NumberTextValue(value, kind), value, kind, texts, callTexts);
   }
 
-  // InsertCandidate(count, NumberKind::kInteger, ...) for a counter of the
-  // users file: a whole number below 2^31, whose text is its digits, so the
-  // value it reads back as is the count itself and it never sinks below the
-  // insertion slot. Nothing to test before comparing it with the last place.
-  template <typename Name>
-  void InsertCount(std::uint16_t count, const Name& name) {
-    InsertCount(count, name, kNoText, kNoText);
-  }
-  template <typename Name, typename Time, typename Date>
-  void InsertCount(std::uint16_t count, const Name& name, const Time& time, const Date& date) {
+  // Insert(count, NumberKind::kInteger, ...) for a counter of the users file: a
+  // whole number below 2^31, whose text is its digits, so the value it reads
+  // back as is the count itself and it never sinks below the insertion slot.
+  // Nothing to test before comparing it with the last place.
+  template <typename Texts>
+  void InsertCount(std::uint16_t count, Texts& texts, bool callTexts = false) {
     if (count > countBar_) {
       const double value = count;
-      Defer(value, Filler(value, NumberKind::kInteger, name, time, date));
+      Defer({value, value, texts_->SerialOf(texts), NumberKind::kInteger, callTexts});
     }
   }
 
@@ -106,31 +119,33 @@ class RankTable {
 
  private:
   friend class testing::RankTableTexts;
+  friend class RankTexts;
 
-  static constexpr std::array<char, 0> kNoText{};
+  using NoText = std::array<char, 0>;
+  static constexpr NoText kNoText{};
 
-  // How many candidates wait for a merge. A users file in ascending order brings
-  // a candidate for the places with every record; merging them in batches costs
-  // one walk down the places per batch, where placing each at once moved a run
-  // of places every time (1.17e3 instructions a record of such a run then, 0.85e3
-  // now). The larger the batch, the fewer walks: a batch of 64 took 11% more of
-  // that run's instructions (1.88e9 instead of 1.70e9 with 1,000,000 records in
-  // each file, top count 50), and the 256 entries it keeps for the texts of the
-  // waiting candidates cost about 60 KiB a table.
-  static constexpr std::size_t kDeferredRoom = 256;
+  // A candidate waiting for a merge: what it reads as, what it is, and where
+  // its record's texts are in the ring (also its order of arrival).
+  struct Deferred {
+    double read;
+    double value;
+    int serial;
+    NumberKind kind;
+    bool callTexts;
+  };
 
-  // The texts of one entry; a value inserted as a number gets its text, and
-  // its name the display form, on the first read. A bulletin reads only the
-  // places, so of a night's millions of names only those are capitalised:
-  // capitalising every record's name in both passes made a whole run 9.6% more
-  // instructions (0.984e9 instead of 0.898e9 with 1,000,000 random records in
-  // each file, top count 50).
+  // The texts of an entry in a slot; a value inserted as a number gets its
+  // text, and its name the display form, on the first read. A bulletin reads
+  // only the places, so of a night's millions of names only those are
+  // capitalised: capitalising every record's name in both passes made a whole
+  // run 9.6% more instructions (0.984e9 instead of 0.898e9 with 1,000,000
+  // random records in each file, top count 50).
   struct Entry {
-    RankSlot texts;
+    CandidateTexts texts;
     double value = 0;
     NumberKind kind = NumberKind::kInteger;
-    bool textPending = false;
-    bool namePending = false;
+    bool shown = true;  // `slot` is made from the texts
+    RankSlot slot;
   };
 
   // Whether a candidate of `value` surely reads back as no more than the last
@@ -147,68 +162,38 @@ class RankTable {
   // Sets the bars below from the threshold, after every change of it.
   void SetBars() const;
 
-  // What writes a candidate's texts into the entry it takes.
-  template <typename Name, typename Time, typename Date>
-  static auto Filler(double value, NumberKind kind, const Name& name, const Time& time,
-                     const Date& date) {
-    return [value, kind, &name, &time, &date](Entry& entry) {
-      entry.value = value;
-      entry.kind = kind;
-      entry.textPending = true;
-      entry.namePending = true;
-      Overwrite(entry.texts.nameText, name);
-      Overwrite(entry.texts.timeText, time);
-      Overwrite(entry.texts.dateText, date);
-    };
-  }
-
   // A candidate that reads as `read` and beats the last slot above the
   // insertion slot (as it stood at the last merge) waits among the deferred
-  // ones, which are merged into the order when they fill their room or when a
-  // slot is read; `fill` writes its texts. Any other candidate leaves the
-  // places as they are and nothing is copied, unless it sinks below the
-  // insertion slot.
-  template <typename Fill>
-  void Insert(double read, const Fill& fill) {
+  // ones, which are merged into the order when the ring starts again or when a
+  // slot is read. Any other candidate leaves the places as they are and
+  // nothing is copied, unless it sinks below the insertion slot.
+  template <typename Texts>
+  void Place(double read, double value, NumberKind kind, Texts& texts, bool callTexts) {
     if (read > threshold_) {
-      Defer(read, fill);
+      Defer({read, value, texts_->SerialOf(texts), kind, callTexts});
     } else if (sinks_ && read < below_.value) {
-      // The batch first, so that what the sinking candidate passes is what
-      // inserting every candidate at once would have left in the insertion slot.
-      Merge();
-      fill(entries_[static_cast<std::size_t>(insertion_.entry)]);
-      insertion_.value = read;
-      std::swap(insertion_, below_);
+      Sink(read, value, kind, [&](CandidateTexts& slot) { texts.CopyTo(slot, callTexts); });
     }
   }
-  template <typename Fill>
-  void Defer(double read, const Fill& fill) {
-    const int entry = pool_[deferredCount_];
-    fill(entries_[static_cast<std::size_t>(entry)]);
-    deferred_[deferredCount_] = {read, entry, static_cast<int>(deferredCount_)};
-    ++deferredCount_;
-    if (deferredCount_ == kDeferredRoom) {
-      Merge();
-    }
+  void Defer(const Deferred& candidate) { deferred_[deferredCount_++] = candidate; }
+  // The candidate reads below slot N+1: the batch first, so that what it
+  // passes is what inserting every candidate at once would have left in the
+  // insertion slot; then it takes slot N+1 and its entry the insertion slot.
+  template <typename Copy>
+  void Sink(double read, double value, NumberKind kind, const Copy& copy) {
+    Merge();
+    Entry& entry = entries_[static_cast<std::size_t>(insertion_.entry)];
+    copy(entry.texts);
+    Fill(entry, value, kind);
+    insertion_.value = read;
+    std::swap(insertion_, below_);
   }
-  // Copies text over a slot's text. Most texts are as long as the one they
-  // replace (every name, every time and date), and then it is a plain copy.
-  static void Overwrite(std::string& slotText, std::string_view text) {
-    if (slotText.size() == text.size()) {
-      std::copy(text.begin(), text.end(), slotText.begin());
-    } else {
-      slotText.assign(text);
-    }
-  }
-  template <std::size_t Width>
-  static void Overwrite(std::string& slotText, const std::array<char, Width>& text) {
-    if constexpr (Width == 0) {
-      slotText.clear();
-    } else if (slotText.size() == Width) {
-      std::memcpy(slotText.data(), text.data(), Width);
-    } else {
-      slotText.assign(text.data(), Width);
-    }
+  RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankTexts* shared);
+
+  static void Fill(Entry& entry, double value, NumberKind kind) {
+    entry.value = value;
+    entry.kind = kind;
+    entry.shown = false;
   }
   // Puts the deferred candidates into the order. Const, since reading a slot
   // does it: the order it leaves is the one inserting each at once would give.
@@ -222,7 +207,10 @@ class RankTable {
   // Whether slot N+1 takes part in the ordering (the insertion slot is compared
   // with it).
   bool sinks_;
-  mutable std::vector<Entry> entries_;  // a pending text is made by slot()
+  // The ring of a table made on its own; texts_ points to it or to the run's.
+  std::unique_ptr<RankTexts> ownTexts_;
+  RankTexts* texts_;
+  mutable std::vector<Entry> entries_;  // a pending slot is made by slot()
   // The slots above the insertion slot, in order.
   mutable std::vector<RankOrder> ladder_;
   mutable RankOrder insertion_{};
@@ -243,15 +231,13 @@ class RankTable {
   mutable double singleBar_ = -1;
   mutable double doubleBar_ = -1;
   mutable int countBar_ = 0;
-  // Candidates in order of arrival, waiting for the next merge.
-  mutable std::array<RankOrder, kDeferredRoom> deferred_{};
+  // Candidates in order of arrival, waiting for the next merge: at most one a
+  // record of the ring, which merges the table before it starts again.
+  mutable std::array<Deferred, RankTexts::kRoom> deferred_{};
   mutable std::size_t deferredCount_ = 0;
-  // The entries that hold no slot, one for each candidate that can wait: the
-  // nth candidate of a batch writes its texts into pool_[n].
-  mutable std::array<int, kDeferredRoom> pool_{};
   mutable std::vector<RankOrder> merged_;  // room for a merge's result
-  // Where the candidates that took a slot in a merge waited.
-  mutable std::vector<int> vacated_;
+  // The entries a merge frees: the insertion slot's and those pushed out.
+  mutable std::vector<int> freed_;
 };
 
 }  // namespace podium

@@ -375,6 +375,14 @@ class RecordSource {
     record.downloads = Counter();
     record.uploadBytes = Bytes();
     record.downloadBytes = Bytes();
+    if (rising_) {
+      // Every table but the uploads one rises, in runs of equal values.
+      const int step = ++risingStep_ / 3;
+      record.timesOn = static_cast<std::uint16_t>(std::min(step, 65535));
+      record.downloads = record.timesOn;
+      record.uploadBytes = step * 1000.5;
+      record.downloadBytes = step * 7.0;
+    }
     return record;
   }
 
@@ -383,8 +391,14 @@ class RecordSource {
     FillName(record.name);
     record.messagesRead = Messages();
     record.messagesLeft = Messages();
+    if (rising_) {
+      record.messagesRead = static_cast<float>(++risingStep_ / 4);
+    }
     return record;
   }
+
+  // From now on the records rise (or no longer do) in most tables.
+  void Rise(bool rising) { rising_ = rising; }
 
  private:
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
@@ -441,6 +455,8 @@ class RecordSource {
 
   std::mt19937 random_;
   int serial_ = 0;
+  bool rising_ = false;
+  int risingStep_ = 0;
 };
 
 constexpr RankCategory kCategories[] = {RankCategory::kMessagesRead,  RankCategory::kMessagesLeft,
@@ -479,6 +495,60 @@ TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText
       ASSERT_EQ(realLine.text(), literalLine.text()) << "after record " << n;
     }
   }
+}
+
+// The tables of a run keep their candidates' texts in one ring, which has every
+// table merge before it starts again. Read seldom, over rising runs (every
+// record defers a candidate in most tables, ties among them) and random stretches
+// (few do, in some tables only), the ring starts again many times between
+// reads, with batches of every size waiting in the tables.
+TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedRing) {
+  for (const int readEvery : {50, 301, 1000, 100000}) {
+    for (const double topCount : {10.0, 50.0, 2.5}) {
+      SCOPED_TRACE(::testing::Message() << "read every " << readEvery << ", top count " << topCount);
+      RankTables real(topCount);
+      testing::LiteralRankTables literal(topCount);
+      RecordSource source(static_cast<unsigned>(readEvery + topCount));
+      for (int n = 0; n < 6000; ++n) {
+        source.Rise(n % 2000 < 1300);
+        const InfoUserRecord info = source.Info();
+        RankInfoRecord(real, info);
+        testing::LiteralRankInfoRecord(literal, info, [](int) {});
+        const UserRecord user = source.User();
+        RankUsersRecord(real, user, 10.5);
+        testing::LiteralRankUsersRecord(literal, user, 10.5, [](int) {});
+        if (n % readEvery == readEvery - 1) {
+          for (RankCategory category : kCategories) {
+            ASSERT_TRUE(SamePlaces(real[category], literal[category]))
+                << "table " << static_cast<int>(category) << " after record " << n;
+          }
+        }
+      }
+      for (RankCategory category : kCategories) {
+        ASSERT_TRUE(SamePlaces(real[category], literal[category]))
+            << "table " << static_cast<int>(category) << " at the end";
+      }
+    }
+  }
+}
+
+// A text wider than a record's field is refused before anything changes.
+TEST(RankTableDifferentialTest, TextWiderThanItsFieldIsAnInternalErrorAndChangesNothing) {
+  RankTable table(3);
+  table.InsertCandidate(12, NumberKind::kInteger, std::string_view("Kept"));
+  const std::string wide(26, 'W');
+  try {
+    table.InsertCandidate(99, NumberKind::kInteger, std::string_view(wide));
+    FAIL() << "a 26-byte name went in";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kInternalError);
+  }
+  EXPECT_THROW(table.InsertCandidate(99, NumberKind::kInteger, std::string_view("Al"),
+                                     std::string_view("12:345"), std::string_view("961130")),
+               RunFailure);
+  EXPECT_THROW(testing::InsertText(table, std::string(24, '9'), "Al"), RunFailure);
+  EXPECT_EQ(table.slot(0).nameText, "Kept");
+  EXPECT_EQ(table.slot(1).valueText, "");
 }
 
 }  // namespace
