@@ -117,6 +117,25 @@ RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankT
   texts_->Join(*this);
 }
 
+void RankTable::Compact() const {
+  Deferred* const first = deferred_.data();
+  Deferred* const last = first + deferredCount_;
+  // A candidate that L+1 later ones read above can take no slot; in a rising
+  // batch those are all before the last L+1 and the equal ones just before them.
+  const auto byValue = [](const Deferred& a, const Deferred& b) { return a.read < b.read; };
+  if (std::is_sorted(first, last, byValue)) {
+    Deferred* start = last - std::min(merged_.size(), deferredCount_);
+    while (start != first && start[-1].read == start->read) {
+      --start;
+    }
+    if (start != first) {
+      deferredCount_ = static_cast<std::size_t>(std::copy(start, last, first) - first);
+      return;
+    }
+  }
+  Merge();
+}
+
 void RankTexts::Restart() {
   for (const RankTable* table : tables_) {
     table->Merge();

@@ -175,7 +175,15 @@ class RankTable {
       Sink(read, value, kind, [&](CandidateTexts& slot) { texts.CopyTo(slot, callTexts); });
     }
   }
-  void Defer(const Deferred& candidate) { deferred_[deferredCount_++] = candidate; }
+  void Defer(const Deferred& candidate) {
+    deferred_[deferredCount_++] = candidate;
+    if (deferredCount_ == kDeferredRoom) {
+      Compact();
+    }
+  }
+  // Makes room among the deferred: a batch that rises keeps only those that
+  // can still take a slot, any other is merged.
+  void Compact() const;
   // The candidate reads below slot N+1: the batch first, so that what it
   // passes is what inserting every candidate at once would have left in the
   // insertion slot; then it takes slot N+1 and its entry the insertion slot.
@@ -231,9 +239,17 @@ class RankTable {
   mutable double singleBar_ = -1;
   mutable double doubleBar_ = -1;
   mutable int countBar_ = 0;
-  // Candidates in order of arrival, waiting for the next merge: at most one a
-  // record of the ring, which merges the table before it starts again.
-  mutable std::array<Deferred, RankTexts::kRoom> deferred_{};
+  // How many candidates can wait for a merge. A users file in ascending order
+  // brings a candidate for the places with every record; of a rising batch
+  // only the last L+1 can still rise, so a full batch that rises drops the
+  // rest and goes on waiting: the merges, whose walk down the places and
+  // copies of texts are for L+1 candidates whatever the batch, then come only
+  // when the ring starts again. Merging each full batch instead took 6.8% more
+  // of such a run's instructions (1.405e9 instead of 1.315e9 with 1,000,000
+  // records in each file, top count 50, and a ring of 4096 records).
+  static constexpr std::size_t kDeferredRoom = 256;
+  // Candidates in order of arrival, waiting for the next merge.
+  mutable std::array<Deferred, kDeferredRoom> deferred_{};
   mutable std::size_t deferredCount_ = 0;
   mutable std::vector<RankOrder> merged_;  // room for a merge's result
   // The entries a merge frees: the insertion slot's and those pushed out.

@@ -375,13 +375,19 @@ class RecordSource {
     record.downloads = Counter();
     record.uploadBytes = Bytes();
     record.downloadBytes = Bytes();
-    if (rising_) {
-      // Every table but the uploads one rises, in runs of equal values.
-      const int step = ++risingStep_ / 3;
+    if (stretch_ == Stretch::kRising) {
+      // Every table but the uploads one rises, in runs of equal values, above
+      // any value of a low stretch.
+      const int step = ++risingStep_ / run_ + 100;
       record.timesOn = static_cast<std::uint16_t>(std::min(step, 65535));
       record.downloads = record.timesOn;
       record.uploadBytes = step * 1000.5;
       record.downloadBytes = step * 7.0;
+    } else if (stretch_ == Stretch::kLow) {
+      record.timesOn = static_cast<std::uint16_t>(Pick(100));
+      record.downloads = record.timesOn;
+      record.uploadBytes = Pick(100);
+      record.downloadBytes = Pick(3) - 1;
     }
     return record;
   }
@@ -391,14 +397,22 @@ class RecordSource {
     FillName(record.name);
     record.messagesRead = Messages();
     record.messagesLeft = Messages();
-    if (rising_) {
-      record.messagesRead = static_cast<float>(++risingStep_ / 4);
+    if (stretch_ == Stretch::kRising) {
+      record.messagesRead = static_cast<float>(++risingStep_ / (run_ + 1) + 100);
+    } else if (stretch_ == Stretch::kLow) {
+      record.messagesRead = static_cast<float>(Pick(100));
     }
     return record;
   }
 
-  // From now on the records rise (or no longer do) in most tables.
-  void Rise(bool rising) { rising_ = rising; }
+  // The statistics of the records from now on: as above, or in all tables but
+  // two (uploads, messages left) rising from one rising stretch to the next in
+  // runs of about `run` equal values, or low, below any rising value.
+  enum class Stretch { kRandom, kRising, kLow };
+  void Give(Stretch stretch, int run = 3) {
+    stretch_ = stretch;
+    run_ = run;
+  }
 
  private:
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
@@ -455,7 +469,8 @@ class RecordSource {
 
   std::mt19937 random_;
   int serial_ = 0;
-  bool rising_ = false;
+  Stretch stretch_ = Stretch::kRandom;
+  int run_ = 3;
   int risingStep_ = 0;
 };
 
@@ -510,7 +525,14 @@ TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedR
       testing::LiteralRankTables literal(topCount);
       RecordSource source(static_cast<unsigned>(readEvery + topCount));
       for (int n = 0; n < 6000; ++n) {
-        source.Rise(n % 2000 < 1300);
+        // Rising stretches of many lengths, now and then with runs of equal
+        // values longer than a table's batch, each followed by a low one.
+        const int round = n / 1000;
+        using Stretch = RecordSource::Stretch;
+        source.Give(n < 300                         ? Stretch::kRandom
+                    : n % 1000 < 300 + 97 * round   ? Stretch::kRising
+                                                    : Stretch::kLow,
+                    round % 3 == 2 ? 700 : 3);
         const InfoUserRecord info = source.Info();
         RankInfoRecord(real, info);
         testing::LiteralRankInfoRecord(literal, info, [](int) {});
@@ -527,6 +549,43 @@ TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedR
       for (RankCategory category : kCategories) {
         ASSERT_TRUE(SamePlaces(real[category], literal[category]))
             << "table " << static_cast<int>(category) << " at the end";
+      }
+    }
+  }
+}
+
+// A table keeps a rising batch short by dropping those that can no longer
+// rise whenever the batch fills its room: rising runs that end on every count
+// of candidates around that room (none, some or many after the cut), with runs
+// of equal values that the cut falls into, must leave the places the literal
+// table has, whether a low candidate or nothing follows.
+TEST(RankTableDifferentialTest, RisingRunsEndingNearTheirCutKeepWhatCanStillRise) {
+  for (const double topCount : {1.0, 10.0, 50.0, 2.5}) {
+    for (const int run : {1, 3, 40, 300}) {
+      for (int length = 240; length < 320; ++length) {
+        SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", runs of " << run
+                                          << ", " << length << " rising");
+        RankTable real(topCount);
+        testing::LiteralRankTable literal(topCount);
+        int serial = 0;
+        const auto insert = [&](double value) {
+          const std::string name = "User " + std::to_string(++serial);
+          real.InsertCandidate(value, NumberKind::kInteger, name);
+          literal.InsertCandidate(NumberToText(value, NumberKind::kInteger), name, "", "",
+                                  [](int) {});
+        };
+        for (int i = 0; i < length; ++i) {
+          insert(1 + i / run);
+        }
+        if (length % 2 == 0) {
+          insert(0.5);
+        }
+        ASSERT_TRUE(SamePlaces(real, literal));
+        // A second rising run on top, read at its end only.
+        for (int i = 0; i < length; ++i) {
+          insert(1 + (length + i) / run);
+        }
+        ASSERT_TRUE(SamePlaces(real, literal));
       }
     }
   }

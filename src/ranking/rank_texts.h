@@ -113,9 +113,10 @@ class RecordTexts {
 // of 0.985e9).
 class RankTexts {
  public:
-  // How many records' texts the ring holds, and so the most candidates a
-  // table can have waiting for a merge.
-  static constexpr int kRoom = 256;
+  // How many records' texts the ring holds: the more, the fewer merges. A
+  // ring of 1024 took 1.6% more of the ascending run's instructions (1.336e9
+  // instead of 1.315e9); 4096 of them take 270 KiB.
+  static constexpr int kRoom = 4096;
 
   RankTexts() : texts_(kRoom) {}
   RankTexts(const RankTexts&) = delete;
