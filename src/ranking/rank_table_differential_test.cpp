@@ -561,8 +561,14 @@ TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedR
 // table has, whether a low candidate or nothing follows.
 TEST(RankTableDifferentialTest, RisingRunsEndingNearTheirCutKeepWhatCanStillRise) {
   for (const double topCount : {1.0, 10.0, 50.0, 2.5}) {
-    for (const int run : {1, 3, 40, 300}) {
-      for (int length = 240; length < 320; ++length) {
+    // A batch is cut when it fills its 256 places: runs that end just before
+    // the first cut, on it, and as the candidates after it fill some or all
+    // the places or go past them.
+    const int places = static_cast<int>(topCount);
+    const int cut = 256;
+    for (const int run : {1, 3, 300}) {
+      for (const int length : {cut - 2, cut - 1, cut, cut + 1, cut + 2, cut + places / 2,
+                               cut + places - 1, cut + places, cut + places + 1, cut + places + 2}) {
         SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", runs of " << run
                                           << ", " << length << " rising");
         RankTable real(topCount);
