@@ -24,7 +24,9 @@ struct FixedText {
   std::string_view view() const { return {bytes.data(), length}; }
   // A text known to fit (Fits).
   void Assign(std::string_view text) {
-    std::memcpy(bytes.data(), text.data(), text.size());
+    if (!text.empty()) {  // an empty view may hold no pointer at all
+      std::memcpy(bytes.data(), text.data(), text.size());
+    }
     length = static_cast<std::uint8_t>(text.size());
   }
   template <std::size_t Width>
