@@ -88,7 +88,8 @@ class RankTable {
   // InsertCandidate with a record's texts, which the table's ring takes in only
   // if some table defers a candidate of the record; callTexts says whether the
   // time and date of the last call go in too. One RecordTexts serves all the
-  // record's candidates in the tables that share one ring.
+  // record's candidates in the tables that share one ring, and no table of
+  // another ring: its serial is a place in the first ring that took it.
   template <typename Texts>
   void Insert(double value, NumberKind kind, Texts& texts, bool callTexts = false) {
     if (SurelyStaysOut(value, kind)) {
