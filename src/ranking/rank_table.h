@@ -245,9 +245,9 @@ class RankTable {
   // only the last L+1 can still rise, so a full batch that rises drops the
   // rest and goes on waiting: the merges, whose walk down the places and
   // copies of texts are for L+1 candidates whatever the batch, then come only
-  // when the ring starts again. Merging each full batch instead took 6.8% more
-  // of such a run's instructions (1.405e9 instead of 1.315e9 with 1,000,000
-  // records in each file, top count 50, and a ring of 4096 records).
+  // when the ring starts again. Merging each full batch instead, with a ring
+  // of 256 records, took 13% more of such a run's instructions (0.790e9
+  // instead of 0.698e9 with 1,000,000 records in each file, top count 50).
   static constexpr std::size_t kDeferredRoom = 256;
   // Candidates in order of arrival, waiting for the next merge.
   mutable std::array<Deferred, kDeferredRoom> deferred_{};

@@ -109,15 +109,15 @@ class RecordTexts {
 //
 // A users file in ascending order defers a candidate in every table with
 // every record; copying its texts into an entry of each table (five copies of
-// a users record's name, into strings) took 5.8% more of such a run's
-// instructions (1.492e9 instead of 1.405e9 with 1,000,000 records in each
-// file, top count 50); in random order the ring costs 0.3% (0.989e9 instead
-// of 0.985e9).
+// a users record's name, into strings) took 11.5% more of such a run's
+// instructions (0.881e9 instead of 0.790e9 with 1,000,000 records in each
+// file, top count 50); in random order the ring changes nothing measurable
+// (0.357e9 either way).
 class RankTexts {
  public:
   // How many records' texts the ring holds: the more, the fewer merges. A
-  // ring of 1024 took 1.6% more of the ascending run's instructions (1.336e9
-  // instead of 1.315e9); 4096 of them take 270 KiB.
+  // ring of 1024 took 3.3% more of the ascending run's instructions (0.721e9
+  // instead of 0.698e9); 4096 of them take 270 KiB.
   static constexpr int kRoom = 4096;
 
   RankTexts() : texts_(kRoom) {}
