@@ -47,71 +47,104 @@ std::uint32_t WholeRecords(double count) {
 }
 
 // Writes `copies` snapshots of the BBS as it is, the passes' reading once per
-// copy and section.
+// copy and BBS file.
+template <class Counters, class ReadAll>
+void WriteFile(HistoryWriter& writer, int copies, ReadAll&& readAll) {
+  std::uint32_t count = 0;
+  readAll([&](std::uint32_t records) {
+    count = records;
+    writer.BeginNames<Counters>(records);
+  }, [&](const StoredName& name, const Counters& counters) { writer.AppendNamed(name, counters); });
+  for (int s = 1; s < copies; ++s) {
+    readAll([&](std::uint32_t records) { writer.BeginCounters<Counters>(s, records); },
+            [&](const StoredName&, const Counters& counters) { writer.AppendCounters(counters); });
+    writer.BeginExceptions<Counters>(s, 0);  // the same BBS: every name as the newest's
+  }
+  static_cast<void>(count);
+}
+
 void WriteHistory(FileSystem& files, const std::string& dir, const std::string& path,
                   const HistoryHeader& header) {
   auto out = files.BeginReplace(path);
   HistoryWriter writer(*out, header);
   const int copies = static_cast<int>(header.snapshots.size());
-  for (int s = 1; s <= copies; ++s) {
+  WriteFile<InfoCounters>(writer, copies, [&](auto&& begin, auto&& append) {
     const std::string info = dir + "/USERS.INF";
     InfoRecords records = OpenInfoRecords(files, info, ReadInfoHeader(files, info, [] {}));
-    writer.BeginInfoRecords(s, WholeRecords(records.recordCount()));
+    begin(WholeRecords(records.recordCount()));
     for (long r = 1; r <= records.recordCount(); ++r) {
       InfoUserRecord user = records.ReadInfoUser(r);
-      writer.Append(InfoSnapshotRecord{static_cast<std::uint32_t>(r), user.name, CountersOf(user)});
+      append(user.name, CountersOf(user));
       ProperCaseName(user.name);
       bench::KeepWhole(user);
     }
-  }
-  for (int s = 1; s <= copies; ++s) {
+  });
+  WriteFile<UsersCounters>(writer, copies, [&](auto&& begin, auto&& append) {
     UsersFileReader reader(files, dir + "/USERS");
-    writer.BeginUsersRecords(s, WholeRecords(reader.recordCount()));
+    begin(WholeRecords(reader.recordCount()));
     for (long n = 1; n <= reader.recordCount(); ++n) {
       UserRecord record = reader.Read(n);
-      writer.Append(
-          UsersSnapshotRecord{static_cast<std::uint32_t>(n), record.name, CountersOf(record)});
+      append(record.name, CountersOf(record));
       ProperCaseName(record.name);
       bench::KeepWhole(record);
     }
-  }
+  });
   writer.Finish();
   out->Commit();
 }
 
+// One pass's figures from every snapshot, the common case decided with one
+// name compare per record as the run's passes decide it.
+template <class Counters, class Record, class Emit>
+void FiguresOf(HistoryFile& history, long number, const Record& record, SnapshotRecords<Counters>& records,
+               std::vector<SnapshotCursor<Counters, long>>& cursors, Emit& emit) {
+  records.Advance();
+  const bool sameName = records.NamesHold(record.name);
+  const Counters now = CountersOf(record);
+  for (std::size_t i = 0; i < cursors.size(); ++i) {
+    const bool holds = records.Holds(i);
+    if (sameName && holds && records.HoldsNamesSectionName(i)) {
+      emit(number, PeriodFigures(now, records.CountersOf(i)));
+    } else {
+      cursors[i].Take(static_cast<std::uint32_t>(number), record.name, now, number,
+                      holds ? records.NameOf(i) : nullptr,
+                      holds ? records.CountersOf(i) : Counters{}, records.count(i), emit);
+    }
+  }
+  static_cast<void>(history);
+}
+
 std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::string& path) {
   HistoryFile history(files.OpenRead(path), path);
-  const int snapshots = static_cast<int>(history.header().snapshots.size());
+  const int snapshots = history.snapshotCount();
+  std::vector<int> all;
+  for (int s = 1; s <= snapshots; ++s) all.push_back(s);
   std::uint64_t sum = 0;
-  const auto onInfo = [&](const long&, const InfoFigures& f) {
+  auto onInfo = [&](const long&, const InfoFigures& f) {
     sum += static_cast<std::uint64_t>(f.messagesRead + f.messagesLeft);
   };
-  const auto onUsers = [&](const long&, const UsersFigures& f) {
+  auto onUsers = [&](const long&, const UsersFigures& f) {
     sum += f.timesOn + static_cast<std::uint64_t>(f.downloadBytes > f.uploadBytes);
   };
   {
-    std::vector<SnapshotCursor<InfoCounters, long>> cursors;
-    for (int s = 1; s <= snapshots; ++s) cursors.emplace_back(history.InfoRecords(s));
+    SnapshotRecords<InfoCounters> snapshotRecords(history, all);
+    std::vector<SnapshotCursor<InfoCounters, long>> cursors(all.size());
     const std::string info = dir + "/USERS.INF";
     InfoRecords records = OpenInfoRecords(files, info, ReadInfoHeader(files, info, [] {}));
     for (long r = 1; r <= records.recordCount(); ++r) {
       InfoUserRecord user = records.ReadInfoUser(r);
-      for (auto& cursor : cursors) {
-        cursor.Take(static_cast<std::uint32_t>(r), user.name, CountersOf(user), r, onInfo);
-      }
+      FiguresOf(history, r, user, snapshotRecords, cursors, onInfo);
       ProperCaseName(user.name);
       bench::KeepWhole(user);
     }
     for (auto& cursor : cursors) cursor.Finish(onInfo);
   }
-  std::vector<SnapshotCursor<UsersCounters, long>> cursors;
-  for (int s = 1; s <= snapshots; ++s) cursors.emplace_back(history.UsersRecords(s));
+  SnapshotRecords<UsersCounters> snapshotRecords(history, all);
+  std::vector<SnapshotCursor<UsersCounters, long>> cursors(all.size());
   UsersFileReader reader(files, dir + "/USERS");
   for (long n = 1; n <= reader.recordCount(); ++n) {
     UserRecord record = reader.Read(n);
-    for (auto& cursor : cursors) {
-      cursor.Take(static_cast<std::uint32_t>(n), record.name, CountersOf(record), n, onUsers);
-    }
+    FiguresOf(history, n, record, snapshotRecords, cursors, onUsers);
     ProperCaseName(record.name);
     bench::KeepWhole(record);
   }

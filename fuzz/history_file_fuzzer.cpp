@@ -1,6 +1,6 @@
 // A history file as the run will read it: the header and section headers
 // checked when it opens, then every snapshot's records streamed, and a pass of
-// a few records matched against each snapshot. A damaged file may only end the
+// a few records matched against every snapshot at once. A damaged file may only end the
 // run with 75; a file that reads whole must write back through the writer byte
 // for byte, and every record of the pass must get its figures exactly once.
 
@@ -33,33 +33,53 @@ bool Finite(const UsersFigures& figures) {
   return std::isfinite(figures.uploadBytes) && std::isfinite(figures.downloadBytes);
 }
 
-// Records 1 to 6 named A to F: some share a slot and a name with a snapshot's
-// record, others are found by name or not at all. Every other record is first
-// offered to the fast path of a pass, which is done with any record it takes
-// and must never take one whose counters the stream would refuse.
+// Records 1 to 6 named A to F, taken against every snapshot at once as a pass
+// takes them: a record whose name is the names section's, in a snapshot that
+// holds it there, is matched at once; every other goes through the cursor,
+// found by name or not at all. Every record must get its figures exactly
+// once, each from counters the stream accepted.
 template <class Counters>
-void MatchAPass(SnapshotStream<Counters> stream) {
-  SnapshotCursor<Counters, std::size_t> cursor(std::move(stream));
-  std::vector<int> seen(6, 0);
-  const auto emit = [&](std::size_t i, const auto&) { ++seen[i]; };
-  const auto done = [](const auto& figures) {
-    fuzz::Require(Finite(figures), "the fast path took a damaged record");
-    return true;
-  };
-  for (std::size_t i = 0; i < seen.size(); ++i) {
+void MatchAPass(HistoryFile& history) {
+  std::vector<int> snapshots;
+  for (int s = 1; s <= history.snapshotCount(); ++s) snapshots.push_back(s);
+  SnapshotRecords<Counters> records(history, snapshots);
+  std::vector<SnapshotCursor<Counters, std::size_t>> cursors(snapshots.size());
+  std::vector<std::vector<int>> seen(snapshots.size(), std::vector<int>(6, 0));
+  for (std::size_t i = 0; i < 6; ++i) {
     const StoredName name = NameOf(static_cast<char>('A' + i));
-    const RecordKey key(static_cast<std::uint32_t>(i + 1), name);
-    if (i % 2 == 0 && cursor.TakeIfDone(key, Counters{}, done)) {
-      ++seen[i];
-      continue;
+    records.Advance();
+    const bool sameName = records.NamesHold(name);
+    for (std::size_t c = 0; c < cursors.size(); ++c) {
+      const auto emit = [&](std::size_t record, const auto& figures) {
+        fuzz::Require(Finite(figures), "figures from a damaged record");
+        ++seen[c][record];
+      };
+      const bool holds = records.Holds(c);
+      if (sameName && holds && records.HoldsNamesSectionName(c)) {
+        emit(i, PeriodFigures(Counters{}, records.CountersOf(c)));
+      } else {
+        cursors[c].Take(static_cast<std::uint32_t>(i + 1), name, Counters{}, i,
+                        holds ? records.NameOf(c) : nullptr,
+                        holds ? records.CountersOf(c) : Counters{}, records.count(c), emit);
+      }
     }
-    cursor.Take(key, name, Counters{}, i, emit);
   }
-  cursor.Finish(emit);
-  for (int count : seen) {
-    fuzz::Require(count == 1, "a pass record got its figures other than once");
+  while (records.recordNumber() < records.lastRecord()) {
+    records.Advance();
+    for (std::size_t c = 0; c < cursors.size(); ++c) {
+      if (records.Holds(c)) {
+        cursors[c].TakeLeftOver(records.NameOf(c), records.CountersOf(c),
+                                [&](std::size_t record, const auto&) { ++seen[c][record]; });
+      }
+    }
   }
-  fuzz::Require(cursor.heldRecords() == 0, "the cursor held records after its end");
+  for (std::size_t c = 0; c < cursors.size(); ++c) {
+    cursors[c].Finish([&](std::size_t record, const auto&) { ++seen[c][record]; });
+    for (int count : seen[c]) {
+      fuzz::Require(count == 1, "a pass record got its figures other than once");
+    }
+    fuzz::Require(cursors[c].heldRecords() == 0, "the cursor held records after its end");
+  }
 }
 
 }  // namespace
@@ -70,18 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files["podium.hist"] = file;
   fuzz::FailureCodeWithin({kPathFileAccess}, [&] {
     HistoryFile history(files.OpenRead("podium.hist"), "podium.hist");
-    const int snapshots = static_cast<int>(history.header().snapshots.size());
     auto out = files.BeginReplace("again.hist");
     HistoryWriter writer(*out, history.header());
-    for (int s = 1; s <= snapshots; ++s) CopyInfoRecords(history, s, writer, s);
-    for (int s = 1; s <= snapshots; ++s) CopyUsersRecords(history, s, writer, s);
+    CopyHistory(history, writer);
     writer.Finish();
     out->Commit();
     fuzz::Require(files.files.at("again.hist") == file, "a history did not write back as read");
-    for (int s = 1; s <= snapshots; ++s) {
-      MatchAPass(history.InfoRecords(s));
-      MatchAPass(history.UsersRecords(s));
-    }
+    MatchAPass<InfoCounters>(history);
+    MatchAPass<UsersCounters>(history);
   });
   return 0;
 }

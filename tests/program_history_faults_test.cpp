@@ -57,10 +57,18 @@ const BadHistory kBadHistories[] = {
     {"cut inside its records",
      [](const std::string& good) { return good.substr(0, good.size() - 7); }},
     {"one byte too long", [](const std::string& good) { return good + '\0'; }},
-    {"of format version 2",
+    // Version 1 kept a name in every record of every snapshot: no longer read.
+    {"of format version 1",
      [](const std::string& good) {
        std::string other = good;
-       other[16] = 2;
+       other[16] = 1;
+       other[17] = 0;
+       return other;
+     }},
+    {"of format version 3",
+     [](const std::string& good) {
+       std::string other = good;
+       other[16] = 3;
        other[17] = 0;
        return other;
      }},

@@ -124,7 +124,7 @@ HistoryHeader DecodeHeader(std::span<const std::uint8_t, kHeaderLength> bytes,
   CheckFormatVersion(bytes, path);
   if (le::LoadU16(bytes, kHeaderLengthOffset) != kHeaderLength ||
       le::LoadU16(bytes, kSectionHeaderLengthOffset) != kSectionHeaderLength) {
-    Damaged(path, "header or section header length is not that of format version 1");
+    Damaged(path, "header or section header length is not that of format version 2");
   }
   const std::size_t snapshotCount = le::LoadU8(bytes, kSnapshotCountOffset);
   if (snapshotCount > kMostSnapshots) {

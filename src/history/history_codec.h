@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -69,77 +70,58 @@ inline void StoreFixed(std::span<std::uint8_t, Extent> bytes, std::uint64_t valu
   }
 }
 
-// The record layout of each kind of section.
+// The counters' layout of each BBS file, and the tags of its sections.
 template <class Counters>
 struct SectionFormat;
 
-// The stored name into a record's bytes, as it was read: no byte order.
-inline void StoreName(std::span<std::uint8_t> bytes, const StoredName& name) {
-  using namespace history_layout;
-  little_endian::CheckField(bytes.size(), kStoredNameOffset, kStoredNameWidth);
-  std::memcpy(bytes.data() + kStoredNameOffset, name.data(), kStoredNameWidth);
-}
-
 // Inline, with fixed-extent spans, so that the bounds checks of every field
-// are decided at compile time: a pass decodes one record per snapshot for
-// each of its own.
+// are decided at compile time: a pass decodes the counters of one record per
+// snapshot for each of its own.
 template <>
 struct SectionFormat<InfoCounters> {
-  static constexpr std::string_view kTag = history_layout::kInfoSectionTag;
-  static constexpr std::size_t kRecordLength = history_layout::kInfoRecordLength;
+  static constexpr std::string_view kNamesTag = history_layout::kInfoNamesTag;
+  static constexpr std::string_view kCountersTag = history_layout::kInfoCountersTag;
+  static constexpr std::string_view kExceptionsTag = history_layout::kInfoExceptionsTag;
+  static constexpr std::size_t kCountersLength = history_layout::kInfoCountersLength;
   static constexpr const char* kName = "USERS.INF";
-  using Bytes = std::span<std::uint8_t, kRecordLength>;
-  using ConstBytes = std::span<const std::uint8_t, kRecordLength>;
+  using Bytes = std::span<std::uint8_t, kCountersLength>;
+  using ConstBytes = std::span<const std::uint8_t, kCountersLength>;
 
-  static void Encode(const InfoSnapshotRecord& record, Bytes bytes) {
+  static void Encode(const InfoCounters& counters, Bytes bytes) {
     using namespace history_layout;
-    namespace le = little_endian;
-    le::StoreU32(bytes, kRecordNumberOffset, record.recordNumber);
-    StoreName(bytes, record.name);
-    le::StoreI32(bytes, kMessagesReadOffset, record.counters.messagesRead);
-    le::StoreI32(bytes, kMessagesLeftOffset, record.counters.messagesLeft);
+    StoreFixed<kMessagesReadOffset, 4>(bytes, static_cast<std::uint32_t>(counters.messagesRead));
+    StoreFixed<kMessagesLeftOffset, 4>(bytes, static_cast<std::uint32_t>(counters.messagesLeft));
   }
-  static InfoCounters DecodeCounters(ConstBytes bytes) {
+  static InfoCounters Decode(ConstBytes bytes) {
     using namespace history_layout;
-    namespace le = little_endian;
     return InfoCounters{
         .messagesRead = static_cast<std::int32_t>(LoadFixed<kMessagesReadOffset, 4>(bytes)),
         .messagesLeft = static_cast<std::int32_t>(LoadFixed<kMessagesLeftOffset, 4>(bytes))};
   }
-  static InfoSnapshotRecord Decode(ConstBytes bytes) {
-    using namespace history_layout;
-    return InfoSnapshotRecord{
-        .recordNumber = little_endian::LoadU32(bytes, kRecordNumberOffset),
-        .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
-        .counters = DecodeCounters(bytes),
-    };
-  }
+  static bool IsPlausible(const InfoCounters&) { return true; }
 };
 
 template <>
 struct SectionFormat<UsersCounters> {
-  static constexpr std::string_view kTag = history_layout::kUsersSectionTag;
-  static constexpr std::size_t kRecordLength = history_layout::kUsersRecordLength;
+  static constexpr std::string_view kNamesTag = history_layout::kUsersNamesTag;
+  static constexpr std::string_view kCountersTag = history_layout::kUsersCountersTag;
+  static constexpr std::string_view kExceptionsTag = history_layout::kUsersExceptionsTag;
+  static constexpr std::size_t kCountersLength = history_layout::kUsersCountersLength;
   static constexpr const char* kName = "USERS";
-  using Bytes = std::span<std::uint8_t, kRecordLength>;
-  using ConstBytes = std::span<const std::uint8_t, kRecordLength>;
+  using Bytes = std::span<std::uint8_t, kCountersLength>;
+  using ConstBytes = std::span<const std::uint8_t, kCountersLength>;
 
-  static void Encode(const UsersSnapshotRecord& record, Bytes bytes) {
+  static void Encode(const UsersCounters& counters, Bytes bytes) {
     using namespace history_layout;
-    namespace le = little_endian;
-    le::StoreU32(bytes, kRecordNumberOffset, record.recordNumber);
-    StoreName(bytes, record.name);
-    le::StoreU16(bytes, kTimesOnOffset, record.counters.timesOn);
-    le::StoreU16(bytes, kUploadsOffset, record.counters.uploads);
-    le::StoreU16(bytes, kDownloadsOffset, record.counters.downloads);
-    le::StoreU64(bytes, kUploadBytesOffset,
-                 std::bit_cast<std::uint64_t>(record.counters.uploadBytes));
-    le::StoreU64(bytes, kDownloadBytesOffset,
-                 std::bit_cast<std::uint64_t>(record.counters.downloadBytes));
+    StoreFixed<kTimesOnOffset, 2>(bytes, counters.timesOn);
+    StoreFixed<kUploadsOffset, 2>(bytes, counters.uploads);
+    StoreFixed<kDownloadsOffset, 2>(bytes, counters.downloads);
+    StoreFixed<kUploadBytesOffset, 8>(bytes, std::bit_cast<std::uint64_t>(counters.uploadBytes));
+    StoreFixed<kDownloadBytesOffset, 8>(bytes,
+                                        std::bit_cast<std::uint64_t>(counters.downloadBytes));
   }
-  static UsersCounters DecodeCounters(ConstBytes bytes) {
+  static UsersCounters Decode(ConstBytes bytes) {
     using namespace history_layout;
-    namespace le = little_endian;
     return UsersCounters{
         .timesOn = static_cast<std::uint16_t>(LoadFixed<kTimesOnOffset, 2>(bytes)),
         .uploads = static_cast<std::uint16_t>(LoadFixed<kUploadsOffset, 2>(bytes)),
@@ -147,13 +129,10 @@ struct SectionFormat<UsersCounters> {
         .uploadBytes = std::bit_cast<double>(LoadFixed<kUploadBytesOffset, 8>(bytes)),
         .downloadBytes = std::bit_cast<double>(LoadFixed<kDownloadBytesOffset, 8>(bytes))};
   }
-  static UsersSnapshotRecord Decode(ConstBytes bytes) {
-    using namespace history_layout;
-    return UsersSnapshotRecord{
-        .recordNumber = little_endian::LoadU32(bytes, kRecordNumberOffset),
-        .name = LoadTextField<kStoredNameWidth>(bytes, kStoredNameOffset),
-        .counters = DecodeCounters(bytes),
-    };
+  // Byte totals come from MBF doubles, always finite: anything else was not
+  // written by this program.
+  static bool IsPlausible(const UsersCounters& counters) {
+    return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
   }
 };
 

@@ -18,71 +18,33 @@ constexpr std::size_t kStreamBuffer = 64 * 1024;
   throw RunFailure(kPathFileAccess, path + ": damaged history file: " + what);
 }
 
-}  // namespace
-
-template <class Counters>
-SnapshotStream<Counters>::SnapshotStream(ReadFile& file, const std::string& path, int snapshot,
-                                         std::uint64_t offset, std::uint32_t count)
-    : file_(&file),
-      path_(path),
-      snapshot_(snapshot),
-      nextOffset_(offset),
-      count_(count),
-      unread_(count) {}
-
-template <class Counters>
-std::uint32_t SnapshotStream<Counters>::Taken() const {
-  const auto buffered = (filled_ - position_) / SectionFormat<Counters>::kRecordLength;
-  return count_ - unread_ - static_cast<std::uint32_t>(buffered);
+std::string SnapshotText(const char* file, int snapshot) {
+  return std::string(file) + " records of snapshot " + std::to_string(snapshot);
 }
 
-template <class Counters>
-void SnapshotStream<Counters>::Refill() {
-  using Format = SectionFormat<Counters>;
-  const auto records = static_cast<std::uint32_t>(
-      std::min<std::size_t>(unread_, kStreamBuffer / Format::kRecordLength));
-  buffer_.resize(std::size_t{records} * Format::kRecordLength);
+}  // namespace
+
+SectionReader::SectionReader(ReadFile& file, const std::string& path, SectionPlace place,
+                             std::size_t recordLength)
+    : file_(&file),
+      path_(&path),
+      place_(place),
+      recordLength_(recordLength),
+      nextOffset_(place.offset),
+      unread_(place.count) {}
+
+void SectionReader::Refill() {
+  const auto records =
+      static_cast<std::uint32_t>(std::min<std::size_t>(unread_, kStreamBuffer / recordLength_));
+  buffer_.resize(std::size_t{records} * recordLength_);
   if (file_->ReadAt(nextOffset_, buffer_) != buffer_.size()) {
-    throw RunFailure(kPathFileAccess, path_ + ": history file became shorter while it was read");
+    throw RunFailure(kPathFileAccess, *path_ + ": history file became shorter while it was read");
   }
   nextOffset_ += buffer_.size();
   unread_ -= records;
   position_ = 0;
   filled_ = buffer_.size();
 }
-
-template <class Counters>
-bool SnapshotStream<Counters>::Next(SnapshotRecord<Counters>& record) {
-  using Format = SectionFormat<Counters>;
-  if (!Buffered()) {
-    return false;
-  }
-  // Refill keeps the buffer a whole number of records long. The decoding is
-  // inline here, where every field's bounds check folds away: inlined into a
-  // pass's loop, the compiler kept them as calls, and the whole took longer.
-  record = Format::Decode(
-      typename Format::ConstBytes(buffer_.data() + position_, Format::kRecordLength));
-  position_ += Format::kRecordLength;
-  if (record.recordNumber <= lastNumber_ || !IsPlausible(record.counters)) {
-    FailRecord(record);
-  }
-  lastNumber_ = record.recordNumber;
-  return true;
-}
-
-template <class Counters>
-void SnapshotStream<Counters>::FailRecord(const SnapshotRecord<Counters>& record) const {
-  const std::string where = std::string(SectionFormat<Counters>::kName) + " records of snapshot " +
-                            std::to_string(snapshot_) + ", record " + std::to_string(Taken());
-  if (record.recordNumber <= lastNumber_) {
-    Damaged(path_, where + ": record number " + std::to_string(record.recordNumber) + " after " +
-                       std::to_string(lastNumber_));
-  }
-  Damaged(path_, where + ": a byte total that is not a number");
-}
-
-template class SnapshotStream<InfoCounters>;
-template class SnapshotStream<UsersCounters>;
 
 HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
     : file_(std::move(file)), path_(std::move(path)), length_(file_->Length()) {
@@ -102,63 +64,149 @@ HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
   }
   header_ = history_codec::DecodeHeader(bytes, path_);
   std::uint64_t offset = kHeaderLength;
-  ReadSectionHeaders<InfoCounters>(offset, infoSections_);
-  ReadSectionHeaders<UsersCounters>(offset, usersSections_);
+  ReadSections<InfoCounters>(offset, info_);
+  ReadSections<UsersCounters>(offset, users_);
   if (offset != length_) {
     Damaged(path_, "the file goes on " + std::to_string(length_ - offset) +
                        " bytes past its last section");
   }
 }
 
+SectionPlace HistoryFile::ReadSectionHeader(std::uint64_t& offset, std::string_view tag,
+                                            int snapshot, std::size_t recordLength,
+                                            const std::string& which) {
+  history_codec::SectionHeaderBytes bytes{};
+  if (offset > length_ || length_ - offset < bytes.size()) {
+    Damaged(path_, "cut short before the " + which + " (" + std::to_string(length_) + " bytes)");
+  }
+  file_->ReadAt(offset, bytes);
+  bool reservedZero = false;
+  const history_codec::SectionHeader section =
+      history_codec::DecodeSectionHeader(bytes, reservedZero);
+  if (section.tag != tag || section.snapshot != snapshot || !reservedZero) {
+    Damaged(path_, "no section header where the " + which + " begin");
+  }
+  if (section.recordLength != recordLength) {
+    Damaged(path_, which + " are " + std::to_string(section.recordLength) + " bytes long, not " +
+                       std::to_string(recordLength));
+  }
+  offset += bytes.size();
+  const std::uint64_t size = std::uint64_t{section.recordCount} * recordLength;
+  if (length_ - offset < size) {
+    Damaged(path_, "cut short in the " + which + ": " + std::to_string(section.recordCount) +
+                       " records need " + std::to_string(size) + " bytes, " +
+                       std::to_string(length_ - offset) + " are left");
+  }
+  const SectionPlace place{offset, section.recordCount};
+  offset += size;
+  return place;
+}
+
 template <class Counters>
-void HistoryFile::ReadSectionHeaders(std::uint64_t& offset, std::vector<Section>& sections) {
+void HistoryFile::ReadSections(std::uint64_t& offset, FileSections& sections) {
   using Format = SectionFormat<Counters>;
-  for (std::size_t s = 1; s <= header_.snapshots.size(); ++s) {
-    const std::string which =
-        std::string(Format::kName) + " records of snapshot " + std::to_string(s);
-    history_codec::SectionHeaderBytes bytes{};
-    if (offset > length_ || length_ - offset < bytes.size()) {
-      Damaged(path_, "cut short before the " + which + " (" + std::to_string(length_) + " bytes)");
+  const int newest = snapshotCount();
+  if (newest == 0) {
+    return;
+  }
+  sections.names = ReadSectionHeader(offset, Format::kNamesTag, newest,
+                                     kStoredNameWidth + Format::kCountersLength,
+                                     "names of the " + SnapshotText(Format::kName, newest));
+  for (int s = 1; s < newest; ++s) {
+    sections.counters.push_back(ReadSectionHeader(offset, Format::kCountersTag, s,
+                                                  Format::kCountersLength,
+                                                  "counters of the " + SnapshotText(Format::kName, s)));
+    const SectionPlace exceptions = ReadSectionHeader(
+        offset, Format::kExceptionsTag, s, kExceptionRecordLength,
+        "names apart of the " + SnapshotText(Format::kName, s));
+    if (exceptions.count > sections.counters.back().count) {
+      Damaged(path_, "more names apart than records in the " + SnapshotText(Format::kName, s));
     }
-    file_->ReadAt(offset, bytes);
-    bool reservedZero = false;
-    const history_codec::SectionHeader section =
-        history_codec::DecodeSectionHeader(bytes, reservedZero);
-    if (section.tag != Format::kTag || section.snapshot != static_cast<int>(s) || !reservedZero) {
-      Damaged(path_, "no section header where the " + which + " begin");
-    }
-    if (section.recordLength != Format::kRecordLength) {
-      Damaged(path_, which + " are " + std::to_string(section.recordLength) + " bytes long, not " +
-                         std::to_string(Format::kRecordLength));
-    }
-    offset += bytes.size();
-    const std::uint64_t size = std::uint64_t{section.recordCount} * Format::kRecordLength;
-    if (length_ - offset < size) {
-      Damaged(path_, "cut short in the " + which + ": " + std::to_string(section.recordCount) +
-                         " records need " + std::to_string(size) + " bytes, " +
-                         std::to_string(length_ - offset) + " are left");
-    }
-    sections.push_back(Section{offset, section.recordCount});
-    offset += size;
+    sections.exceptions.push_back(exceptions);
   }
 }
 
-const HistoryFile::Section& HistoryFile::SectionOf(const std::vector<Section>& sections,
-                                                   int snapshot) const {
-  if (snapshot < 1 || static_cast<std::size_t>(snapshot) > sections.size()) {
+template <>
+const HistoryFile::FileSections& HistoryFile::Sections<InfoCounters>() const {
+  return info_;
+}
+template <>
+const HistoryFile::FileSections& HistoryFile::Sections<UsersCounters>() const {
+  return users_;
+}
+
+template <class Counters>
+std::uint32_t HistoryFile::RecordCount(int snapshot) const {
+  const FileSections& sections = Sections<Counters>();
+  if (snapshot < 1 || snapshot > snapshotCount()) {
     throw RunFailure(kInternalError, "no snapshot " + std::to_string(snapshot) + " in the history");
   }
-  return sections[static_cast<std::size_t>(snapshot - 1)];
+  return snapshot == snapshotCount() ? sections.names.count
+                                     : sections.counters[static_cast<std::size_t>(snapshot - 1)].count;
 }
 
-SnapshotStream<InfoCounters> HistoryFile::InfoRecords(int snapshot) {
-  const Section& section = SectionOf(infoSections_, snapshot);
-  return SnapshotStream<InfoCounters>(*file_, path_, snapshot, section.offset, section.count);
+template std::uint32_t HistoryFile::RecordCount<InfoCounters>(int) const;
+template std::uint32_t HistoryFile::RecordCount<UsersCounters>(int) const;
+
+template <class Counters>
+SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots)
+    : path_(&history.path()) {
+  using Format = SectionFormat<Counters>;
+  const HistoryFile::FileSections& sections = history.Sections<Counters>();
+  if (!snapshots.empty()) {
+    rows_ = history.Reader(sections.names, kStoredNameWidth + Format::kCountersLength);
+  }
+  for (int number : snapshots) {
+    Snapshot snapshot;
+    snapshot.number = number;
+    snapshot.count = history.RecordCount<Counters>(number);
+    snapshot.newest = number == history.snapshotCount();
+    if (!snapshot.newest) {
+      const auto at = static_cast<std::size_t>(number - 1);
+      snapshot.countersReader = history.Reader(sections.counters[at], Format::kCountersLength);
+      snapshot.exceptionsReader = history.Reader(sections.exceptions[at], kExceptionRecordLength);
+      LoadException(snapshot);
+    }
+    last_ = std::max(last_, snapshot.count);
+    snapshots_.push_back(std::move(snapshot));
+  }
 }
 
-SnapshotStream<UsersCounters> HistoryFile::UsersRecords(int snapshot) {
-  const Section& section = SectionOf(usersSections_, snapshot);
-  return SnapshotStream<UsersCounters>(*file_, path_, snapshot, section.offset, section.count);
+template <class Counters>
+void SnapshotRecords<Counters>::LoadException(Snapshot& snapshot) {
+  const std::uint8_t* bytes = snapshot.exceptionsReader.Next();
+  if (bytes == nullptr) {
+    snapshot.exceptionNumber = 0;
+    return;
+  }
+  const std::span<const std::uint8_t, kExceptionRecordLength> record(bytes,
+                                                                    kExceptionRecordLength);
+  const auto number = static_cast<std::uint32_t>(
+      history_codec::LoadFixed<kExceptionNumberOffset, 4>(record));
+  if (number <= snapshot.exceptionNumber || number > snapshot.count) {
+    Damaged(*path_, "names apart of the " +
+                        SnapshotText(SectionFormat<Counters>::kName, snapshot.number) +
+                        ": record number " + std::to_string(number) + " after " +
+                        std::to_string(snapshot.exceptionNumber) + ", of " +
+                        std::to_string(snapshot.count));
+  }
+  snapshot.exceptionNumber = number;
+  std::memcpy(snapshot.exceptionName.data(), bytes + kExceptionNameOffset, kStoredNameWidth);
 }
+
+template <class Counters>
+void SnapshotRecords<Counters>::FailNoName(const Snapshot& snapshot) const {
+  Damaged(*path_, SnapshotText(SectionFormat<Counters>::kName, snapshot.number) + ", record " +
+                      std::to_string(number_) + ": no name");
+}
+
+template <class Counters>
+void SnapshotRecords<Counters>::FailCounters(const Snapshot& snapshot) const {
+  Damaged(*path_, SnapshotText(SectionFormat<Counters>::kName, snapshot.number) + ", record " +
+                      std::to_string(number_) + ": a byte total that is not a number");
+}
+
+template class SnapshotRecords<InfoCounters>;
+template class SnapshotRecords<UsersCounters>;
 
 }  // namespace podium

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,104 +11,57 @@
 
 namespace podium {
 
-// The records of one section of a history file, read front to back through a
-// buffer of 64 KiB, so a pass that takes them in step with its own records
-// holds no more of them than that, however many users the snapshot has.
-template <class Counters>
-class SnapshotStream {
+// Where a section's records lie in a history file.
+struct SectionPlace {
+  std::uint64_t offset = 0;  // of the first record
+  std::uint32_t count = 0;
+};
+
+// The fixed-size records of one section, read front to back through a buffer
+// of 64 KiB, so a pass that takes them in step with its own records holds no
+// more of them than that, however many users the snapshot has.
+class SectionReader {
  public:
-  // The number of records in the section.
-  std::uint32_t recordCount() const { return count_; }
+  SectionReader() = default;
+  SectionReader(ReadFile& file, const std::string& path, SectionPlace place,
+                std::size_t recordLength);
 
-  // The next record into `record`; false after the last. Throws RunFailure 75
-  // naming the path for a record number that does not rise, a byte total that
-  // is not a finite number, or a file that has become shorter since it was
-  // opened.
-  bool Next(SnapshotRecord<Counters>& record);
+  std::uint32_t count() const { return place_.count; }
 
-  // When the next record is record `recordNumber` holding `name`: its counters
-  // into `counters`, the record taken as Next would take it, and true. Any
-  // other record is left for Next (false), as are one whose number does not
-  // rise and one Next would refuse, so that Next reports them. Only the number,
-  // the name and the counters are read from the buffer: a pass asks this for
-  // nearly every one of its records and snapshot, and decoding whole records
-  // into a copy cost more than the rest of the match.
-  bool TakeIfHolds(const RecordKey& key, Counters& counters) {
-    if (key.recordNumber() <= lastNumber_ || !PeekIfHolds(key, counters)) {
-      return false;
+  // The next record's bytes, valid until the next call; nullptr after the
+  // last. Throws RunFailure 75 naming the path for a file that has become
+  // shorter since it was opened.
+  const std::uint8_t* Next() {
+    if (position_ == filled_) {
+      if (unread_ == 0) {
+        return nullptr;
+      }
+      Refill();
     }
-    TakePeeked(key);
-    return true;
-  }
-
-  // The same in two steps, for a caller that knows the key's number to be
-  // above that of every record taken so far (a record holding it then rises
-  // as the format requires): whether the next record is the key's, with its
-  // counters into `counters`, leaving it unread; then, after a true, takes it.
-  bool PeekIfHolds(const RecordKey& key, Counters& counters) {
-    using Format = history_codec::SectionFormat<Counters>;
-    if (!Buffered()) {
-      return false;
-    }
-    const typename Format::ConstBytes bytes(buffer_.data() + position_, Format::kRecordLength);
-    if (!key.HeldAt(bytes.data())) {
-      return false;
-    }
-    counters = Format::DecodeCounters(bytes);
-    return IsPlausible(counters);
-  }
-  void TakePeeked(const RecordKey& key) {
-    position_ += history_codec::SectionFormat<Counters>::kRecordLength;
-    lastNumber_ = key.recordNumber();
-  }
-  bool TakeIfHolds(std::uint32_t recordNumber, const StoredName& name, Counters& counters) {
-    return TakeIfHolds(RecordKey(recordNumber, name), counters);
+    const std::uint8_t* record = buffer_.data() + position_;
+    position_ += recordLength_;
+    return record;
   }
 
  private:
-  friend class HistoryFile;
-  SnapshotStream(ReadFile& file, const std::string& path, int snapshot, std::uint64_t offset,
-                 std::uint32_t count);
-  // Whether a record is left; refills the buffer when it is used up.
-  bool Buffered() {
-    if (position_ != filled_) {
-      return true;
-    }
-    if (unread_ == 0) {
-      return false;
-    }
-    Refill();
-    return true;
-  }
   void Refill();
-  // Records given so far.
-  std::uint32_t Taken() const;
-  [[noreturn]] void FailRecord(const SnapshotRecord<Counters>& record) const;
 
-  // Byte totals come from MBF doubles, always finite: anything else was not
-  // written by this program.
-  static bool IsPlausible(const InfoCounters&) { return true; }
-  static bool IsPlausible(const UsersCounters& counters) {
-    return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
-  }
-
-  ReadFile* file_;
-  std::string path_;
-  int snapshot_;
-  std::uint64_t nextOffset_;  // of the first record not yet in the buffer
-  std::uint32_t count_;
-  std::uint32_t unread_;  // records not yet read into the buffer
-  std::uint32_t lastNumber_ = 0;
+  ReadFile* file_ = nullptr;
+  const std::string* path_ = nullptr;
+  SectionPlace place_;
+  std::size_t recordLength_ = 0;
+  std::uint64_t nextOffset_ = 0;  // of the first record not yet in the buffer
+  std::uint32_t unread_ = 0;      // records not yet read into the buffer
   std::vector<std::uint8_t> buffer_;
   std::size_t position_ = 0;  // of the next record in buffer_
   std::size_t filled_ = 0;    // bytes of buffer_ read from the file
 };
 
 // A history file, open for reading. Opening checks the header and walks the
-// section headers: the file must hold exactly the header and, for each
-// snapshot, a USERS.INF section and a USERS section, in that order, each the
-// length its record count gives. The records themselves are checked as they
-// are streamed.
+// section headers: the file must hold exactly the header and, for each BBS
+// file (USERS.INF, then USERS), its names section and each older snapshot's
+// counters and exceptions sections, in that order, each the length its record
+// count gives. The records themselves are checked as they are streamed.
 class HistoryFile {
  public:
   // Takes `file` open on `path` (the path only names it in failures). Throws
@@ -121,28 +72,157 @@ class HistoryFile {
 
   const HistoryHeader& header() const { return header_; }
   const std::string& path() const { return path_; }
+  int snapshotCount() const { return static_cast<int>(header_.snapshots.size()); }
 
-  // The records of snapshot `snapshot` (1-based; RunFailure 51 when the file
-  // has no such snapshot) for one BBS file. Each stream reads on its own, so
-  // several may be taken at once; all read through this object's file.
-  SnapshotStream<InfoCounters> InfoRecords(int snapshot);
-  SnapshotStream<UsersCounters> UsersRecords(int snapshot);
-
- private:
-  struct Section {
-    std::uint64_t offset;  // of the first record
-    std::uint32_t count;
+  // The sections of one BBS file: the names section (the newest snapshot's),
+  // and the counters and exceptions sections of snapshots 1 to count - 1.
+  struct FileSections {
+    SectionPlace names;
+    std::vector<SectionPlace> counters;
+    std::vector<SectionPlace> exceptions;
   };
   template <class Counters>
-  void ReadSectionHeaders(std::uint64_t& offset, std::vector<Section>& sections);
-  const Section& SectionOf(const std::vector<Section>& sections, int snapshot) const;
+  const FileSections& Sections() const;
+
+  // The number of records of snapshot `snapshot` (1-based; RunFailure 51 when
+  // the file has no such snapshot) for one BBS file.
+  template <class Counters>
+  std::uint32_t RecordCount(int snapshot) const;
+
+  SectionReader Reader(SectionPlace place, std::size_t recordLength) {
+    return SectionReader(*file_, path_, place, recordLength);
+  }
+
+ private:
+  template <class Counters>
+  void ReadSections(std::uint64_t& offset, FileSections& sections);
+  SectionPlace ReadSectionHeader(std::uint64_t& offset, std::string_view tag, int snapshot,
+                                 std::size_t recordLength, const std::string& which);
 
   std::unique_ptr<ReadFile> file_;
   std::string path_;
   std::uint64_t length_;
   HistoryHeader header_;
-  std::vector<Section> infoSections_;
-  std::vector<Section> usersSections_;
+  FileSections info_;
+  FileSections users_;
+};
+
+// Some snapshots of one BBS file, read together in step with a pass: record
+// 1, 2, ... of every snapshot at once. The names section is read once for all
+// of them, so a pass record is compared with it once (NamesHold); a snapshot
+// whose record of that number is no exception holds that same name.
+template <class Counters>
+class SnapshotRecords {
+ public:
+  // `snapshots` are 1-based numbers of snapshots of `history`, each once.
+  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots);
+
+  // Moves on to the next record number (the first call to 1). Throws
+  // RunFailure 75 naming the path for an exception out of order or past its
+  // snapshot's end, a record past the names section's end that is no
+  // exception, or a byte total that is not a finite number.
+  void Advance() {
+    ++number_;
+    rowName_ = nullptr;
+    if (number_ <= rows_.count()) {
+      rowName_ = rows_.Next();
+    }
+    for (Snapshot& snapshot : snapshots_) {
+      if (number_ > snapshot.count) {
+        continue;
+      }
+      snapshot.counters = snapshot.newest ? rowName_ + history_layout::kNamedCountersOffset
+                                          : snapshot.countersReader.Next();
+      if (snapshot.exceptionNumber < number_ && snapshot.exceptionNumber != 0) {
+        LoadException(snapshot);
+      }
+      if (rowName_ == nullptr && snapshot.exceptionNumber != number_) {
+        FailNoName(snapshot);
+      }
+    }
+  }
+
+  // The number of the current record, and the most records of any snapshot.
+  std::uint32_t recordNumber() const { return number_; }
+  std::uint32_t lastRecord() const { return last_; }
+
+  // Whether the names section's current record holds `name`.
+  bool NamesHold(const StoredName& name) const {
+    return rowName_ != nullptr && HoldsStoredName(rowName_, name);
+  }
+
+  // For the i-th of the snapshots given: whether it has a record of this
+  // number; whether that record's name is the names section's; its name and
+  // its counters (for a record it has).
+  bool Holds(std::size_t i) const { return number_ <= snapshots_[i].count; }
+  bool HoldsNamesSectionName(std::size_t i) const {
+    return snapshots_[i].exceptionNumber != number_;
+  }
+  const char* NameOf(std::size_t i) const {
+    return HoldsNamesSectionName(i) ? reinterpret_cast<const char*>(rowName_)
+                                    : snapshots_[i].exceptionName.data();
+  }
+  Counters CountersOf(std::size_t i) const {
+    using Format = history_codec::SectionFormat<Counters>;
+    const Counters counters =
+        Format::Decode(typename Format::ConstBytes(snapshots_[i].counters, Format::kCountersLength));
+    if (!Format::IsPlausible(counters)) {
+      FailCounters(snapshots_[i]);
+    }
+    return counters;
+  }
+  std::uint32_t count(std::size_t i) const { return snapshots_[i].count; }
+
+ private:
+  struct Snapshot {
+    int number = 0;
+    bool newest = false;
+    std::uint32_t count = 0;
+    SectionReader countersReader;
+    SectionReader exceptionsReader;
+    const std::uint8_t* counters = nullptr;
+    std::uint32_t exceptionNumber = 0;  // of the next exception not passed; 0: none left
+    StoredName exceptionName{};
+  };
+  void LoadException(Snapshot& snapshot);
+  [[noreturn]] void FailNoName(const Snapshot& snapshot) const;
+  [[noreturn]] void FailCounters(const Snapshot& snapshot) const;
+
+  const std::string* path_;
+  SectionReader rows_;
+  std::vector<Snapshot> snapshots_;
+  const std::uint8_t* rowName_ = nullptr;  // the names section's current record
+  std::uint32_t number_ = 0;
+  std::uint32_t last_ = 0;
+};
+
+// One snapshot's records one by one, as a SnapshotRecord each (for copying and
+// for tests; a pass reads through SnapshotRecords).
+template <class Counters>
+class SnapshotStream {
+ public:
+  SnapshotStream(HistoryFile& history, int snapshot) : records_(history, {snapshot}) {}
+
+  std::uint32_t recordCount() const { return records_.count(0); }
+
+  // The next record into `record`, and whether its name is an exception;
+  // false after the last. Throws as SnapshotRecords does.
+  bool Next(SnapshotRecord<Counters>& record, bool* exception = nullptr) {
+    if (records_.recordNumber() >= records_.count(0)) {
+      return false;
+    }
+    records_.Advance();
+    record.recordNumber = records_.recordNumber();
+    std::memcpy(record.name.data(), records_.NameOf(0), record.name.size());
+    record.counters = records_.CountersOf(0);
+    if (exception != nullptr) {
+      *exception = !records_.HoldsNamesSectionName(0);
+    }
+    return true;
+  }
+
+ private:
+  SnapshotRecords<Counters> records_;
 };
 
 }  // namespace podium

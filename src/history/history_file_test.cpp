@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -35,18 +36,30 @@ HistoryHeader TwoSnapshotHeader() {
   return header;
 }
 
+// Snapshot 2 is the newest: its names are the names sections'. Snapshot 1's
+// USERS.INF record 2 holds another name than the names section's, and its
+// record 3 lies past the section's end; its USERS records all do.
 std::vector<SnapshotContents> TwoSnapshots() {
   SnapshotContents first;
   first.info = {{1, Name("SAM SYSOP"), {100, 7}},
                 {2, Name("JOE CALLER"), {-1, std::numeric_limits<std::int32_t>::max()}},
-                {7, Name(std::string_view("\0\0NUL NAME", 10)), {16777217, 0}}};
+                {3, Name(std::string_view("\0\0NUL NAME", 10)), {16777217, 0}}};
   first.users = {{1, Name("SAM SYSOP"), {65535, 3, 4, 1.5e12, 0}},
-                 {3, Name("JOE CALLER"), {12, 0, 65535, -0.25, 123456789}}};
+                 {2, Name("JOE CALLER"), {12, 0, 65535, -0.25, 123456789}}};
   SnapshotContents second;
-  second.info = {{1, Name("SAM SYSOP"), {120, 9}}};
+  second.info = {{1, Name("SAM SYSOP"), {120, 9}}, {2, Name("ANN NEW"), {5, 0}}};
   second.users = {};
   return {first, second};
 }
+
+// Where the sections of TwoSnapshots() begin (each with its 16-byte header).
+constexpr std::size_t kInfoNames = 64;                          // 2 x (25 + 8)
+constexpr std::size_t kInfoCounters1 = kInfoNames + 16 + 66;     // 3 x 8
+constexpr std::size_t kInfoApart1 = kInfoCounters1 + 16 + 24;    // 2 x 29
+constexpr std::size_t kUsersNames = kInfoApart1 + 16 + 58;       // none
+constexpr std::size_t kUsersCounters1 = kUsersNames + 16;        // 2 x 22
+constexpr std::size_t kUsersApart1 = kUsersCounters1 + 16 + 44;  // 2 x 29
+constexpr std::size_t kTwoSnapshotsLength = kUsersApart1 + 16 + 58;
 
 std::string Write(testing::MemoryFileSystem& files) {
   WriteHistory(files, kPath, TwoSnapshotHeader(), TwoSnapshots());
@@ -91,27 +104,30 @@ TEST(HistoryFileTest, ReadsBackHeaderAndEveryRecordAsWritten) {
   EXPECT_EQ(header.period(Period::kMonth).snapshot, 1);
   EXPECT_TRUE(IsSameDate(header.period(Period::kYear).start, {2026, 1, 1}));
 
+  EXPECT_EQ(files.files.at(kPath).size(), kTwoSnapshotsLength);
+
   // Streams of one file read on their own, interleaved as the passes take them.
-  SnapshotStream<InfoCounters> first = history.InfoRecords(1);
-  SnapshotStream<InfoCounters> second = history.InfoRecords(2);
+  SnapshotStream<InfoCounters> first(history, 1);
+  SnapshotStream<InfoCounters> second(history, 2);
   InfoSnapshotRecord a, b;
   ASSERT_TRUE(first.Next(a));
   ASSERT_TRUE(second.Next(b));
   EXPECT_EQ(a.counters.messagesRead, 100);
   EXPECT_EQ(b.counters.messagesRead, 120);
+  ASSERT_TRUE(second.Next(b));
   EXPECT_FALSE(second.Next(b));
 
   const std::vector<SnapshotContents> written = TwoSnapshots();
   for (int s = 1; s <= 2; ++s) {
-    const auto info = All(history.InfoRecords(s));
-    const auto users = All(history.UsersRecords(s));
+    const auto info = All(SnapshotStream<InfoCounters>(history, s));
+    const auto users = All(SnapshotStream<UsersCounters>(history, s));
     const SnapshotContents& expected = written[static_cast<std::size_t>(s - 1)];
     ASSERT_EQ(info.size(), expected.info.size());
     ASSERT_EQ(users.size(), expected.users.size());
     for (std::size_t i = 0; i < info.size(); ++i) ExpectSame(info[i], expected.info[i]);
     for (std::size_t i = 0; i < users.size(); ++i) ExpectSame(users[i], expected.users[i]);
   }
-  EXPECT_THROW(history.UsersRecords(3), RunFailure);
+  EXPECT_THROW(SnapshotStream<UsersCounters>(history, 3), RunFailure);
 }
 
 TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
@@ -121,11 +137,11 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
   header.period(Period::kYear) = {{2027, 1, 1}, 1};
   WriteHistory(
       files, kPath, header,
-      {{{{2, Name("AL"), {-2, 0x01020304}}}, {{258, Name("BO"), {0x1234, 0, 1, 1.0, -2.0}}}}});
+      {{{{1, Name("AL"), {-2, 0x01020304}}}, {{1, Name("BO"), {0x1234, 0, 1, 1.0, -2.0}}}}});
   const std::string& bytes = files.files.at(kPath);
   const std::string expected = std::string("PodiumHistory\r\n\x1a", 16) +
                                std::string(
-                                   "\x01\x00"
+                                   "\x02\x00"
                                    "\x40\x00"
                                    "\x10\x00"
                                    "\x01"
@@ -139,21 +155,21 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
                                std::string("\xeb\x07\x01\x01", 4) +
                                std::string(8, '\0') +  // snapshot 1 taken 2027-01-01
                                std::string(
-                                   "INFO\x01\0\0\0"
+                                   "INFN\x01\0\0\0"
                                    "\x01\0\0\0"
-                                   "\x25\0\0\0",
+                                   "\x21\0\0\0",
                                    16) +
-                               std::string("\x02\0\0\0", 4) + "AL" + std::string(23, ' ') +
+                               "AL" + std::string(23, ' ') +
                                std::string(
                                    "\xfe\xff\xff\xff"
                                    "\x04\x03\x02\x01",
                                    8) +
                                std::string(
-                                   "USER\x01\0\0\0"
+                                   "USRN\x01\0\0\0"
                                    "\x01\0\0\0"
-                                   "\x33\0\0\0",
+                                   "\x2f\0\0\0",
                                    16) +
-                               std::string("\x02\x01\0\0", 4) + "BO" + std::string(23, ' ') +
+                               "BO" + std::string(23, ' ') +
                                std::string(
                                    "\x34\x12"
                                    "\0\0"
@@ -162,6 +178,19 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
                                std::string("\0\0\0\0\0\0\xf0\x3f", 8) +
                                std::string("\0\0\0\0\0\0\0\xc0", 8);
   EXPECT_EQ(bytes, expected);
+
+  // An older snapshot: its counters, then the names that are not the names
+  // section's, each after its record number.
+  const std::string two = Write(files);
+  EXPECT_EQ(two.substr(kInfoCounters1, 16),
+            std::string("INFC\x01\0\0\0\x03\0\0\0\x08\0\0\0", 16));
+  EXPECT_EQ(two.substr(kInfoCounters1 + 16, 8), std::string("\x64\0\0\0\x07\0\0\0", 8));
+  EXPECT_EQ(two.substr(kInfoApart1, 16),
+            std::string("INFX\x01\0\0\0\x02\0\0\0\x1d\0\0\0", 16));
+  EXPECT_EQ(two.substr(kInfoApart1 + 16, 29),
+            std::string("\x02\0\0\0", 4) + "JOE CALLER" + std::string(15, ' '));
+  EXPECT_EQ(two.substr(kUsersNames, 16),
+            std::string("USRN\x02\0\0\0\0\0\0\0\x2f\0\0\0", 16));
 }
 
 TEST(HistoryFileTest, HistoryWithoutSnapshotsIsItsHeader) {
@@ -179,8 +208,8 @@ std::string ReadAll(testing::MemoryFileSystem& files, int* code = nullptr) {
   try {
     HistoryFile history = OpenHistory(files, kPath);
     for (int s = 1; s <= static_cast<int>(history.header().snapshots.size()); ++s) {
-      All(history.InfoRecords(s));
-      All(history.UsersRecords(s));
+      All(SnapshotStream<InfoCounters>(history, s));
+      All(SnapshotStream<UsersCounters>(history, s));
     }
     return "";
   } catch (const RunFailure& failure) {
@@ -214,7 +243,6 @@ void ExpectEveryByteCounts() {
 TEST(HistoryFileTest, SameBytesSeesADifferenceInEveryByte) {
   ExpectEveryByteCounts<8>();
   ExpectEveryByteCounts<25>();  // a stored name
-  ExpectEveryByteCounts<29>();  // a record's number and name
   ExpectEveryByteCounts<32>();
   const StoredName full = Name("ABCDEFGHIJKLMNOPQRSTUVWXY");
   EXPECT_TRUE(HoldsStoredName(full.data(), Name("ABCDEFGHIJKLMNOPQRSTUVWXY")));
@@ -222,87 +250,70 @@ TEST(HistoryFileTest, SameBytesSeesADifferenceInEveryByte) {
   EXPECT_TRUE(HoldsStoredName(Name("JOE CALLER").data(), Name("JOE CALLER ")));  // blank-filled
 }
 
-// A key is held by exactly the record bytes that begin with its number,
-// little-endian, and its name: a difference in any of the 29 bytes shows.
-TEST(HistoryFileTest, RecordKeyIsHeldOnlyByItsOwnNumberAndName) {
-  const StoredName name = Name("ABCDEFGHIJKLMNOPQRSTUVWXY");
-  const RecordKey key(0x04030201, name);
-  EXPECT_EQ(key.recordNumber(), 0x04030201u);
-  std::array<std::uint8_t, 4 + sizeof(StoredName)> held{1, 2, 3, 4};
-  std::memcpy(held.data() + 4, name.data(), name.size());
-  EXPECT_TRUE(key.HeldAt(held.data()));
-  for (std::size_t i = 0; i < held.size(); ++i) {
-    std::array<std::uint8_t, held.size()> other = held;
-    other[i] ^= 0x20;
-    EXPECT_FALSE(key.HeldAt(other.data())) << "byte " << i;
-  }
-}
-
-// TakeIfHolds takes only the record it is asked for, across the buffer's
-// refills (3000 records are several buffers), and leaves every other record,
-// and one that Next would refuse, for Next to give or to report.
-TEST(HistoryFileTest, TakeIfHoldsTakesOnlyTheAskedRecordAndLeavesTheRestToNext) {
+// Several snapshots read in step, across the buffers' refills (3000 records
+// are several of them): the names section's name, each snapshot's own where
+// it is another, and each one's counters; a byte total that is no number
+// ends the run with 75 when it is read.
+TEST(HistoryFileTest, SnapshotRecordsGiveEverySnapshotsNameAndCountersInStep) {
   testing::MemoryFileSystem files;
   HistoryHeader header;
-  header.snapshots = {{2026, 12, 21}};
-  header.period(Period::kWeek) = {{2026, 12, 21}, 1};
-  SnapshotContents snapshot;
+  header.snapshots = {{2026, 12, 1}, {2026, 12, 21}};
+  header.period(Period::kMonth) = {{2026, 12, 1}, 1};
+  header.period(Period::kWeek) = {{2026, 12, 21}, 2};
+  SnapshotContents older, newest;
   for (std::uint32_t n = 1; n <= 3000; ++n) {
-    snapshot.users.push_back({2 * n,
-                              Name("USER " + std::to_string(n)),
-                              {static_cast<std::uint16_t>(n), 1, 2, 0.5 * n, 3}});
-  }
-  snapshot.users[2000].counters.uploadBytes = std::numeric_limits<double>::quiet_NaN();
-  WriteHistory(files, kPath, header, {snapshot});
-  HistoryFile history = OpenHistory(files, kPath);
-  SnapshotStream<UsersCounters> stream = history.UsersRecords(1);
-  UsersCounters counters;
-  UsersSnapshotRecord record;
-  for (std::uint32_t n = 1; n <= 2000; ++n) {
-    const UsersSnapshotRecord& stored = snapshot.users[n - 1];
-    if (n % 3 == 0) {  // a record that moved: another number, then another name
-      ASSERT_FALSE(stream.TakeIfHolds(stored.recordNumber + 1, stored.name, counters)) << n;
-      ASSERT_FALSE(stream.TakeIfHolds(stored.recordNumber, Name("SOMEBODY ELSE"), counters)) << n;
-      ASSERT_TRUE(stream.Next(record)) << n;
-      ExpectSame(record, stored);
-    } else {
-      ASSERT_TRUE(stream.TakeIfHolds(stored.recordNumber, stored.name, counters)) << n;
-      ExpectSame({stored.recordNumber, stored.name, counters}, stored);
-      // A number that does not rise past the record just taken is not taken.
-      EXPECT_FALSE(stream.TakeIfHolds(stored.recordNumber, stored.name, counters)) << n;
+    const std::string name = "USER " + std::to_string(n);
+    older.users.push_back(
+        {n, Name(n % 7 == 0 ? "GONE " + std::to_string(n) : name),
+         {static_cast<std::uint16_t>(n), 1, 2, 0.5 * n, 3}});
+    if (n <= 2500) {
+      newest.users.push_back({n, Name(name), {static_cast<std::uint16_t>(n + 1), 1, 2, 0, 0}});
     }
   }
-  const UsersSnapshotRecord& damaged = snapshot.users[2000];
-  EXPECT_FALSE(stream.TakeIfHolds(damaged.recordNumber, damaged.name, counters));
-  try {
-    stream.Next(record);
-    ADD_FAILURE() << "a byte total that is no number was given";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.code(), kPathFileAccess);
-    EXPECT_NE(std::string(failure.what()).find("record 2001: a byte total that is not a number"),
-              std::string::npos)
-        << failure.what();
+  older.users[2000].counters.uploadBytes = std::numeric_limits<double>::quiet_NaN();
+  WriteHistory(files, kPath, header, {older, newest});
+  HistoryFile history = OpenHistory(files, kPath);
+  SnapshotRecords<UsersCounters> records(history, {1, 2});
+  EXPECT_EQ(records.lastRecord(), 3000u);
+  for (std::uint32_t n = 1; n <= 3000; ++n) {
+    records.Advance();
+    ASSERT_EQ(records.recordNumber(), n);
+    const UsersSnapshotRecord& then = older.users[n - 1];
+    ASSERT_EQ(records.NamesHold(Name("USER " + std::to_string(n))), n <= 2500) << n;
+    ASSERT_EQ(records.HoldsNamesSectionName(0), n <= 2500 && n % 7 != 0) << n;
+    ASSERT_EQ(std::string(records.NameOf(0), 25), std::string(then.name.data(), 25)) << n;
+    ASSERT_EQ(records.Holds(1), n <= 2500) << n;
+    if (n <= 2500) {
+      ASSERT_TRUE(records.HoldsNamesSectionName(1));
+      ASSERT_EQ(records.CountersOf(1).timesOn, n + 1) << n;
+    }
+    if (n == 2001) {
+      try {
+        records.CountersOf(0);
+        ADD_FAILURE() << "a byte total that is no number was given";
+      } catch (const RunFailure& failure) {
+        EXPECT_EQ(failure.code(), kPathFileAccess);
+        EXPECT_NE(std::string(failure.what()).find("record 2001: a byte total that is not a number"),
+                  std::string::npos)
+            << failure.what();
+      }
+    } else {
+      ASSERT_EQ(records.CountersOf(0).uploadBytes, 0.5 * n) << n;
+    }
   }
-  for (std::uint32_t n = 2002; n <= 3000; ++n) {
-    const UsersSnapshotRecord& stored = snapshot.users[n - 1];
-    ASSERT_TRUE(stream.TakeIfHolds(stored.recordNumber, stored.name, counters)) << n;
-  }
-  EXPECT_FALSE(stream.TakeIfHolds(6002, Name("USER 3001"), counters));
-  EXPECT_FALSE(stream.Next(record));
 }
 
 TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPathAndFault) {
   testing::MemoryFileSystem files;
   const std::string good = Write(files);
-  // Offsets in the file of TwoSnapshots(): header 64, info sections of 3 and 1
-  // records (16 + 111, 16 + 37), users sections of 2 and 0 records (16 + 102, 16).
-  const std::size_t info1 = 64, info2 = info1 + 16 + 3 * 37, users1 = info2 + 16 + 37;
   const Damage cases[] = {
       {"empty", 0, "", "not a Podium history file"},
       {"a text file", 0, "TOP CALLERS\r\n", "not a Podium history file"},
       {"cut in the magic text", 10, "", "not a Podium history file"},
-      {"a newer version", 16, std::string("\x02\x00", 2),
-       "format version 2; this Podium reads version 1"},
+      {"the version before", 16, std::string("\x01\x00", 2),
+       "format version 1; this Podium reads version 2"},
+      {"a newer version", 16, std::string("\x03\x00", 2),
+       "format version 3; this Podium reads version 2"},
       {"cut in the header", 40, "", "cut short in its header"},
       {"four snapshots", 22, "\x04", "4 snapshots"},
       {"a reserved byte set", 25, "\x01", "always zero"},
@@ -311,22 +322,30 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
       {"a snapshot no period uses", 36 + 4, std::string("\x02\0\0\0\xea\x07\x01\x01\x02", 9),
        "no period counts from snapshot 1"},
       {"a snapshot on 30 February", 52 + 2, "\x02\x1e", "not a calendar date"},
-      {"cut before a section", info1 + 8, "",
-       "cut short before the USERS.INF records of snapshot 1"},
-      {"a section of the other kind", info1, "USER", "no section header"},
-      {"sections out of order", info2 + 4, "\x01", "no section header"},
-      {"a record length of another format", users1 + 12, "\x34", "52 bytes long, not 51"},
-      {"a record count beyond the file", info1 + 8, std::string("\xff\xff\xff\xff", 4),
+      {"cut before a section", kInfoNames + 8, "",
+       "cut short before the names of the USERS.INF records of snapshot 2"},
+      {"a section of the other kind", kInfoNames, "USRN", "no section header"},
+      {"sections out of order", kInfoCounters1 + 4, "\x02", "no section header"},
+      {"a record length of another format", kUsersCounters1 + 12, "\x17",
+       "23 bytes long, not 22"},
+      {"a record count beyond the file", kInfoNames + 8, std::string("\xff\xff\xff\xff", 4),
        "4294967295 records need"},
-      {"cut in a section's records", info1 + 16 + 40, "",
-       "cut short in the USERS.INF records of snapshot 1"},
-      {"cut in the last section header", good.size() - 3, "",
-       "cut short before the USERS records of snapshot 2"},
-      {"record numbers that fall", info1 + 16 + 37, std::string("\x01\0\0\0", 4),
-       "USERS.INF records of snapshot 1, record 2: record number 1 after 1"},
-      {"record number 0", users1 + 16, std::string("\0\0\0\0", 4), "record number 0 after 0"},
-      {"a byte total that is no number", users1 + 16 + 35, std::string("\0\0\0\0\0\0\xf8\x7f", 8),
-       "not a number"},
+      {"more names apart than records", kInfoApart1 + 8, "\x04",
+       "more names apart than records in the USERS.INF records of snapshot 1"},
+      {"cut in a section's records", kInfoNames + 16 + 40, "",
+       "cut short in the names of the USERS.INF records of snapshot 2"},
+      {"cut in the last section header", kUsersApart1 + 5, "",
+       "cut short before the names apart of the USERS records of snapshot 1"},
+      {"names apart whose numbers fall", kInfoApart1 + 16 + 29, std::string("\x02\0\0\0", 4),
+       "record number 2 after 2"},
+      {"a name apart for record 0", kUsersApart1 + 16, std::string("\0\0\0\0", 4),
+       "record number 0 after 0"},
+      {"a name apart past its snapshot", kInfoApart1 + 16 + 29, std::string("\x04\0\0\0", 4),
+       "record number 4 after 2, of 3"},
+      {"a record past the names without a name", kUsersApart1 + 16, std::string("\x02\0\0\0", 4),
+       "USERS records of snapshot 1, record 1: no name"},
+      {"a byte total that is no number", kUsersCounters1 + 16 + 6,
+       std::string("\0\0\0\0\0\0\xf8\x7f", 8), "not a number"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -382,67 +401,120 @@ TEST(HistoryWriterTest, RefusesWhatWouldNotReadBack) {
   HistoryHeader unused = TwoSnapshotHeader();
   unused.period(Period::kWeek).snapshot = 1;
   EXPECT_TRUE(fails([&](ReplacementFile& out) { HistoryWriter(out, unused); }));
-  EXPECT_TRUE(fails([&](ReplacementFile& out) {
-    HistoryWriter writer(out, TwoSnapshotHeader());
-    writer.BeginUsersRecords(1, 0);  // the USERS.INF sections come first
-  }));
-  EXPECT_TRUE(fails([&](ReplacementFile& out) {
-    HistoryWriter writer(out, TwoSnapshotHeader());
-    writer.BeginInfoRecords(2, 0);
-  }));
-  EXPECT_TRUE(fails([&](ReplacementFile& out) {
-    HistoryWriter writer(out, TwoSnapshotHeader());
-    writer.BeginInfoRecords(1, 2);
-    writer.Append(InfoSnapshotRecord{5, Name("A"), {}});
-    writer.Append(InfoSnapshotRecord{5, Name("B"), {}});  // numbers must rise
-  }));
-  EXPECT_TRUE(fails([&](ReplacementFile& out) {
-    HistoryWriter writer(out, TwoSnapshotHeader());
-    writer.BeginInfoRecords(1, 2);
-    writer.Append(InfoSnapshotRecord{5, Name("A"), {}});
-    writer.BeginInfoRecords(2, 0);  // one record short
-  }));
-  EXPECT_TRUE(fails([&](ReplacementFile& out) {
-    HistoryWriter writer(out, TwoSnapshotHeader());
-    writer.BeginInfoRecords(1, 0);
-    writer.Append(InfoSnapshotRecord{1, Name("A"), {}});  // one too many
-  }));
-  EXPECT_TRUE(fails([&](ReplacementFile& out) {
-    HistoryWriter writer(out, TwoSnapshotHeader());
-    writer.BeginInfoRecords(1, 0);
-    writer.BeginInfoRecords(2, 0);
-    writer.Finish();  // no USERS sections
-  }));
+  // A file with the USERS.INF names and snapshot 1's counters begun: 2
+  // names, 3 records of snapshot 1.
+  const auto begun = [](HistoryWriter& writer) {
+    writer.BeginNames<InfoCounters>(2);
+    writer.AppendNamed(Name("A"), InfoCounters{});
+    writer.AppendNamed(Name("B"), InfoCounters{});
+    writer.BeginCounters<InfoCounters>(1, 3);
+    for (int i = 0; i < 3; ++i) writer.AppendCounters(InfoCounters{});
+  };
+  const std::function<void(HistoryWriter&)> misuses[] = {
+      [](HistoryWriter& w) { w.BeginNames<UsersCounters>(0); },  // USERS.INF first
+      [](HistoryWriter& w) { w.BeginCounters<InfoCounters>(1, 0); },  // names first
+      [](HistoryWriter& w) {
+        w.BeginNames<InfoCounters>(2);
+        w.AppendNamed(Name("A"), InfoCounters{});
+        w.BeginCounters<InfoCounters>(1, 0);  // one record short
+      },
+      [](HistoryWriter& w) {
+        w.BeginNames<InfoCounters>(0);
+        w.AppendNamed(Name("A"), InfoCounters{});  // one too many
+      },
+      [](HistoryWriter& w) {
+        w.BeginNames<InfoCounters>(0);
+        w.AppendCounters(InfoCounters{});  // a record of another section
+      },
+      [&](HistoryWriter& w) {
+        begun(w);
+        w.BeginExceptions<InfoCounters>(1, 4);  // more than the snapshot's records
+      },
+      [&](HistoryWriter& w) {
+        begun(w);
+        w.BeginExceptions<InfoCounters>(1, 2);
+        w.AppendException(3, Name("C"));
+        w.AppendException(2, Name("X"));  // numbers must rise
+      },
+      [&](HistoryWriter& w) {
+        begun(w);
+        w.BeginExceptions<InfoCounters>(1, 1);
+        w.AppendException(4, Name("D"));  // past the snapshot's end
+      },
+      [&](HistoryWriter& w) {
+        begun(w);
+        w.BeginExceptions<InfoCounters>(1, 1);
+        w.AppendException(2, Name("X"));  // record 3 lies past the names: it needs one
+        w.BeginNames<UsersCounters>(0);
+      },
+      [&](HistoryWriter& w) {
+        begun(w);
+        w.BeginExceptions<InfoCounters>(1, 1);
+        w.AppendException(3, Name("C"));
+        w.Finish();  // no USERS sections
+      },
+  };
+  for (std::size_t i = 0; i < std::size(misuses); ++i) {
+    EXPECT_TRUE(fails([&](ReplacementFile& out) {
+      HistoryWriter writer(out, TwoSnapshotHeader());
+      misuses[i](writer);
+    })) << "misuse " << i;
+  }
+  // The same steps done right read back.
+  auto out = files.BeginReplace("right.hist");
+  HistoryWriter writer(*out, TwoSnapshotHeader());
+  begun(writer);
+  writer.BeginExceptions<InfoCounters>(1, 1);
+  writer.AppendException(3, Name("C"));
+  writer.BeginNames<UsersCounters>(0);
+  writer.BeginCounters<UsersCounters>(1, 0);
+  writer.BeginExceptions<UsersCounters>(1, 0);
+  writer.Finish();
+  out->Commit();
+  HistoryFile right(files.OpenRead("right.hist"), "right.hist");
+  EXPECT_EQ(All(SnapshotStream<InfoCounters>(right, 1)).back().name, Name("C"));
   EXPECT_FALSE(files.files.count(kPath));
 }
 
-TEST(HistoryWriterTest, CopiesAKeptSnapshotUnderItsNewNumber) {
+// A whole history copied writes back byte for byte; the newest snapshot's
+// counters, kept as an older one's under a new number, read back as they were.
+TEST(HistoryWriterTest, CopiesAHistoryAndAKeptSnapshotUnderItsNewNumber) {
   testing::MemoryFileSystem files;
-  Write(files);
+  const std::string good = Write(files);
   HistoryFile old = OpenHistory(files, kPath);
-  // Next night the week is new again: the month and year keep snapshot 1,
-  // which becomes the new file's first, and tonight's is the second.
+  {
+    auto out = files.BeginReplace("copy.hist");
+    HistoryWriter writer(*out, old.header());
+    CopyHistory(old, writer);
+    writer.Finish();
+    out->Commit();
+    EXPECT_EQ(files.files.at("copy.hist"), good);
+  }
+  // Next month the month is new: the week keeps snapshot 2, which becomes the
+  // new file's first, and tonight's (no records) is the second.
   HistoryHeader header;
-  header.snapshots = {{2026, 12, 1}, {2026, 12, 28}};
-  header.period(Period::kMonth) = {{2026, 12, 1}, 1};
-  header.period(Period::kYear) = {{2026, 1, 1}, 1};
-  header.period(Period::kWeek) = {{2026, 12, 28}, 2};
+  header.snapshots = {{2026, 12, 21}, {2027, 1, 1}};
+  header.period(Period::kWeek) = {{2026, 12, 21}, 1};
+  header.period(Period::kMonth) = {{2027, 1, 1}, 2};
+  header.period(Period::kYear) = {{2027, 1, 1}, 2};
   auto out = files.BeginReplace("next.hist");
   HistoryWriter writer(*out, header);
-  CopyInfoRecords(old, 1, writer, 1);
-  writer.BeginInfoRecords(2, 1);
-  writer.Append(InfoSnapshotRecord{1, Name("SAM SYSOP"), {130, 9}});
-  CopyUsersRecords(old, 1, writer, 1);
-  writer.BeginUsersRecords(2, 0);
+  writer.BeginNames<InfoCounters>(0);
+  CopyCounters<InfoCounters>(old, 2, writer, 1);
+  writer.BeginExceptions<InfoCounters>(1, 2);
+  writer.AppendException(1, Name("SAM SYSOP"));
+  writer.AppendException(2, Name("ANN NEW"));
+  writer.BeginNames<UsersCounters>(0);
+  CopyCounters<UsersCounters>(old, 2, writer, 1);
+  writer.BeginExceptions<UsersCounters>(1, 0);
   writer.Finish();
   out->Commit();
   HistoryFile next(files.OpenRead("next.hist"), "next.hist");
   const std::vector<SnapshotContents> written = TwoSnapshots();
-  const auto info = All(next.InfoRecords(1));
-  ASSERT_EQ(info.size(), written[0].info.size());
-  for (std::size_t i = 0; i < info.size(); ++i) ExpectSame(info[i], written[0].info[i]);
-  EXPECT_EQ(All(next.UsersRecords(1)).size(), written[0].users.size());
-  EXPECT_EQ(All(next.InfoRecords(2))[0].counters.messagesRead, 130);
+  const auto info = All(SnapshotStream<InfoCounters>(next, 1));
+  ASSERT_EQ(info.size(), written[1].info.size());
+  for (std::size_t i = 0; i < info.size(); ++i) ExpectSame(info[i], written[1].info[i]);
+  EXPECT_TRUE(All(SnapshotStream<UsersCounters>(next, 1)).empty());
 }
 
 }  // namespace

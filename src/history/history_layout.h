@@ -5,16 +5,31 @@
 #include <string_view>
 
 // Where every field of the history file sits. The file is this program's own:
-// a 64-byte header, then for each snapshot its USERS.INF section, then for each
-// snapshot its USERS section, each section a 16-byte section header followed by
-// fixed-size records in the BBS file's own record order. All numbers are
-// little-endian; a date is a 16-bit year, then a month byte and a day byte.
+// a 64-byte header, then the USERS.INF sections, then the USERS sections. Each
+// section is a 16-byte section header followed by fixed-size records. All
+// numbers are little-endian; a date is a 16-bit year, then a month byte and a
+// day byte.
+//
+// A user's name is the one thing in a snapshot that is nearly always the same
+// as in every other snapshot, and the most bytes of it. So each BBS file's
+// names are kept once, with the newest snapshot: for each of the two files,
+//   - a names section: for each record of the newest snapshot (the last), in
+//     the BBS file's record order, the stored name and that snapshot's
+//     counters;
+//   - then, for each older snapshot 1, 2, ..., a counters section (the
+//     counters of each of its records, in record order) followed by its
+//     exceptions section: the record number (rising) and stored name of each
+//     of its records whose name is not the names section's record of that
+//     number, or that lies past the names section's end.
+// A record's number is its place in its section (1-based), as in the BBS file.
+// The newest snapshot's names and counters share a record so that the night
+// that takes it writes the file front to back as the passes read.
 namespace podium::history_layout {
 
 // Readable in a dump, ends a DOS `type` at the Ctrl-Z, and shows at once a file
 // that passed through a text-mode copy (the CR LF would change).
 inline constexpr std::string_view kMagic{"PodiumHistory\r\n\x1a", 16};
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 
 inline constexpr std::size_t kDateWidth = 4;
 inline constexpr std::size_t kDateYearOffset = 0;   // unsigned 16-bit
@@ -47,31 +62,40 @@ inline constexpr std::size_t kMostSnapshots = 3;
 inline constexpr std::size_t kSectionHeaderLength = 16;
 inline constexpr std::size_t kSectionTagOffset = 0;  // 4 characters
 inline constexpr std::size_t kSectionTagWidth = 4;
-inline constexpr std::string_view kInfoSectionTag{"INFO"};
-inline constexpr std::string_view kUsersSectionTag{"USER"};
+inline constexpr std::string_view kInfoNamesTag{"INFN"};
+inline constexpr std::string_view kInfoCountersTag{"INFC"};
+inline constexpr std::string_view kInfoExceptionsTag{"INFX"};
+inline constexpr std::string_view kUsersNamesTag{"USRN"};
+inline constexpr std::string_view kUsersCountersTag{"USRC"};
+inline constexpr std::string_view kUsersExceptionsTag{"USRX"};
 inline constexpr std::size_t kSectionSnapshotOffset = 4;       // one byte, 1-based
 inline constexpr std::size_t kSectionRecordCountOffset = 8;    // unsigned 32-bit
 inline constexpr std::size_t kSectionRecordLengthOffset = 12;  // unsigned 16-bit
 // Bytes 5 to 7 and 14 to 15 are zero.
 
-// Every record begins with the record number in its BBS file (1-based, rising
-// strictly through the section) and the name as stored there.
-inline constexpr std::size_t kRecordNumberOffset = 0;  // unsigned 32-bit
-inline constexpr std::size_t kStoredNameOffset = 4;    // 25 bytes, as in the BBS file
-inline constexpr std::size_t kStoredNameWidth = 25;
+inline constexpr std::size_t kStoredNameWidth = 25;  // as in the BBS file
 
-// A USERS.INF section record: the message counts as the file stores them.
-inline constexpr std::size_t kInfoRecordLength = 37;
-inline constexpr std::size_t kMessagesReadOffset = 29;  // signed 32-bit
-inline constexpr std::size_t kMessagesLeftOffset = 33;  // signed 32-bit
+// A names section record: the stored name, then the counters.
+inline constexpr std::size_t kNameOffset = 0;
+inline constexpr std::size_t kNamedCountersOffset = kStoredNameWidth;
 
-// A USERS section record: the three counters as the file stores them and the
-// two byte totals as the doubles their stored form reads as.
-inline constexpr std::size_t kUsersRecordLength = 51;
-inline constexpr std::size_t kTimesOnOffset = 29;        // unsigned 16-bit
-inline constexpr std::size_t kUploadsOffset = 31;        // unsigned 16-bit
-inline constexpr std::size_t kDownloadsOffset = 33;      // unsigned 16-bit
-inline constexpr std::size_t kUploadBytesOffset = 35;    // IEEE 754 binary64
-inline constexpr std::size_t kDownloadBytesOffset = 43;  // IEEE 754 binary64
+// An exceptions section record.
+inline constexpr std::size_t kExceptionRecordLength = 4 + kStoredNameWidth;
+inline constexpr std::size_t kExceptionNumberOffset = 0;  // unsigned 32-bit
+inline constexpr std::size_t kExceptionNameOffset = 4;
+
+// The counters of a USERS.INF record, as the file stores them.
+inline constexpr std::size_t kInfoCountersLength = 8;
+inline constexpr std::size_t kMessagesReadOffset = 0;  // signed 32-bit
+inline constexpr std::size_t kMessagesLeftOffset = 4;  // signed 32-bit
+
+// The counters of a USERS record: the three counts as the file stores them
+// and the two byte totals as the doubles their stored form reads as.
+inline constexpr std::size_t kUsersCountersLength = 22;
+inline constexpr std::size_t kTimesOnOffset = 0;         // unsigned 16-bit
+inline constexpr std::size_t kUploadsOffset = 2;         // unsigned 16-bit
+inline constexpr std::size_t kDownloadsOffset = 4;       // unsigned 16-bit
+inline constexpr std::size_t kUploadBytesOffset = 6;     // IEEE 754 binary64
+inline constexpr std::size_t kDownloadBytesOffset = 14;  // IEEE 754 binary64
 
 }  // namespace podium::history_layout

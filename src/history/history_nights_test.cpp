@@ -46,42 +46,39 @@ struct Figures {
 template <class Counters, class FiguresOf>
 void Pass(const Bbs& bbs, HistoryFile* found, const HistoryPlan& plan, HistoryWriter* writer,
           Counters User::*counters, FiguresOf figuresOf) {
-  using Cursor = SnapshotCursor<Counters, std::uint32_t>;
-  std::vector<std::pair<int, Cursor>> cursors;
+  using Cursor = testing::PassBeside<Counters, std::uint32_t>;
+  std::vector<std::pair<int, std::unique_ptr<Cursor>>> cursors;
   for (int s : plan.figureSnapshots) {
-    if constexpr (std::is_same_v<Counters, InfoCounters>) {
-      cursors.emplace_back(s, Cursor(found->InfoRecords(s)));
-    } else {
-      cursors.emplace_back(s, Cursor(found->UsersRecords(s)));
-    }
-  }
-  if (writer) {
-    for (std::size_t i = 0; i < plan.copiedFrom.size(); ++i) {
-      const int to = static_cast<int>(i + 1);
-      const int from = plan.copiedFrom[i];
-      if constexpr (std::is_same_v<Counters, InfoCounters>) {
-        from ? CopyInfoRecords(*found, from, *writer, to)
-             : writer->BeginInfoRecords(to, static_cast<std::uint32_t>(bbs.size()));
-      } else {
-        from ? CopyUsersRecords(*found, from, *writer, to)
-             : writer->BeginUsersRecords(to, static_cast<std::uint32_t>(bbs.size()));
-      }
-    }
+    cursors.emplace_back(s, std::make_unique<Cursor>(*found, s));
   }
   for (std::size_t i = 0; i < bbs.size(); ++i) {
     const auto number = static_cast<std::uint32_t>(i + 1);
     for (auto& [snapshot, cursor] : cursors) {
       const int s = snapshot;
-      cursor.Take(number, bbs[i].name, bbs[i].*counters, number,
-                  [&](std::uint32_t n, const auto& f) { figuresOf(s, Key(bbs[n - 1].name), f); });
-    }
-    if (writer) {
-      writer->Append(SnapshotRecord<Counters>{number, bbs[i].name, bbs[i].*counters});
+      cursor->Take(number, bbs[i].name, bbs[i].*counters, number,
+                   [&](std::uint32_t n, const auto& f) { figuresOf(s, Key(bbs[n - 1].name), f); });
     }
   }
   for (auto& [snapshot, cursor] : cursors) {
     const int s = snapshot;
-    cursor.Finish([&](std::uint32_t n, const auto& f) { figuresOf(s, Key(bbs[n - 1].name), f); });
+    cursor->Finish([&](std::uint32_t n, const auto& f) { figuresOf(s, Key(bbs[n - 1].name), f); });
+  }
+  if (writer) {
+    // The kept snapshots as read, then tonight's.
+    std::vector<std::vector<SnapshotRecord<Counters>>> next;
+    for (int from : plan.copiedFrom) {
+      next.emplace_back();
+      if (from == 0) {
+        for (std::size_t i = 0; i < bbs.size(); ++i) {
+          next.back().push_back({static_cast<std::uint32_t>(i + 1), bbs[i].name, bbs[i].*counters});
+        }
+        continue;
+      }
+      SnapshotStream<Counters> stream(*found, from);
+      SnapshotRecord<Counters> record;
+      while (stream.Next(record)) next.back().push_back(record);
+    }
+    testing::WriteFileSnapshots(*writer, next);
   }
 }
 

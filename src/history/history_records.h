@@ -42,49 +42,6 @@ inline bool HoldsStoredName(const void* bytes, const StoredName& name) {
   return SameBytes<sizeof(StoredName)>(bytes, name.data());
 }
 
-// A pass record's number and stored name as a history record begins with them
-// (the number little-endian, then the name), loaded once into the words a
-// record's first 29 bytes are compared in: a pass record is compared so with
-// the record of every snapshot it is read beside, and building the key once
-// spares each of them the copying.
-class RecordKey {
- public:
-  RecordKey(std::uint32_t recordNumber, const StoredName& name) : recordNumber_(recordNumber) {
-    // The words straight from the name, the first with the number before it.
-    std::array<unsigned char, 8> first;
-    for (std::size_t i = 0; i < 4; ++i) {
-      first[i] = static_cast<unsigned char>(recordNumber >> (8 * i));
-    }
-    std::memcpy(first.data() + 4, name.data(), 4);
-    std::memcpy(&words_[0], first.data(), 8);
-    for (std::size_t i = 1; i < words_.size(); ++i) {
-      std::memcpy(&words_[i], name.data() + kWordOffsets[i] - 4, 8);
-    }
-  }
-
-  std::uint32_t recordNumber() const { return recordNumber_; }
-
-  // Whether the 29 bytes at `bytes` are this number and name.
-  bool HeldAt(const void* bytes) const {
-    std::uint64_t differ = 0;
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      std::uint64_t word;
-      std::memcpy(&word, static_cast<const char*>(bytes) + kWordOffsets[i], 8);
-      differ |= word ^ words_[i];
-    }
-    return differ == 0;
-  }
-
- private:
-  static constexpr std::size_t kLength = 4 + history_layout::kStoredNameWidth;
-  static constexpr std::array<std::size_t, 4> kWordOffsets{0, 8, 16, kLength - 8};
-  static_assert(history_layout::kRecordNumberOffset == 0 &&
-                history_layout::kStoredNameOffset == 4 && kLength == 29);
-
-  std::array<std::uint64_t, 4> words_{};
-  std::uint32_t recordNumber_;
-};
-
 // The two counters of a USERS.INF record, as the file stores them.
 struct InfoCounters {
   std::int32_t messagesRead = 0;

@@ -4,12 +4,14 @@
 // written through the writer into an in-memory file system.
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "history/history_file.h"
 #include "history/history_writer.h"
+#include "history/snapshot_cursor.h"
 #include "platform/testing/doubles.h"
 
 namespace podium::testing {
@@ -26,22 +28,45 @@ struct SnapshotContents {
   std::vector<UsersSnapshotRecord> users;
 };
 
+// Writes one BBS file's snapshots, each with its records numbered 1, 2, ...:
+// the last one's names and counters, then each other's counters and the
+// names where they differ from the last one's.
+template <class Counters>
+void WriteFileSnapshots(HistoryWriter& writer,
+                        const std::vector<std::vector<SnapshotRecord<Counters>>>& snapshots) {
+  if (snapshots.empty()) return;
+  const auto& newest = snapshots.back();
+  writer.BeginNames<Counters>(static_cast<std::uint32_t>(newest.size()));
+  for (const auto& record : newest) writer.AppendNamed(record.name, record.counters);
+  for (std::size_t s = 0; s + 1 < snapshots.size(); ++s) {
+    const int number = static_cast<int>(s + 1);
+    writer.BeginCounters<Counters>(number, static_cast<std::uint32_t>(snapshots[s].size()));
+    std::vector<const SnapshotRecord<Counters>*> apart;
+    for (std::size_t i = 0; i < snapshots[s].size(); ++i) {
+      const auto& record = snapshots[s][i];
+      writer.AppendCounters(record.counters);
+      if (i >= newest.size() || newest[i].name != record.name) apart.push_back(&record);
+    }
+    writer.BeginExceptions<Counters>(number, static_cast<std::uint32_t>(apart.size()));
+    for (const auto* record : apart) writer.AppendException(record->recordNumber, record->name);
+  }
+}
+
 // Writes `header` and one SnapshotContents per snapshot to `path`, committed.
+// Each snapshot's records are numbered 1, 2, ..., as a pass numbers them.
 inline void WriteHistory(MemoryFileSystem& files, const std::string& path,
                          const HistoryHeader& header,
                          const std::vector<SnapshotContents>& snapshots) {
   auto out = files.BeginReplace(path);
   HistoryWriter writer(*out, header);
-  for (std::size_t s = 0; s < snapshots.size(); ++s) {
-    writer.BeginInfoRecords(static_cast<int>(s + 1),
-                            static_cast<std::uint32_t>(snapshots[s].info.size()));
-    for (const InfoSnapshotRecord& record : snapshots[s].info) writer.Append(record);
+  std::vector<std::vector<InfoSnapshotRecord>> info;
+  std::vector<std::vector<UsersSnapshotRecord>> users;
+  for (const SnapshotContents& snapshot : snapshots) {
+    info.push_back(snapshot.info);
+    users.push_back(snapshot.users);
   }
-  for (std::size_t s = 0; s < snapshots.size(); ++s) {
-    writer.BeginUsersRecords(static_cast<int>(s + 1),
-                             static_cast<std::uint32_t>(snapshots[s].users.size()));
-    for (const UsersSnapshotRecord& record : snapshots[s].users) writer.Append(record);
-  }
+  WriteFileSnapshots(writer, info);
+  WriteFileSnapshots(writer, users);
   writer.Finish();
   out->Commit();
 }
@@ -49,5 +74,43 @@ inline void WriteHistory(MemoryFileSystem& files, const std::string& path,
 inline HistoryFile OpenHistory(MemoryFileSystem& files, const std::string& path) {
   return HistoryFile(files.OpenRead(path), path);
 }
+
+// A pass's records taken against one snapshot as the run takes them: each
+// record beside the snapshot's record of its number, the user in their own
+// slot matched at once, every other record through the cursor.
+template <class Counters, class Payload>
+class PassBeside {
+ public:
+  PassBeside(HistoryFile& history, int snapshot) : records_(history, {snapshot}) {}
+
+  template <class Emit>
+  void Take(std::uint32_t number, const StoredName& name, const Counters& now,
+            const Payload& payload, Emit&& emit) {
+    records_.Advance();
+    if (records_.recordNumber() != number) throw std::logic_error("pass records out of step");
+    const bool holds = records_.Holds(0);
+    if (holds && records_.NamesHold(name) && records_.HoldsNamesSectionName(0)) {
+      emit(payload, PeriodFigures(now, records_.CountersOf(0)));
+      return;
+    }
+    cursor_.Take(number, name, now, payload, holds ? records_.NameOf(0) : nullptr,
+                 holds ? records_.CountersOf(0) : Counters{}, records_.count(0), emit);
+  }
+
+  template <class Emit>
+  void Finish(Emit&& emit) {
+    while (records_.recordNumber() < records_.lastRecord()) {
+      records_.Advance();
+      cursor_.TakeLeftOver(records_.NameOf(0), records_.CountersOf(0), emit);
+    }
+    cursor_.Finish(emit);
+  }
+
+  std::size_t heldRecords() const { return cursor_.heldRecords(); }
+
+ private:
+  SnapshotRecords<Counters> records_;
+  SnapshotCursor<Counters, Payload> cursor_;
+};
 
 }  // namespace podium::testing

@@ -11,6 +11,7 @@ namespace podium {
 
 namespace {
 
+using namespace history_layout;
 using history_codec::SectionFormat;
 
 [[noreturn]] void Misuse(const std::string& what) {
@@ -26,93 +27,209 @@ constexpr bool kIsUsers<UsersCounters> = true;
 
 HistoryWriter::HistoryWriter(ReplacementFile& out, const HistoryHeader& header)
     : out_(out), snapshotCount_(static_cast<int>(header.snapshots.size())) {
-  WriteBytes(history_codec::EncodeHeader(header));
+  const history_codec::HeaderBytes bytes = history_codec::EncodeHeader(header);
+  WriteBytes(bytes.data(), bytes.size());
 }
 
-template <class Counters>
-void HistoryWriter::Begin(int snapshot, std::uint32_t recordCount) {
-  using Format = SectionFormat<Counters>;
+void HistoryWriter::CloseSection() {
   if (remaining_ != 0) {
     Misuse(std::to_string(remaining_) + " records missing before the next section");
   }
-  const int expectedSnapshot = sectionsBegun_ % std::max(snapshotCount_, 1) + 1;
-  const bool expectUsers = sectionsBegun_ >= snapshotCount_;
-  if (sectionsBegun_ >= 2 * snapshotCount_ || kIsUsers<Counters> != expectUsers ||
+  if (sectionsBegun_ > 0 && kind_ == Kind::kExceptions &&
+      exceptionsPastNames_ != countersCount_ - std::min(countersCount_, namesCount_)) {
+    Misuse("records past the names section without a name");
+  }
+}
+
+template <class Counters>
+void HistoryWriter::Begin(Kind kind, int snapshot, std::uint32_t recordCount,
+                          std::size_t recordLength) {
+  using Format = SectionFormat<Counters>;
+  CloseSection();
+  // Each file has its names section, then two sections per older snapshot.
+  const int perFile = 2 * snapshotCount_ - 1;
+  const int file = perFile > 0 ? sectionsBegun_ / perFile : 2;
+  const int within = perFile > 0 ? sectionsBegun_ % perFile : 0;
+  const Kind expectedKind =
+      within == 0 ? Kind::kNames : ((within - 1) % 2 == 0 ? Kind::kCounters : Kind::kExceptions);
+  const int expectedSnapshot = within == 0 ? snapshotCount_ : (within - 1) / 2 + 1;
+  if (file >= 2 || kIsUsers<Counters> != (file == 1) || kind != expectedKind ||
       snapshot != expectedSnapshot) {
     Misuse(std::string("section of ") + Format::kName + " records of snapshot " +
            std::to_string(snapshot) + " out of order");
   }
-  const history_codec::SectionHeaderBytes bytes = history_codec::EncodeSectionHeader(
-      Format::kTag, snapshot, recordCount, Format::kRecordLength);
-  WriteBytes(bytes);
+  const std::string_view tag = kind == Kind::kNames      ? Format::kNamesTag
+                               : kind == Kind::kCounters ? Format::kCountersTag
+                                                         : Format::kExceptionsTag;
+  const history_codec::SectionHeaderBytes bytes =
+      history_codec::EncodeSectionHeader(tag, snapshot, recordCount, recordLength);
+  WriteBytes(bytes.data(), bytes.size());
   ++sectionsBegun_;
+  kind_ = kind;
+  usersFile_ = kIsUsers<Counters>;
   remaining_ = recordCount;
-  lastNumber_ = 0;
-  usersSection_ = kIsUsers<Counters>;
-}
-
-void HistoryWriter::BeginInfoRecords(int snapshot, std::uint32_t recordCount) {
-  Begin<InfoCounters>(snapshot, recordCount);
-}
-
-void HistoryWriter::BeginUsersRecords(int snapshot, std::uint32_t recordCount) {
-  Begin<UsersCounters>(snapshot, recordCount);
+  if (kind == Kind::kNames) {
+    namesCount_ = recordCount;
+  } else if (kind == Kind::kCounters) {
+    countersCount_ = recordCount;
+  } else {
+    if (recordCount > countersCount_) {
+      Misuse("more names apart than records");
+    }
+    lastException_ = 0;
+    exceptionsPastNames_ = 0;
+  }
 }
 
 template <class Counters>
-void HistoryWriter::Put(const SnapshotRecord<Counters>& record) {
-  using Format = SectionFormat<Counters>;
-  if (remaining_ == 0 || usersSection_ != kIsUsers<Counters>) {
-    Misuse(std::string(Format::kName) + " record where none is due");
+void HistoryWriter::BeginNames(std::uint32_t recordCount) {
+  Begin<Counters>(Kind::kNames, snapshotCount_, recordCount,
+                  kStoredNameWidth + SectionFormat<Counters>::kCountersLength);
+}
+
+template <class Counters>
+void HistoryWriter::BeginCounters(int snapshot, std::uint32_t recordCount) {
+  Begin<Counters>(Kind::kCounters, snapshot, recordCount, SectionFormat<Counters>::kCountersLength);
+}
+
+template <class Counters>
+void HistoryWriter::BeginExceptions(int snapshot, std::uint32_t recordCount) {
+  Begin<Counters>(Kind::kExceptions, snapshot, recordCount, kExceptionRecordLength);
+}
+
+template void HistoryWriter::BeginNames<InfoCounters>(std::uint32_t);
+template void HistoryWriter::BeginNames<UsersCounters>(std::uint32_t);
+template void HistoryWriter::BeginCounters<InfoCounters>(int, std::uint32_t);
+template void HistoryWriter::BeginCounters<UsersCounters>(int, std::uint32_t);
+template void HistoryWriter::BeginExceptions<InfoCounters>(int, std::uint32_t);
+template void HistoryWriter::BeginExceptions<UsersCounters>(int, std::uint32_t);
+
+void HistoryWriter::Due(Kind kind, bool users) {
+  if (remaining_ == 0 || kind_ != kind || usersFile_ != users) {
+    Misuse("record where none is due");
   }
-  if (record.recordNumber <= lastNumber_) {
-    Misuse("record number " + std::to_string(record.recordNumber) + " after " +
-           std::to_string(lastNumber_));
-  }
-  std::array<std::uint8_t, Format::kRecordLength> bytes;
-  Format::Encode(record, typename Format::Bytes(bytes.data(), Format::kRecordLength));
-  WriteBytes(bytes);
-  lastNumber_ = record.recordNumber;
   --remaining_;
 }
 
-void HistoryWriter::Append(const InfoSnapshotRecord& record) { Put(record); }
-void HistoryWriter::Append(const UsersSnapshotRecord& record) { Put(record); }
+template <class Counters>
+void HistoryWriter::PutCounters(const Counters& counters) {
+  using Format = SectionFormat<Counters>;
+  std::array<std::uint8_t, Format::kCountersLength> bytes;
+  Format::Encode(counters, typename Format::Bytes(bytes.data(), bytes.size()));
+  WriteBytes(bytes.data(), bytes.size());
+}
 
-template <std::size_t N>
-void HistoryWriter::WriteBytes(const std::array<std::uint8_t, N>& bytes) {
-  out_.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
+void HistoryWriter::AppendNamed(const StoredName& name, const InfoCounters& counters) {
+  Due(Kind::kNames, false);
+  WriteBytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+  PutCounters(counters);
+}
+
+void HistoryWriter::AppendNamed(const StoredName& name, const UsersCounters& counters) {
+  Due(Kind::kNames, true);
+  WriteBytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+  PutCounters(counters);
+}
+
+void HistoryWriter::AppendCounters(const InfoCounters& counters) {
+  Due(Kind::kCounters, false);
+  PutCounters(counters);
+}
+
+void HistoryWriter::AppendCounters(const UsersCounters& counters) {
+  Due(Kind::kCounters, true);
+  PutCounters(counters);
+}
+
+void HistoryWriter::AppendException(std::uint32_t recordNumber, const StoredName& name) {
+  Due(Kind::kExceptions, usersFile_);
+  if (recordNumber <= lastException_ || recordNumber > countersCount_) {
+    Misuse("name apart for record " + std::to_string(recordNumber) + " after " +
+           std::to_string(lastException_) + ", of " + std::to_string(countersCount_));
+  }
+  lastException_ = recordNumber;
+  if (recordNumber > namesCount_) {
+    ++exceptionsPastNames_;
+  }
+  std::array<std::uint8_t, kExceptionRecordLength> bytes{};
+  history_codec::StoreFixed<kExceptionNumberOffset, 4>(std::span(bytes), recordNumber);
+  std::memcpy(bytes.data() + kExceptionNameOffset, name.data(), kStoredNameWidth);
+  WriteBytes(bytes.data(), bytes.size());
+}
+
+void HistoryWriter::WriteBytes(const std::uint8_t* bytes, std::size_t size) {
+  out_.Write(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 void HistoryWriter::Finish() {
-  if (remaining_ != 0 || sectionsBegun_ != 2 * snapshotCount_) {
+  CloseSection();
+  const int expected = snapshotCount_ == 0 ? 0 : 2 * (2 * snapshotCount_ - 1);
+  if (sectionsBegun_ != expected) {
     Misuse("history finished with sections or records missing");
   }
 }
 
+template <class Counters>
+void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to) {
+  using Format = SectionFormat<Counters>;
+  const HistoryFile::FileSections& sections = history.Sections<Counters>();
+  const bool newest = from == history.snapshotCount();
+  const std::uint32_t count = history.RecordCount<Counters>(from);
+  SectionReader reader =
+      newest ? history.Reader(sections.names, kStoredNameWidth + Format::kCountersLength)
+             : history.Reader(sections.counters[static_cast<std::size_t>(from - 1)],
+                              Format::kCountersLength);
+  const std::size_t skip = newest ? kNamedCountersOffset : 0;
+  writer.BeginCounters<Counters>(to, count);
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    const Counters counters = Format::Decode(typename Format::ConstBytes(reader.Next() + skip,
+                                                                         Format::kCountersLength));
+    if (!Format::IsPlausible(counters)) {
+      throw RunFailure(kPathFileAccess, history.path() + ": damaged history file: " +
+                                            Format::kName + " records of snapshot " +
+                                            std::to_string(from) + ", record " + std::to_string(n) +
+                                            ": a byte total that is not a number");
+    }
+    writer.AppendCounters(counters);
+  }
+}
+
+template void CopyCounters<InfoCounters>(HistoryFile&, int, HistoryWriter&, int);
+template void CopyCounters<UsersCounters>(HistoryFile&, int, HistoryWriter&, int);
+
 namespace {
 
-template <class Counters, class Stream>
-void CopyRecords(Stream stream, HistoryWriter& writer, int to) {
-  if constexpr (kIsUsers<Counters>) {
-    writer.BeginUsersRecords(to, stream.recordCount());
-  } else {
-    writer.BeginInfoRecords(to, stream.recordCount());
+template <class Counters>
+void CopyFile(HistoryFile& history, HistoryWriter& writer) {
+  const int newest = history.snapshotCount();
+  if (newest == 0) {
+    return;
   }
+  SnapshotStream<Counters> names(history, newest);
+  writer.BeginNames<Counters>(names.recordCount());
   SnapshotRecord<Counters> record;
-  while (stream.Next(record)) {
-    writer.Append(record);
+  while (names.Next(record)) {
+    writer.AppendNamed(record.name, record.counters);
+  }
+  for (int s = 1; s < newest; ++s) {
+    CopyCounters<Counters>(history, s, writer, s);
+    writer.BeginExceptions<Counters>(
+        s, history.Sections<Counters>().exceptions[static_cast<std::size_t>(s - 1)].count);
+    SnapshotStream<Counters> stream(history, s);
+    bool exception = false;
+    while (stream.Next(record, &exception)) {
+      if (exception) {
+        writer.AppendException(record.recordNumber, record.name);
+      }
+    }
   }
 }
 
 }  // namespace
 
-void CopyInfoRecords(HistoryFile& history, int from, HistoryWriter& writer, int to) {
-  CopyRecords<InfoCounters>(history.InfoRecords(from), writer, to);
-}
-
-void CopyUsersRecords(HistoryFile& history, int from, HistoryWriter& writer, int to) {
-  CopyRecords<UsersCounters>(history.UsersRecords(from), writer, to);
+void CopyHistory(HistoryFile& history, HistoryWriter& writer) {
+  CopyFile<InfoCounters>(history, writer);
+  CopyFile<UsersCounters>(history, writer);
 }
 
 }  // namespace podium

@@ -98,8 +98,8 @@ struct Payload {
 std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files, const SimBbs& bbs,
                                                std::size_t& mostHeld) {
   HistoryFile history = testing::OpenHistory(files, kPath);
-  SnapshotCursor<InfoCounters, Payload> info(history.InfoRecords(1));
-  SnapshotCursor<UsersCounters, Payload> users(history.UsersRecords(1));
+  testing::PassBeside<InfoCounters, Payload> info(history, 1);
+  testing::PassBeside<UsersCounters, Payload> users(history, 1);
   std::map<std::string, Emitted> figures;
   std::vector<int> seenInfo(bbs.users.size()), seenUsers(bbs.users.size());
   const auto nameOf = [&](const Payload& p) {
@@ -287,14 +287,13 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   bbs.Add("TWIN", 20, 0);
   TakeSnapshot(files, bbs, {2026, 12, 1});
   HistoryFile history = testing::OpenHistory(files, kPath);
-  SnapshotCursor<UsersCounters, int> cursor(history.UsersRecords(1));
+  testing::PassBeside<UsersCounters, int> cursor(history, 1);
   std::vector<std::pair<int, int>> got;
   const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
   cursor.Take(1, Name("TWIN"), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
   cursor.Take(2, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 2, emit);
   cursor.Finish(emit);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
-  EXPECT_THROW(cursor.Take(2, Name("TWIN"), UsersCounters{}, 3, emit), RunFailure);
 
   // Namesakes that both moved match in the order they came: the first
   // record of the name with the first one passed.
@@ -304,7 +303,7 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   moved.Add("ZED", 1, 0);
   TakeSnapshot(files, moved, {2026, 12, 1});
   HistoryFile again = testing::OpenHistory(files, kPath);
-  SnapshotCursor<UsersCounters, int> later(again.UsersRecords(1));
+  testing::PassBeside<UsersCounters, int> later(again, 1);
   got.clear();
   later.Take(1, Name("ANN"), UsersCounters{1, 0, 0, 0, 0}, 1, emit);
   later.Take(2, Name("BOB"), UsersCounters{2, 0, 0, 0, 0}, 2, emit);
@@ -314,65 +313,32 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{3, 2}, {4, 5}, {1, 1}, {2, 2}}));
 }
 
-// The pass's fast path takes a record only in its own slot, with nothing read
-// ahead, and only when told it is done with the figures; every other record,
-// and one it declines, gets its figures from Take as if the fast path were not
-// there. A record the stream would refuse is never taken by it.
-TEST(SnapshotCursorTest, FastPathTakesOnlyRecordsInTheirOwnSlotThatItIsDoneWith) {
+// A byte total that is no number ends the run with 75 when the pass reads it,
+// in its own slot or not.
+TEST(SnapshotCursorTest, AByteTotalThatIsNoNumberEndsTheRunWith75) {
   testing::MemoryFileSystem files;
-  SimBbs bbs;
-  for (const char* name : {"ANN", "BOB", "CAT", "DAN", "EVE"}) bbs.Add(name, 10);
-  TakeSnapshot(files, bbs, {2026, 12, 1});
-  HistoryFile history = testing::OpenHistory(files, kPath);
-  SnapshotCursor<UsersCounters, int> cursor(history.UsersRecords(1));
   std::vector<std::pair<int, int>> got;
   const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
-  int asked = 0;
-  const auto smallGrowth = [&](const UsersFigures& f) {
-    ++asked;
-    return f.timesOn <= 5;
-  };
-  // A pass record either the fast path is done with or Take is given.
-  const auto pass = [&](std::uint32_t number, const char* name, std::uint16_t calls) {
-    const RecordKey key(number, Name(name));
-    const UsersCounters now{calls, 0, 0, 0, 0};
-    if (!cursor.TakeIfDone(key, now, smallGrowth)) {
-      cursor.Take(key, Name(name), now, static_cast<int>(number), emit);
-      return false;
+  for (const char* passName : {"ANN", "BOB"}) {
+    SCOPED_TRACE(passName);
+    testing::SnapshotContents damaged;
+    damaged.users.push_back(
+        {1, Name("ANN"), UsersCounters{10, 0, 0, std::numeric_limits<double>::infinity(), 0}});
+    damaged.info.push_back({1, Name("ANN"), InfoCounters{}});
+    HistoryHeader header;
+    header.snapshots = {{2026, 12, 1}};
+    header.period(Period::kWeek) = {PeriodStart(Period::kWeek, {2026, 12, 1}), 1};
+    testing::WriteHistory(files, kPath, header, {damaged});
+    HistoryFile bad = testing::OpenHistory(files, kPath);
+    testing::PassBeside<UsersCounters, int> refusing(bad, 1);
+    try {
+      refusing.Take(1, Name(passName), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
+      ADD_FAILURE() << "a damaged record was taken";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code(), kPathFileAccess);
     }
-    return true;
-  };
-  EXPECT_TRUE(pass(1, "ANN", 11));   // grew by 1: done with
-  EXPECT_FALSE(pass(2, "BOB", 30));  // grew by 20: declined, Take ranks it
-  EXPECT_FALSE(pass(3, "ZED", 7));   // another user in CAT's slot: waits
-  EXPECT_FALSE(pass(4, "DAN", 11));  // DAN was read ahead for ZED: Take's
-  EXPECT_FALSE(pass(5, "CAT", 13));  // moved from slot 3
-  cursor.Finish(emit);
-  EXPECT_EQ(asked, 2);  // only for ANN and BOB, the records in their own slot
-  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, 20}, {4, 1}, {5, 3}, {3, 7}}));
-
-  // A byte total that is no number: the fast path leaves it, and Take, reading
-  // it, ends the run with 75.
-  testing::SnapshotContents damaged;
-  damaged.users.push_back(
-      {1, Name("ANN"), UsersCounters{10, 0, 0, std::numeric_limits<double>::infinity(), 0}});
-  damaged.info.push_back({1, Name("ANN"), InfoCounters{}});
-  HistoryHeader header;
-  header.snapshots = {{2026, 12, 1}};
-  header.period(Period::kWeek) = {PeriodStart(Period::kWeek, {2026, 12, 1}), 1};
-  testing::WriteHistory(files, kPath, header, {damaged});
-  HistoryFile bad = testing::OpenHistory(files, kPath);
-  SnapshotCursor<UsersCounters, int> refusing(bad.UsersRecords(1));
-  const RecordKey ann(1, Name("ANN"));
-  asked = 0;
-  EXPECT_FALSE(refusing.TakeIfDone(ann, UsersCounters{11, 0, 0, 0, 0}, smallGrowth));
-  EXPECT_EQ(asked, 0);
-  try {
-    refusing.Take(ann, Name("ANN"), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
-    ADD_FAILURE() << "a damaged record was taken";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.code(), kPathFileAccess);
   }
+  EXPECT_TRUE(got.empty());
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ std::string HistoryContents(HistoryFile& history) {
   const HistoryHeader& header = history.header();
   std::uint64_t records = 0;
   for (int s = 1; s <= static_cast<int>(header.snapshots.size()); ++s) {
-    records += ReadThrough(history.InfoRecords(s));
-    records += ReadThrough(history.UsersRecords(s));
+    records += ReadThrough(SnapshotStream<InfoCounters>(history, s));
+    records += ReadThrough(SnapshotStream<UsersCounters>(history, s));
   }
   const std::size_t snapshots = header.snapshots.size();
   std::string text = std::to_string(snapshots) + (snapshots == 1 ? " snapshot, " : " snapshots, ") +

@@ -130,24 +130,42 @@ std::vector<std::size_t> PeriodTops::PeriodsCountingFrom(int snapshot) const {
   return periods;
 }
 
-void PeriodTops::BeginInfoPass(double recordCount) {
-  const std::uint32_t count = PassRecordCount(recordCount, options_.history);
+template <class Counters, class Cursors>
+void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
+                           std::vector<KeptSnapshot>& kept, std::uint32_t count) {
+  using Cursor = typename Cursors::value_type;
+  // Every snapshot of the history as found that the pass reads: those that
+  // figures count from, and those kept tonight, whose names must be set
+  // against tonight's.
+  std::vector<int> read;
+  const auto indexOf = [&](int snapshot) {
+    const auto at = std::find(read.begin(), read.end(), snapshot);
+    if (at != read.end()) {
+      return static_cast<std::size_t>(at - read.begin());
+    }
+    read.push_back(snapshot);
+    return read.size() - 1;
+  };
   for (int snapshot : plan_.figureSnapshots) {
-    infoCursors_.push_back(
-        InfoCursor{SnapshotCursor<InfoCounters, InfoPayload>(found_->InfoRecords(snapshot)),
-                   PeriodsCountingFrom(snapshot)});
+    cursors.push_back(Cursor{{}, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
   }
-  UpdateQuickBars();
   if (writer_) {
     for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
-      const int to = static_cast<int>(i + 1);
       if (const int from = plan_.copiedFrom[i]; from != 0) {
-        CopyInfoRecords(*found_, from, *writer_, to);
-      } else {
-        writer_->BeginInfoRecords(to, count);
+        kept.push_back(KeptSnapshot{from, static_cast<int>(i + 1), indexOf(from), {}});
       }
     }
+    writer_->BeginNames<Counters>(count);
   }
+  if (!read.empty()) {
+    records.emplace(*found_, read);
+  }
+  UpdateQuickBars();
+}
+
+void PeriodTops::BeginInfoPass(double recordCount) {
+  BeginPass(infoRecords_, infoCursors_, keptInfo_,
+            PassRecordCount(recordCount, options_.history));
 }
 
 double PeriodTops::LowestBar(const std::vector<std::size_t>& periods,
@@ -218,68 +236,101 @@ inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UsersFigures& f
   return false;
 }
 
-void PeriodTops::AppendInfo(std::uint32_t recordNumber, const InfoUserRecord& user) {
-  writer_->Append(InfoSnapshotRecord{recordNumber, user.name, InfoCountersOf(user)});
+void PeriodTops::RankIfPasses(const InfoCursor& cursor, const InfoPayload& payload,
+                              const InfoFigures& figures) {
+  if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
 }
 
-void PeriodTops::AppendUsers(std::uint32_t recordNumber, const UserRecord& record) {
-  writer_->Append(UsersSnapshotRecord{recordNumber, record.name, UsersCountersOf(record)});
+void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
+                              const UsersFigures& figures) {
+  if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
 }
 
-// The rest, out of the pass's loop: a record whose figures may pass, or whose
-// user is not where the snapshot holds them.
-void PeriodTops::TakeInfoRecord(InfoCursor& cursor, const RecordKey& key,
+// The rest, out of the pass's loop: a record whose user is not where the
+// snapshot holds them.
+void PeriodTops::TakeInfoRecord(InfoCursor& cursor, std::uint32_t number,
                                 const InfoUserRecord& user, const InfoCounters& now) {
-  cursor.cursor.Take(key, user.name, now, user, [&](const InfoPayload& p, const InfoFigures& f) {
-    if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
-  });
+  const SnapshotRecords<InfoCounters>& records = *infoRecords_;
+  const bool holds = records.Holds(cursor.index);
+  cursor.cursor.Take(number, user.name, now, user, holds ? records.NameOf(cursor.index) : nullptr,
+                     holds ? records.CountersOf(cursor.index) : InfoCounters{},
+                     records.count(cursor.index), [&](const InfoPayload& p, const InfoFigures& f) {
+                       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+                     });
 }
 
-void PeriodTops::EndInfoPass() {
-  for (InfoCursor& cursor : infoCursors_) {
-    cursor.cursor.Finish([&](const InfoPayload& p, const InfoFigures& f) {
-      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
-    });
-  }
-  infoCursors_.clear();
-}
-
-void PeriodTops::BeginUsersPass(double recordCount) {
-  const std::uint32_t count = PassRecordCount(recordCount, options_.history);
-  for (int snapshot : plan_.figureSnapshots) {
-    usersCursors_.push_back(
-        UsersCursor{SnapshotCursor<UsersCounters, UsersPayload>(found_->UsersRecords(snapshot)),
-                    PeriodsCountingFrom(snapshot)});
-  }
-  UpdateQuickBars();
-  if (writer_) {
-    for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
-      const int to = static_cast<int>(i + 1);
-      if (const int from = plan_.copiedFrom[i]; from != 0) {
-        CopyUsersRecords(*found_, from, *writer_, to);
-      } else {
-        writer_->BeginUsersRecords(to, count);
+// After the pass's last record: the snapshots' records past it, then the kept
+// snapshots' counters and exceptions.
+template <class Counters, class Cursors>
+void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
+                         std::vector<KeptSnapshot>& kept) {
+  using Figures = decltype(PeriodFigures(Counters{}, Counters{}));
+  if (records) {
+    const auto anyWaiting = [&] {
+      return std::any_of(cursors.begin(), cursors.end(),
+                         [](const auto& cursor) { return cursor.cursor.anyWaiting(); });
+    };
+    while (records->recordNumber() < records->lastRecord() && (writer_ || anyWaiting())) {
+      records->Advance();
+      for (KeptSnapshot& snapshot : kept) {
+        if (records->Holds(snapshot.index)) {
+          StoredName stored;
+          std::memcpy(stored.data(), records->NameOf(snapshot.index), stored.size());
+          snapshot.exceptions.emplace_back(records->recordNumber(), stored);
+        }
+      }
+      for (auto& cursor : cursors) {
+        if (records->Holds(cursor.index)) {
+          cursor.cursor.TakeLeftOver(records->NameOf(cursor.index),
+                                     records->CountersOf(cursor.index),
+                                     [&](const auto& p, const Figures& f) {
+                                       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) {
+                                         Rank(cursor, p, f);
+                                       }
+                                     });
+        }
       }
     }
   }
+  for (auto& cursor : cursors) {
+    cursor.cursor.Finish([&](const auto& p, const Figures& f) {
+      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+    });
+  }
+  cursors.clear();
+  records.reset();
+  for (const KeptSnapshot& snapshot : kept) {
+    CopyCounters<Counters>(*found_, snapshot.from, *writer_, snapshot.to);
+    writer_->BeginExceptions<Counters>(snapshot.to,
+                                       static_cast<std::uint32_t>(snapshot.exceptions.size()));
+    for (const auto& [number, name] : snapshot.exceptions) {
+      writer_->AppendException(number, name);
+    }
+  }
+  kept.clear();
 }
 
-void PeriodTops::TakeUsersRecord(UsersCursor& cursor, const RecordKey& key,
+void PeriodTops::EndInfoPass() { EndPass(infoRecords_, infoCursors_, keptInfo_); }
+
+void PeriodTops::BeginUsersPass(double recordCount) {
+  BeginPass(usersRecords_, usersCursors_, keptUsers_,
+            PassRecordCount(recordCount, options_.history));
+}
+
+void PeriodTops::TakeUsersRecord(UsersCursor& cursor, std::uint32_t number,
                                  const UserRecord& record, const UsersCounters& now) {
-  cursor.cursor.Take(key, record.name, now, record,
+  const SnapshotRecords<UsersCounters>& records = *usersRecords_;
+  const bool holds = records.Holds(cursor.index);
+  cursor.cursor.Take(number, record.name, now, record,
+                     holds ? records.NameOf(cursor.index) : nullptr,
+                     holds ? records.CountersOf(cursor.index) : UsersCounters{},
+                     records.count(cursor.index),
                      [&](const UsersPayload& p, const UsersFigures& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
 
-void PeriodTops::EndUsersPass() {
-  for (UsersCursor& cursor : usersCursors_) {
-    cursor.cursor.Finish([&](const UsersPayload& p, const UsersFigures& f) {
-      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
-    });
-  }
-  usersCursors_.clear();
-}
+void PeriodTops::EndUsersPass() { EndPass(usersRecords_, usersCursors_, keptUsers_); }
 
 // The values the tables order the figures by, as RankInfoFigures and
 // RankUsersFigures insert them, so that a bar decides what its table would.

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bbsdata/user_record.h"
@@ -61,19 +63,29 @@ class PeriodTops {
   // records, this, the quick bars and the key built once took the period
   // work from 0.90e9 instructions to 0.47e9.
   void TakeInfo(long number, const InfoUserRecord& user) {
-    const auto recordNumber = static_cast<std::uint32_t>(number);
+    const InfoCounters now = InfoCountersOf(user);
     if (writer_) {
-      AppendInfo(recordNumber, user);
+      writer_->AppendNamed(user.name, now);
     }
-    if (infoCursors_.empty()) {
+    if (!infoRecords_) {
       return;
     }
-    const InfoCounters now = InfoCountersOf(user);
-    const RecordKey key(recordNumber, user.name);
+    SnapshotRecords<InfoCounters>& records = *infoRecords_;
+    records.Advance();
+    // One compare for every snapshot: a snapshot whose record of this number
+    // is no exception holds the names section's name.
+    const bool sameName = records.NamesHold(user.name);
+    if (writer_) {
+      NoteKeptNames(keptInfo_, records, sameName, user.name);
+    }
     for (InfoCursor& cursor : infoCursors_) {
-      if (!cursor.cursor.TakeIfDone(
-              key, now, [&](const InfoFigures& f) { return !MayPassQuickly(cursor, f); })) {
-        TakeInfoRecord(cursor, key, user, now);
+      if (sameName && records.Holds(cursor.index) && records.HoldsNamesSectionName(cursor.index)) {
+        const InfoFigures figures = PeriodFigures(now, records.CountersOf(cursor.index));
+        if (MayPassQuickly(cursor, figures)) {
+          RankIfPasses(cursor, user, figures);
+        }
+      } else {
+        TakeInfoRecord(cursor, static_cast<std::uint32_t>(number), user, now);
       }
     }
   }
@@ -82,19 +94,27 @@ class PeriodTops {
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
   void TakeUsers(long number, const UserRecord& record) {
-    const auto recordNumber = static_cast<std::uint32_t>(number);
+    const UsersCounters now = UsersCountersOf(record);
     if (writer_) {
-      AppendUsers(recordNumber, record);
+      writer_->AppendNamed(record.name, now);
     }
-    if (usersCursors_.empty()) {
+    if (!usersRecords_) {
       return;
     }
-    const UsersCounters now = UsersCountersOf(record);
-    const RecordKey key(recordNumber, record.name);
+    SnapshotRecords<UsersCounters>& records = *usersRecords_;
+    records.Advance();
+    const bool sameName = records.NamesHold(record.name);
+    if (writer_) {
+      NoteKeptNames(keptUsers_, records, sameName, record.name);
+    }
     for (UsersCursor& cursor : usersCursors_) {
-      if (!cursor.cursor.TakeIfDone(
-              key, now, [&](const UsersFigures& f) { return !MayPassQuickly(cursor, f); })) {
-        TakeUsersRecord(cursor, key, record, now);
+      if (sameName && records.Holds(cursor.index) && records.HoldsNamesSectionName(cursor.index)) {
+        const UsersFigures figures = PeriodFigures(now, records.CountersOf(cursor.index));
+        if (MayPassQuickly(cursor, figures)) {
+          RankIfPasses(cursor, record, figures);
+        }
+      } else {
+        TakeUsersRecord(cursor, static_cast<std::uint32_t>(number), record, now);
       }
     }
   }
@@ -134,6 +154,7 @@ class PeriodTops {
   template <class Counters, class Payload, class QuickBars>
   struct Cursor {
     SnapshotCursor<Counters, Payload> cursor;
+    std::size_t index;                 // of its snapshot in the pass's SnapshotRecords
     std::vector<std::size_t> periods;  // the asked periods that count from its snapshot
     QuickBars quick{};
   };
@@ -143,6 +164,11 @@ class PeriodTops {
   static std::uint32_t PassRecordCount(double recordCount, const std::string& path);
   std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
   void Rank(const InfoCursor& cursor, const InfoPayload& payload, const InfoFigures& figures);
+  // Ranks the figures when one of them passes its table's bar.
+  void RankIfPasses(const InfoCursor& cursor, const InfoPayload& payload,
+                    const InfoFigures& figures);
+  void RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
+                    const UsersFigures& figures);
   void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
   static InfoCounters InfoCountersOf(const InfoUserRecord& user) {
     return InfoCounters{user.storedMessagesRead, user.storedMessagesLeft};
@@ -151,11 +177,38 @@ class PeriodTops {
     return UsersCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
                          record.downloadBytes};
   }
-  void AppendInfo(std::uint32_t recordNumber, const InfoUserRecord& user);
-  void AppendUsers(std::uint32_t recordNumber, const UserRecord& record);
-  void TakeInfoRecord(InfoCursor& cursor, const RecordKey& key, const InfoUserRecord& user,
+  // A snapshot kept tonight, as the new history numbers it, and the records
+  // of it whose names differ from tonight's: the new names section's
+  // exceptions, written after the pass (the names section comes first).
+  struct KeptSnapshot {
+    int from;  // its number in the history as found
+    int to;    // and in the new one
+    std::size_t index;  // in the pass's SnapshotRecords
+    std::vector<std::pair<std::uint32_t, StoredName>> exceptions;
+  };
+  template <class Counters>
+  static void NoteKeptNames(std::vector<KeptSnapshot>& kept,
+                            const SnapshotRecords<Counters>& records, bool sameName,
+                            const StoredName& name) {
+    for (KeptSnapshot& snapshot : kept) {
+      if (records.Holds(snapshot.index) &&
+          !(sameName && records.HoldsNamesSectionName(snapshot.index)) &&
+          !HoldsStoredName(records.NameOf(snapshot.index), name)) {
+        StoredName stored;
+        std::memcpy(stored.data(), records.NameOf(snapshot.index), stored.size());
+        snapshot.exceptions.emplace_back(records.recordNumber(), stored);
+      }
+    }
+  }
+  template <class Counters, class Cursors>
+  void BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
+                 std::vector<KeptSnapshot>& kept, std::uint32_t count);
+  template <class Counters, class Cursors>
+  void EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
+               std::vector<KeptSnapshot>& kept);
+  void TakeInfoRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
                       const InfoCounters& now);
-  void TakeUsersRecord(UsersCursor& cursor, const RecordKey& key, const UserRecord& record,
+  void TakeUsersRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
                        const UsersCounters& now);
   // Whether a figure is above its quick bar: every other record is done with
   // in the pass's loop, in a few comparisons, without reading a figure as
@@ -191,8 +244,12 @@ class PeriodTops {
   std::array<std::vector<PlaceBar>, kPeriodCount> bars_;
   std::unique_ptr<ReplacementFile> out_;
   std::optional<HistoryWriter> writer_;
+  std::optional<SnapshotRecords<InfoCounters>> infoRecords_;
+  std::optional<SnapshotRecords<UsersCounters>> usersRecords_;
   std::vector<InfoCursor> infoCursors_;
   std::vector<UsersCursor> usersCursors_;
+  std::vector<KeptSnapshot> keptInfo_;
+  std::vector<KeptSnapshot> keptUsers_;
 };
 
 }  // namespace podium
