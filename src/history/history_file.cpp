@@ -1,6 +1,7 @@
 #include "history/history_file.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "history/history_codec.h"
 #include "platform/run_failure.h"
@@ -42,8 +43,8 @@ void SectionReader::Refill() {
   }
   nextOffset_ += buffer_.size();
   unread_ -= records;
-  position_ = 0;
-  filled_ = buffer_.size();
+  next_ = buffer_.data();
+  end_ = buffer_.data() + buffer_.size();
 }
 
 HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
@@ -159,6 +160,7 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
   for (int number : snapshots) {
     Snapshot snapshot;
     snapshot.number = number;
+    snapshot.exceptionNumber = kNone;
     snapshot.count = history.RecordCount<Counters>(number);
     snapshot.newest = number == history.snapshotCount();
     if (!snapshot.newest) {
@@ -167,6 +169,11 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
       snapshot.exceptionsReader = history.Reader(sections.exceptions[at], kExceptionRecordLength);
       LoadException(snapshot);
     }
+    snapshot.nextSpecial =
+        std::min<std::uint64_t>(snapshot.exceptionNumber, std::uint64_t{rows_.count()} + 1);
+    if (snapshot.newest) {
+      newest_ = snapshots_.size();
+    }
     last_ = std::max(last_, snapshot.count);
     snapshots_.push_back(std::move(snapshot));
   }
@@ -174,24 +181,75 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
 
 template <class Counters>
 void SnapshotRecords<Counters>::LoadException(Snapshot& snapshot) {
+  const std::uint32_t last = snapshot.exceptionNumber == kNone ? 0 : snapshot.exceptionNumber;
   const std::uint8_t* bytes = snapshot.exceptionsReader.Next();
   if (bytes == nullptr) {
-    snapshot.exceptionNumber = 0;
+    snapshot.exceptionNumber = kNone;
     return;
   }
   const std::span<const std::uint8_t, kExceptionRecordLength> record(bytes,
                                                                     kExceptionRecordLength);
   const auto number = static_cast<std::uint32_t>(
       history_codec::LoadFixed<kExceptionNumberOffset, 4>(record));
-  if (number <= snapshot.exceptionNumber || number > snapshot.count) {
+  if (number <= last || number > snapshot.count) {
     Damaged(*path_, "names apart of the " +
                         SnapshotText(SectionFormat<Counters>::kName, snapshot.number) +
                         ": record number " + std::to_string(number) + " after " +
-                        std::to_string(snapshot.exceptionNumber) + ", of " +
-                        std::to_string(snapshot.count));
+                        std::to_string(last) + ", of " + std::to_string(snapshot.count));
   }
   snapshot.exceptionNumber = number;
   std::memcpy(snapshot.exceptionName.data(), bytes + kExceptionNameOffset, kStoredNameWidth);
+}
+
+template <class Counters>
+bool SnapshotRecords<Counters>::TakeSpecial(Snapshot& snapshot) {
+  bool plain = true;
+  if (snapshot.exceptionNumber == number_) {
+    snapshot.apartName = snapshot.exceptionName;
+    LoadException(snapshot);
+    plain = false;
+  } else if (rowName_ == nullptr) {
+    FailNoName(snapshot);
+  }
+  snapshot.nextSpecial =
+      std::min<std::uint64_t>(snapshot.exceptionNumber, std::uint64_t{rows_.count()} + 1);
+  return plain;
+}
+
+template <class Counters>
+void SnapshotRecords<Counters>::AdvanceAtBoundary() {
+  const std::uint32_t number = number_;
+  rowName_ = number <= rows_.count() ? rows_.Next() : nullptr;
+  unsigned plain = 0;
+  liveOlder_.clear();
+  liveMask_ = 0;
+  liveNewest_ = false;
+  uniformUntil_ = std::numeric_limits<std::uint64_t>::max();
+  for (std::size_t i = 0; i < snapshots_.size(); ++i) {
+    Snapshot& snapshot = snapshots_[i];
+    if (number > snapshot.count) {
+      continue;
+    }
+    snapshot.counters = snapshot.newest ? rowName_ + kNamedCountersOffset
+                                        : snapshot.countersReader.Next();
+    if (number < snapshot.nextSpecial || TakeSpecial(snapshot)) {
+      plain |= 1u << i;
+    }
+    if (number < snapshot.count) {
+      if (snapshot.newest) {
+        liveNewest_ = true;
+      } else {
+        liveOlder_.push_back(i);
+      }
+      liveMask_ |= 1u << i;
+      uniformUntil_ = std::min({uniformUntil_, snapshot.nextSpecial,
+                                std::uint64_t{snapshot.count} + 1});
+    }
+  }
+  if (liveMask_ == 0) {
+    uniformUntil_ = 0;  // nothing left: every further record is past every end
+  }
+  plain_ = plain;
 }
 
 template <class Counters>

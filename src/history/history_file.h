@@ -30,16 +30,19 @@ class SectionReader {
 
   // The next record's bytes, valid until the next call; nullptr after the
   // last. Throws RunFailure 75 naming the path for a file that has become
-  // shorter since it was opened.
+  // shorter since it was opened. `Length`, when given, is the section's
+  // record length, known when compiled: a pass takes a record per snapshot
+  // for each of its own.
+  template <std::size_t Length = 0>
   const std::uint8_t* Next() {
-    if (position_ == filled_) {
+    if (next_ == end_) {
       if (unread_ == 0) {
         return nullptr;
       }
       Refill();
     }
-    const std::uint8_t* record = buffer_.data() + position_;
-    position_ += recordLength_;
+    const std::uint8_t* record = next_;
+    next_ += Length != 0 ? Length : recordLength_;
     return record;
   }
 
@@ -53,8 +56,8 @@ class SectionReader {
   std::uint64_t nextOffset_ = 0;  // of the first record not yet in the buffer
   std::uint32_t unread_ = 0;      // records not yet read into the buffer
   std::vector<std::uint8_t> buffer_;
-  std::size_t position_ = 0;  // of the next record in buffer_
-  std::size_t filled_ = 0;    // bytes of buffer_ read from the file
+  const std::uint8_t* next_ = nullptr;  // the next record in buffer_
+  const std::uint8_t* end_ = nullptr;   // of the bytes of buffer_ read from the file
 };
 
 // A history file, open for reading. Opening checks the header and walks the
@@ -120,26 +123,26 @@ class SnapshotRecords {
   // Moves on to the next record number (the first call to 1). Throws
   // RunFailure 75 naming the path for an exception out of order or past its
   // snapshot's end, a record past the names section's end that is no
-  // exception, or a byte total that is not a finite number.
+  // exception, or a byte total that is not a finite number. Inline, and for
+  // most records of most snapshots one compare besides the reading: a pass
+  // moves on once per record.
   void Advance() {
-    ++number_;
-    rowName_ = nullptr;
-    if (number_ <= rows_.count()) {
-      rowName_ = rows_.Next();
+    const std::uint32_t number = ++number_;
+    if (number < uniformUntil_) {
+      // Every snapshot still holding records holds this one under the names
+      // section's name.
+      using Format = history_codec::SectionFormat<Counters>;
+      rowName_ = rows_.template Next<history_layout::kStoredNameWidth + Format::kCountersLength>();
+      for (const std::size_t i : liveOlder_) {
+        snapshots_[i].counters = snapshots_[i].countersReader.template Next<Format::kCountersLength>();
+      }
+      if (liveNewest_) {
+        snapshots_[newest_].counters = rowName_ + history_layout::kNamedCountersOffset;
+      }
+      plain_ = liveMask_;
+      return;
     }
-    for (Snapshot& snapshot : snapshots_) {
-      if (number_ > snapshot.count) {
-        continue;
-      }
-      snapshot.counters = snapshot.newest ? rowName_ + history_layout::kNamedCountersOffset
-                                          : snapshot.countersReader.Next();
-      if (snapshot.exceptionNumber < number_ && snapshot.exceptionNumber != 0) {
-        LoadException(snapshot);
-      }
-      if (rowName_ == nullptr && snapshot.exceptionNumber != number_) {
-        FailNoName(snapshot);
-      }
-    }
+    AdvanceAtBoundary();
   }
 
   // The number of the current record, and the most records of any snapshot.
@@ -155,12 +158,13 @@ class SnapshotRecords {
   // number; whether that record's name is the names section's; its name and
   // its counters (for a record it has).
   bool Holds(std::size_t i) const { return number_ <= snapshots_[i].count; }
-  bool HoldsNamesSectionName(std::size_t i) const {
-    return snapshots_[i].exceptionNumber != number_;
-  }
+  bool HoldsNamesSectionName(std::size_t i) const { return (plain_ >> i & 1) != 0; }
+  // Bit i set: the i-th snapshot holds a record of this number whose name is
+  // the names section's.
+  unsigned plainSnapshots() const { return plain_; }
   const char* NameOf(std::size_t i) const {
     return HoldsNamesSectionName(i) ? reinterpret_cast<const char*>(rowName_)
-                                    : snapshots_[i].exceptionName.data();
+                                    : snapshots_[i].apartName.data();
   }
   Counters CountersOf(std::size_t i) const {
     using Format = history_codec::SectionFormat<Counters>;
@@ -181,10 +185,23 @@ class SnapshotRecords {
     SectionReader countersReader;
     SectionReader exceptionsReader;
     const std::uint8_t* counters = nullptr;
-    std::uint32_t exceptionNumber = 0;  // of the next exception not passed; 0: none left
+    // The next exception not yet reached (kNone when none is left), and the
+    // name of the current record when it is one.
+    std::uint32_t exceptionNumber = 0;
     StoredName exceptionName{};
+    StoredName apartName{};
+    // The first record number from which TakeSpecial must look: the next
+    // exception, or the first record past the names section.
+    std::uint64_t nextSpecial = 0;
   };
+  // The record after a boundary of some snapshot: its end, an exception or
+  // the names section's end. Works out the next boundary.
+  void AdvanceAtBoundary();
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   void LoadException(Snapshot& snapshot);
+  // A record at or past `nextSpecial`: whether its name is the names
+  // section's (false for an exception).
+  bool TakeSpecial(Snapshot& snapshot);
   [[noreturn]] void FailNoName(const Snapshot& snapshot) const;
   [[noreturn]] void FailCounters(const Snapshot& snapshot) const;
 
@@ -192,6 +209,15 @@ class SnapshotRecords {
   SectionReader rows_;
   std::vector<Snapshot> snapshots_;
   const std::uint8_t* rowName_ = nullptr;  // the names section's current record
+  unsigned plain_ = 0;
+  // Below this record number no snapshot reaches a boundary; the snapshots
+  // that hold records up to it: the older ones, their bits, and whether the
+  // newest (at newest_) is among them.
+  std::uint64_t uniformUntil_ = 0;
+  std::vector<std::size_t> liveOlder_;
+  unsigned liveMask_ = 0;
+  bool liveNewest_ = false;
+  std::size_t newest_ = 0;
   std::uint32_t number_ = 0;
   std::uint32_t last_ = 0;
 };

@@ -248,7 +248,7 @@ void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& pay
 
 // The rest, out of the pass's loop: a record whose user is not where the
 // snapshot holds them.
-void PeriodTops::TakeInfoRecord(InfoCursor& cursor, std::uint32_t number,
+void PeriodTops::TakeRecord(InfoCursor& cursor, std::uint32_t number,
                                 const InfoUserRecord& user, const InfoCounters& now) {
   const SnapshotRecords<InfoCounters>& records = *infoRecords_;
   const bool holds = records.Holds(cursor.index);
@@ -257,6 +257,28 @@ void PeriodTops::TakeInfoRecord(InfoCursor& cursor, std::uint32_t number,
                      records.count(cursor.index), [&](const InfoPayload& p, const InfoFigures& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
+}
+
+void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
+  const InfoCounters now = InfoCountersOf(user);
+  writer_->AppendNamed(user.name, now);
+  if (infoRecords_) {
+    infoRecords_->Advance();
+    const bool sameName = infoRecords_->NamesHold(user.name);
+    NoteKeptNames(keptInfo_, *infoRecords_, sameName, user.name);
+    TakeFigures(*infoRecords_, infoCursors_, sameName, number, user, now);
+  }
+}
+
+void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
+  const UsersCounters now = UsersCountersOf(record);
+  writer_->AppendNamed(record.name, now);
+  if (usersRecords_) {
+    usersRecords_->Advance();
+    const bool sameName = usersRecords_->NamesHold(record.name);
+    NoteKeptNames(keptUsers_, *usersRecords_, sameName, record.name);
+    TakeFigures(*usersRecords_, usersCursors_, sameName, number, record, now);
+  }
 }
 
 // After the pass's last record: the snapshots' records past it, then the kept
@@ -317,7 +339,7 @@ void PeriodTops::BeginUsersPass(double recordCount) {
             PassRecordCount(recordCount, options_.history));
 }
 
-void PeriodTops::TakeUsersRecord(UsersCursor& cursor, std::uint32_t number,
+void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
                                  const UserRecord& record, const UsersCounters& now) {
   const SnapshotRecords<UsersCounters>& records = *usersRecords_;
   const bool holds = records.Holds(cursor.index);

@@ -57,36 +57,18 @@ class PeriodTops {
   // count's whole part; more than a history can number is 75).
   void BeginInfoPass(double recordCount);
   // Record `number` as read: its name still in the stored form. Inline, with
-  // the common case of each snapshot decided here (TakeIfDone), so that a
-  // pass's loop makes no call for a record whose user did not grow past a
-  // table's last place: on an ordinary night of three periods over 1M + 1M
-  // records, this, the quick bars and the key built once took the period
-  // work from 0.90e9 instructions to 0.47e9.
+  // the common case decided here, so that on an ordinary night a pass's loop
+  // makes no call for a record whose user is in the slot every snapshot holds
+  // them in, under the names section's name (one compare for all snapshots),
+  // and did not grow past a table's last place (the quick bars). A night that
+  // takes a snapshot writes every record and goes out of line.
   void TakeInfo(long number, const InfoUserRecord& user) {
-    const InfoCounters now = InfoCountersOf(user);
     if (writer_) {
-      writer_->AppendNamed(user.name, now);
-    }
-    if (!infoRecords_) {
-      return;
-    }
-    SnapshotRecords<InfoCounters>& records = *infoRecords_;
-    records.Advance();
-    // One compare for every snapshot: a snapshot whose record of this number
-    // is no exception holds the names section's name.
-    const bool sameName = records.NamesHold(user.name);
-    if (writer_) {
-      NoteKeptNames(keptInfo_, records, sameName, user.name);
-    }
-    for (InfoCursor& cursor : infoCursors_) {
-      if (sameName && records.Holds(cursor.index) && records.HoldsNamesSectionName(cursor.index)) {
-        const InfoFigures figures = PeriodFigures(now, records.CountersOf(cursor.index));
-        if (MayPassQuickly(cursor, figures)) {
-          RankIfPasses(cursor, user, figures);
-        }
-      } else {
-        TakeInfoRecord(cursor, static_cast<std::uint32_t>(number), user, now);
-      }
+      TakeInfoForSnapshot(number, user);
+    } else if (infoRecords_) {
+      infoRecords_->Advance();
+      TakeFigures(*infoRecords_, infoCursors_, infoRecords_->NamesHold(user.name), number, user,
+                  InfoCountersOf(user));
     }
   }
   void EndInfoPass();
@@ -94,28 +76,12 @@ class PeriodTops {
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
   void TakeUsers(long number, const UserRecord& record) {
-    const UsersCounters now = UsersCountersOf(record);
     if (writer_) {
-      writer_->AppendNamed(record.name, now);
-    }
-    if (!usersRecords_) {
-      return;
-    }
-    SnapshotRecords<UsersCounters>& records = *usersRecords_;
-    records.Advance();
-    const bool sameName = records.NamesHold(record.name);
-    if (writer_) {
-      NoteKeptNames(keptUsers_, records, sameName, record.name);
-    }
-    for (UsersCursor& cursor : usersCursors_) {
-      if (sameName && records.Holds(cursor.index) && records.HoldsNamesSectionName(cursor.index)) {
-        const UsersFigures figures = PeriodFigures(now, records.CountersOf(cursor.index));
-        if (MayPassQuickly(cursor, figures)) {
-          RankIfPasses(cursor, record, figures);
-        }
-      } else {
-        TakeUsersRecord(cursor, static_cast<std::uint32_t>(number), record, now);
-      }
+      TakeUsersForSnapshot(number, record);
+    } else if (usersRecords_) {
+      usersRecords_->Advance();
+      TakeFigures(*usersRecords_, usersCursors_, usersRecords_->NamesHold(record.name), number,
+                  record, UsersCountersOf(record));
     }
   }
   void EndUsersPass();
@@ -206,10 +172,31 @@ class PeriodTops {
   template <class Counters, class Cursors>
   void EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
                std::vector<KeptSnapshot>& kept);
-  void TakeInfoRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
-                      const InfoCounters& now);
-  void TakeUsersRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
-                       const UsersCounters& now);
+  // The record's figures from each cursor's snapshot, the record beside it
+  // read (Advance); `sameName`: the names section holds the record's name.
+  template <class Counters, class Cursors, class Record>
+  void TakeFigures(SnapshotRecords<Counters>& records, Cursors& cursors, bool sameName,
+                   long number, const Record& record, const Counters& now) {
+    const unsigned plain = sameName ? records.plainSnapshots() : 0;
+    for (auto& cursor : cursors) {
+      if ((plain >> cursor.index & 1) != 0) {
+        const auto figures = PeriodFigures(now, records.CountersOf(cursor.index));
+        if (MayPassQuickly(cursor, figures)) {
+          RankIfPasses(cursor, record, figures);
+        }
+      } else {
+        TakeRecord(cursor, static_cast<std::uint32_t>(number), record, now);
+      }
+    }
+  }
+  // A snapshot night's record: written, set against the kept snapshots'
+  // names, then its figures.
+  void TakeInfoForSnapshot(long number, const InfoUserRecord& user);
+  void TakeUsersForSnapshot(long number, const UserRecord& record);
+  void TakeRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
+                  const InfoCounters& now);
+  void TakeRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
+                  const UsersCounters& now);
   // Whether a figure is above its quick bar: every other record is done with
   // in the pass's loop, in a few comparisons, without reading a figure as
   // number text. Asked for every record of every snapshot, nearly all of users
