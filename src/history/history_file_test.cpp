@@ -338,6 +338,8 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
        "cut short before the names apart of the USERS records of snapshot 1"},
       {"names apart whose numbers fall", kInfoApart1 + 16 + 29, std::string("\x02\0\0\0", 4),
        "record number 2 after 2"},
+      {"a name apart after the last record's", kInfoApart1 + 16, std::string("\x03\0\0\0", 4),
+       "record number 3 after 3, of 3"},
       {"a name apart for record 0", kUsersApart1 + 16, std::string("\0\0\0\0", 4),
        "record number 0 after 0"},
       {"a name apart past its snapshot", kInfoApart1 + 16 + 29, std::string("\x04\0\0\0", 4),
