@@ -50,17 +50,15 @@ std::uint32_t WholeRecords(double count) {
 // copy and BBS file.
 template <class Counters, class ReadAll>
 void WriteFile(HistoryWriter& writer, int copies, ReadAll&& readAll) {
-  std::uint32_t count = 0;
-  readAll([&](std::uint32_t records) {
-    count = records;
-    writer.BeginNames<Counters>(records);
-  }, [&](const StoredName& name, const Counters& counters) { writer.AppendNamed(name, counters); });
+  readAll([&](std::uint32_t records) { writer.BeginNames<Counters>(records); },
+          [&](const StoredName& name, const Counters& counters) {
+            writer.AppendNamed(name, counters);
+          });
   for (int s = 1; s < copies; ++s) {
     readAll([&](std::uint32_t records) { writer.BeginCounters<Counters>(s, records); },
             [&](const StoredName&, const Counters& counters) { writer.AppendCounters(counters); });
     writer.BeginExceptions<Counters>(s, 0);  // the same BBS: every name as the newest's
   }
-  static_cast<void>(count);
 }
 
 void WriteHistory(FileSystem& files, const std::string& dir, const std::string& path,
@@ -96,7 +94,7 @@ void WriteHistory(FileSystem& files, const std::string& dir, const std::string& 
 // One pass's figures from every snapshot, the common case decided with one
 // name compare per record as the run's passes decide it.
 template <class Counters, class Record, class Emit>
-void FiguresOf(HistoryFile& history, long number, const Record& record, SnapshotRecords<Counters>& records,
+void FiguresOf(long number, const Record& record, SnapshotRecords<Counters>& records,
                std::vector<SnapshotCursor<Counters, long>>& cursors, Emit& emit) {
   records.Advance();
   const bool sameName = records.NamesHold(record.name);
@@ -111,7 +109,6 @@ void FiguresOf(HistoryFile& history, long number, const Record& record, Snapshot
                       holds ? records.CountersOf(i) : Counters{}, records.count(i), emit);
     }
   }
-  static_cast<void>(history);
 }
 
 std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::string& path) {
@@ -133,7 +130,7 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
     InfoRecords records = OpenInfoRecords(files, info, ReadInfoHeader(files, info, [] {}));
     for (long r = 1; r <= records.recordCount(); ++r) {
       InfoUserRecord user = records.ReadInfoUser(r);
-      FiguresOf(history, r, user, snapshotRecords, cursors, onInfo);
+      FiguresOf(r, user, snapshotRecords, cursors, onInfo);
       ProperCaseName(user.name);
       bench::KeepWhole(user);
     }
@@ -144,7 +141,7 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
   UsersFileReader reader(files, dir + "/USERS");
   for (long n = 1; n <= reader.recordCount(); ++n) {
     UserRecord record = reader.Read(n);
-    FiguresOf(history, n, record, snapshotRecords, cursors, onUsers);
+    FiguresOf(n, record, snapshotRecords, cursors, onUsers);
     ProperCaseName(record.name);
     bench::KeepWhole(record);
   }
