@@ -119,16 +119,26 @@ void HistoryWriter::PutCounters(const Counters& counters) {
   WriteBytes(bytes.data(), bytes.size());
 }
 
+// The name and the counters in one write: a snapshot night writes a names
+// record for each record of both passes.
+template <class Counters>
+void HistoryWriter::PutNamed(const StoredName& name, const Counters& counters) {
+  using Format = SectionFormat<Counters>;
+  std::array<std::uint8_t, kStoredNameWidth + Format::kCountersLength> bytes;
+  std::memcpy(bytes.data() + kNameOffset, name.data(), kStoredNameWidth);
+  Format::Encode(counters,
+                 typename Format::Bytes(bytes.data() + kNamedCountersOffset, Format::kCountersLength));
+  WriteBytes(bytes.data(), bytes.size());
+}
+
 void HistoryWriter::AppendNamed(const StoredName& name, const InfoCounters& counters) {
   Due(Kind::kNames, false);
-  WriteBytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
-  PutCounters(counters);
+  PutNamed(name, counters);
 }
 
 void HistoryWriter::AppendNamed(const StoredName& name, const UsersCounters& counters) {
   Due(Kind::kNames, true);
-  WriteBytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
-  PutCounters(counters);
+  PutNamed(name, counters);
 }
 
 void HistoryWriter::AppendCounters(const InfoCounters& counters) {

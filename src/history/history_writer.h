@@ -54,6 +54,8 @@ class HistoryWriter {
   void CloseSection();
   template <class Counters>
   void PutCounters(const Counters& counters);
+  template <class Counters>
+  void PutNamed(const StoredName& name, const Counters& counters);
   void WriteBytes(const std::uint8_t* bytes, std::size_t size);
 
   ReplacementFile& out_;
