@@ -191,11 +191,22 @@ echo "USERS held open for writing by another Windows process: exit status 70, op
 
 echo "== podium.exe on the console under Wine, in an 80x25 terminal =="
 bbs="$build/golden/typical"
-# Waits at most $1 seconds for the terminal to show the text $2.
+# Waits at most $1 seconds for the terminal to show the text $2, then until two
+# looks a moment apart agree: a look can come while the console is still
+# drawing the screen that holds the text.
 wait_for_screen() {
+  local again
   for _ in $(seq $(($1 * 10))); do
     closing=$(screen_text 2>/dev/null || true)
-    grep -qF -- "$2" <<<"$closing" && return 0
+    if grep -qF -- "$2" <<<"$closing"; then
+      for _ in $(seq 50); do
+        sleep 0.2
+        again=$(screen_text 2>/dev/null || true)
+        [ "$again" == "$closing" ] && return 0
+        closing=$again
+      done
+      return 0
+    fi
     sleep 0.1
   done
   echo "$closing"
