@@ -1,9 +1,14 @@
 #include "run/passes.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "bbsdata/users_file_reader.h"
 #include "config/diagnostic_dump.h"
 #include "run/command_line.h"
 #include "run/endings.h"
+#include "run/pass_workers.h"
 
 namespace podium {
 
@@ -17,34 +22,61 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     periods->BeginInfoPass(recordCount);
   }
   const ExcludedNames excludedNames(run.settings);
-  bool firstPoll = true;
-  for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
-    InfoUserRecord user = records.ReadInfoUser(number);
-    ++counts.read;
-    if (number == 1 && diagnosticRun) {
-      // The dump shows the settings once record 1 is read, excluded or not,
-      // and never returns.
-      DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
-    }
-    // Exclusion compares letters as capitals, so it reads the stored name.
-    const bool excluded = excludedNames.Contains(user.nameText());
-    if (periods) {
-      periods->TakeInfo(number, user);
-    }
-    // An excluded record shows nothing and is not polled for Escape.
-    if (excluded) {
-      continue;
-    }
-    run.screens.ShowInfoHeading(number);
-    EscapeCheck(run, Pass::kInfo, firstPoll);
-    firstPoll = false;
-    run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
-    RankInfoRecord(tables, user);
-    // Every insertion of a record compares up to the same position: the line
-    // shows it once, after the record's last one.
-    run.screens.ShowComparing(Pass::kInfo, tables.places());
-    ++counts.ranked;
+  const int places = tables.places();
+  // The consumers read the file for themselves, so it is opened here once
+  // for each of them; the period figures come first, as the pass takes them
+  // for every record read, before the record's progress.
+  const auto openRecords = [&] {
+    return std::make_shared<InfoRecords>(
+        OpenInfoRecords(run.env.files, run.settings.info, header));
+  };
+  std::vector<PassWorkers::Consumer> consumers;
+  if (periods) {
+    consumers.push_back([periods, recordCount, mine = openRecords()](WorkerProgress& progress) {
+      for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
+           ++number) {
+        periods->TakeInfo(number, mine->ReadInfoUser(number));
+      }
+    });
   }
+  consumers.push_back([&tables, &excludedNames, recordCount,
+                       mine = openRecords()](WorkerProgress& progress) {
+    for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
+         ++number) {
+      const InfoUserRecord user = mine->ReadInfoUser(number);
+      if (!excludedNames.Contains(user.nameText())) {
+        RankInfoRecord(tables, user);
+      }
+    }
+  });
+  PassWorkers workers(std::move(consumers));
+  workers.Run([&] {
+    bool firstPoll = true;
+    for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+      InfoUserRecord user = records.ReadInfoUser(number);
+      ++counts.read;
+      if (number == 1 && diagnosticRun) {
+        // The dump shows the settings once record 1 is read, excluded or not,
+        // and never returns.
+        DiagnosticDump(run.env.screen, run.env.keyboard, run.settings);
+      }
+      // Exclusion compares letters as capitals, so it reads the stored name.
+      const bool excluded = excludedNames.Contains(user.nameText());
+      workers.Reached(number);
+      // An excluded record shows nothing and is not polled for Escape.
+      if (excluded) {
+        continue;
+      }
+      run.screens.ShowInfoHeading(number);
+      EscapeCheck(run, Pass::kInfo, firstPoll);
+      firstPoll = false;
+      run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
+      // Every insertion of a record compares up to the same position: the line
+      // shows it once, after the record's last one.
+      run.screens.ShowComparing(Pass::kInfo, places);
+      ++counts.ranked;
+    }
+  });
   if (periods) {
     periods->EndInfoPass();
   }
@@ -59,25 +91,49 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
   if (periods) {
     periods->BeginUsersPass(recordCount);
   }
-  run.screens.BeginUsersProgress(run.settings.users, recordCount);
-  for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
-    EscapeCheck(run, Pass::kUsers, number == 1);
-    UserRecord record = reader.Read(number);
-    ++counts.read;
-    const bool excluded = record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
-    if (periods) {
-      periods->TakeUsers(number, record);
-    }
-    // Every record shows its name and city, excluded or not.
-    run.screens.ShowNameAndCity(record);
-    if (excluded) {
-      continue;
-    }
-    RankUsersRecord(tables, record, run.settings.slToExc);
-    run.screens.ShowComparing(Pass::kUsers, tables.places());
-    run.screens.UsersProgress(number);
-    ++counts.ranked;
+  const int places = tables.places();
+  const auto openReader = [&] {
+    return std::make_shared<UsersFileReader>(run.env.files, run.settings.users);
+  };
+  std::vector<PassWorkers::Consumer> consumers;
+  if (periods) {
+    consumers.push_back([periods, recordCount, mine = openReader()](WorkerProgress& progress) {
+      for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
+           ++number) {
+        periods->TakeUsers(number, mine->Read(number));
+      }
+    });
   }
+  consumers.push_back([&tables, &excludedNames, slToExc = run.settings.slToExc, recordCount,
+                       mine = openReader()](WorkerProgress& progress) {
+    for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
+         ++number) {
+      const UserRecord record = mine->Read(number);
+      if (record.deleteFlag != 'Y' && !excludedNames.Contains(record.nameText())) {
+        RankUsersRecord(tables, record, slToExc);
+      }
+    }
+  });
+  PassWorkers workers(std::move(consumers));
+  run.screens.BeginUsersProgress(run.settings.users, recordCount);
+  workers.Run([&] {
+    for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+      EscapeCheck(run, Pass::kUsers, number == 1);
+      const UserRecord record = reader.Read(number);
+      ++counts.read;
+      const bool excluded =
+          record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
+      workers.Reached(number);
+      // Every record shows its name and city, excluded or not.
+      run.screens.ShowNameAndCity(record);
+      if (excluded) {
+        continue;
+      }
+      run.screens.ShowComparing(Pass::kUsers, places);
+      run.screens.UsersProgress(number);
+      ++counts.ranked;
+    }
+  });
   if (periods) {
     periods->EndUsersPass();
   }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace podium {
+
+// What a worker's thread tells the pass about itself: which record it is on,
+// and now and then how far it has come. Made by PassWorkers.
+class WorkerProgress {
+ public:
+  // Called before the work of record `number`; false when the worker is to
+  // stop (the pass is over before it). Cheap: the pass hears of the worker
+  // only every kPublishEvery records.
+  bool Take(long number) {
+    at_ = number;
+    if (number % kPublishEvery == 0) {
+      Publish(number - 1);
+      return !stop_.load(std::memory_order_acquire);
+    }
+    return true;
+  }
+
+ private:
+  friend class PassWorkers;
+  static constexpr long kPublishEvery = 4096;
+  static constexpr long kFinished = std::numeric_limits<long>::max();
+
+  void Publish(long done) {
+    done_.store(done, std::memory_order_release);
+    done_.notify_all();
+  }
+
+  long at_ = 0;  // the worker's own
+  // Each on a cache line of its own: a line that one thread polls while
+  // another writes it on every record costs both a transfer each time.
+  alignas(64) std::atomic<long> done_{0};  // records taken; kFinished at the end
+  alignas(64) std::atomic<bool> stop_{false};
+  std::exception_ptr failure_;  // written before done_ becomes kFinished
+  long failedAt_ = 0;
+};
+
+// Takes the work of a pass that nothing on the screen waits for (ranking, the
+// period figures, the new history) off the thread that reads the records and
+// shows their progress. Each consumer runs on a thread of its own over the
+// pass's records, in order, reading them from a copy of the file of its own:
+// handing each record from one thread to another made every record's cache
+// lines travel between cores, which cost more than the work it moved, while
+// reading the same file twice shares the system's cached pages.
+//
+// What a run does is what one thread doing everything in order would do. The
+// pass marks, with Reached, the point of each record at which it would have
+// called the consumers itself:
+// - the consumers read only what they read themselves, and the pass's thread
+//   touches nothing they write until Run has returned or thrown;
+// - a consumer that fails stops, and its failure is thrown when the pass
+//   reaches that record, or at once if the pass is past it: of several, the
+//   one of the earliest record, and of one record the failure of the consumer
+//   given first (the order the pass would have called them in);
+// - a failure of the pass itself is thrown only when no consumer failed on a
+//   record the pass had reached, since those came first.
+// A consumer may run ahead of the pass: what it does past the pass's end is
+// never used, since that end is a failure or an early ending.
+class PassWorkers {
+ public:
+  // Takes every record of the pass in order, calling Take before each one and
+  // stopping when it says so.
+  using Consumer = std::function<void(WorkerProgress& progress)>;
+
+  explicit PassWorkers(std::vector<Consumer> consumers);
+  // Stops the consumers and waits for them (within kPublishEvery records).
+  ~PassWorkers();
+  PassWorkers(const PassWorkers&) = delete;
+  PassWorkers& operator=(const PassWorkers&) = delete;
+
+  // Runs the pass, which marks each record with Reached, and returns once
+  // every consumer has taken every record; throws as described above.
+  template <class Pass>
+  void Run(const Pass& pass) {
+    try {
+      pass();
+    } catch (...) {
+      ThrowFirstFailureUpTo(reached_);
+      throw;
+    }
+    ThrowFirstFailureUpTo(WorkerProgress::kFinished);
+  }
+
+  // The pass is at the point of record `number` at which it would have given
+  // the record to the consumers.
+  void Reached(long number) {
+    reached_ = number;
+    if (number >= firstFailure_.load(std::memory_order_relaxed)) {
+      ThrowFirstFailureUpTo(number);
+    }
+  }
+
+ private:
+  struct Worker {
+    WorkerProgress progress;
+    Consumer consume;
+    std::thread thread;
+  };
+
+  void Work(Worker& worker);
+  // Once every consumer has taken record `last` (or stopped), throws the
+  // failure of the earliest record up to it, if a consumer failed on one.
+  void ThrowFirstFailureUpTo(long last);
+
+  std::vector<std::unique_ptr<Worker>> workers_;
+  // The earliest record a consumer failed on, read by the pass at every
+  // record: written once, when a consumer fails.
+  alignas(64) std::atomic<long> firstFailure_{WorkerProgress::kFinished};
+  alignas(64) long reached_ = 0;  // the pass's own
+};
+
+}  // namespace podium
