@@ -46,13 +46,17 @@ class WorkerProgress {
   long failedAt_ = 0;
 };
 
-// Takes the work of a pass that nothing on the screen waits for (ranking, the
-// period figures, the new history) off the thread that reads the records and
-// shows their progress. Each consumer runs on a thread of its own over the
-// pass's records, in order, reading them from a copy of the file of its own:
-// handing each record from one thread to another made every record's cache
-// lines travel between cores, which cost more than the work it moved, while
-// reading the same file twice shares the system's cached pages.
+// Takes the work of a pass that nothing on the screen waits for off the
+// thread that reads the records and shows their progress: on a night that
+// counts periods, the figures of every record against up to three snapshots
+// and the new history, which took as long again as the rest of the pass. Each
+// consumer runs on a thread of its own over the pass's records, in order,
+// reading them from a copy of the file of its own. Handing each record from
+// one thread to the other made its cache lines travel between cores, which
+// cost more than the work it moved (a whole run took twice its time), while
+// reading the same file twice shares the system's cached pages. The all-time
+// tables stay on the pass's thread: a second reading of the file by them cost
+// a plain run more memory traffic than their work.
 //
 // What a run does is what one thread doing everything in order would do. The
 // pass marks, with Reached, the point of each record at which it would have

@@ -22,33 +22,21 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     periods->BeginInfoPass(recordCount);
   }
   const ExcludedNames excludedNames(run.settings);
-  const int places = tables.places();
-  // The consumers read the file for themselves, so it is opened here once
-  // for each of them; the period figures come first, as the pass takes them
-  // for every record read, before the record's progress.
-  const auto openRecords = [&] {
-    return std::make_shared<InfoRecords>(
-        OpenInfoRecords(run.env.files, run.settings.info, header));
-  };
+  // The period figures go to a thread of their own, which reads the file for
+  // itself; the pass would have taken them for every record read, before its
+  // progress.
   std::vector<PassWorkers::Consumer> consumers;
   if (periods) {
-    consumers.push_back([periods, recordCount, mine = openRecords()](WorkerProgress& progress) {
-      for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
-           ++number) {
-        periods->TakeInfo(number, mine->ReadInfoUser(number));
-      }
-    });
+    consumers.push_back(
+        [periods, recordCount,
+         mine = std::make_shared<InfoRecords>(OpenInfoRecords(
+             run.env.files, run.settings.info, header))](WorkerProgress& progress) {
+          for (long number = 1;
+               static_cast<double>(number) <= recordCount && progress.Take(number); ++number) {
+            periods->TakeInfo(number, mine->ReadInfoUser(number));
+          }
+        });
   }
-  consumers.push_back([&tables, &excludedNames, recordCount,
-                       mine = openRecords()](WorkerProgress& progress) {
-    for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
-         ++number) {
-      const InfoUserRecord user = mine->ReadInfoUser(number);
-      if (!excludedNames.Contains(user.nameText())) {
-        RankInfoRecord(tables, user);
-      }
-    }
-  });
   PassWorkers workers(std::move(consumers));
   workers.Run([&] {
     bool firstPoll = true;
@@ -71,9 +59,10 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       EscapeCheck(run, Pass::kInfo, firstPoll);
       firstPoll = false;
       run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
+      RankInfoRecord(tables, user);
       // Every insertion of a record compares up to the same position: the line
       // shows it once, after the record's last one.
-      run.screens.ShowComparing(Pass::kInfo, places);
+      run.screens.ShowComparing(Pass::kInfo, tables.places());
       ++counts.ranked;
     }
   });
@@ -91,29 +80,18 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
   if (periods) {
     periods->BeginUsersPass(recordCount);
   }
-  const int places = tables.places();
-  const auto openReader = [&] {
-    return std::make_shared<UsersFileReader>(run.env.files, run.settings.users);
-  };
   std::vector<PassWorkers::Consumer> consumers;
   if (periods) {
-    consumers.push_back([periods, recordCount, mine = openReader()](WorkerProgress& progress) {
-      for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
-           ++number) {
-        periods->TakeUsers(number, mine->Read(number));
-      }
-    });
+    consumers.push_back(
+        [periods, recordCount,
+         mine = std::make_shared<UsersFileReader>(run.env.files, run.settings.users)](
+            WorkerProgress& progress) {
+          for (long number = 1;
+               static_cast<double>(number) <= recordCount && progress.Take(number); ++number) {
+            periods->TakeUsers(number, mine->Read(number));
+          }
+        });
   }
-  consumers.push_back([&tables, &excludedNames, slToExc = run.settings.slToExc, recordCount,
-                       mine = openReader()](WorkerProgress& progress) {
-    for (long number = 1; static_cast<double>(number) <= recordCount && progress.Take(number);
-         ++number) {
-      const UserRecord record = mine->Read(number);
-      if (record.deleteFlag != 'Y' && !excludedNames.Contains(record.nameText())) {
-        RankUsersRecord(tables, record, slToExc);
-      }
-    }
-  });
   PassWorkers workers(std::move(consumers));
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
   workers.Run([&] {
@@ -129,7 +107,8 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
       if (excluded) {
         continue;
       }
-      run.screens.ShowComparing(Pass::kUsers, places);
+      RankUsersRecord(tables, record, run.settings.slToExc);
+      run.screens.ShowComparing(Pass::kUsers, tables.places());
       run.screens.UsersProgress(number);
       ++counts.ranked;
     }
