@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -50,7 +51,36 @@ struct BadHistory {
   const char* what;
   // The history's bytes made from a good one podium wrote.
   std::string (*make)(const std::string& good);
+  // What standard error says of it, where the case shows a particular check.
+  const char* says = nullptr;
 };
+
+// The history with the bytes uploaded of the middle record of its USERS
+// names section made not a number: a fault found only when the users pass
+// reaches that record, on the thread that works out the period figures.
+std::string NotANumberInTheUsersNames(const std::string& good) {
+  const auto at = [&](std::size_t offset, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+      value = value << 8 | static_cast<unsigned char>(good[offset + static_cast<std::size_t>(i)]);
+    }
+    return value;
+  };
+  std::string bad = good;
+  for (std::size_t section = 64; section + 16 <= good.size();) {
+    const std::uint32_t count = at(section + 8, 4);
+    const std::uint32_t length = at(section + 12, 2);
+    if (good.compare(section, 4, "USRN") == 0 && count > 0) {
+      const std::size_t bytesUploaded = section + 16 + count / 2 * length + 25 + 6;
+      const std::string nan = {0, 0, 0, 0, 0, 0, '\xf8', '\x7f'};
+      bad.replace(bytesUploaded, nan.size(), nan);
+      return bad;
+    }
+    section += 16 + std::size_t{count} * length;
+  }
+  ADD_FAILURE() << "no USERS names section in the history";
+  return bad;
+}
 
 const BadHistory kBadHistories[] = {
     {"cut inside its header", [](const std::string& good) { return good.substr(0, 40); }},
@@ -75,6 +105,8 @@ const BadHistory kBadHistories[] = {
     {"not a history file",
      [](const std::string&) { return std::string("USERS\r\nnot a history\r\n"); }},
     {"empty", [](const std::string&) { return std::string(); }},
+    {"a byte total that is not a number", NotANumberInTheUsersNames,
+     "a byte total that is not a number"},
 };
 
 TEST(ProgramHistoryFaults, UnusableHistoryEndsWith75AndPublishesNothing) {
@@ -96,6 +128,9 @@ TEST(ProgramHistoryFaults, UnusableHistoryEndsWith75AndPublishesNothing) {
     EXPECT_EQ(run.status, 75) << run.log << run.errors;
     EXPECT_NE(run.log.find("75 Path/File Access Error"), std::string::npos) << run.log;
     EXPECT_NE(run.errors.find("podium.hist"), std::string::npos) << run.errors;
+    if (bad.says != nullptr) {
+      EXPECT_NE(run.errors.find(bad.says), std::string::npos) << run.errors;
+    }
     EXPECT_EQ(bbs.AllEntries(), entries);
     testing::ExpectUnchanged(before, bbs.AllStates());
 

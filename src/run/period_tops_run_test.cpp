@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/run_failure.h"
+#include "run/endings.h"
 #include "run/run_sequence.h"
 #include "run/run_test_bbs.h"
 
@@ -313,6 +315,36 @@ TEST_F(PeriodTopsRunTest, AHistoryThatCannotBeUsedEndsTheRunWithNothingPublished
   platform.files.directories = {"."};
   EXPECT_EQ(RunNight({2027, 6, 2}, {0}, {"--history=NODIR/podium.hist"}), kPathNotFound);
   EXPECT_TRUE(platform.files.commits.empty());
+}
+
+// Escape at any record of either pass, while the period figures are being
+// worked out beside the pass: the run ends as aborted, with nothing published,
+// no replacement left open and the history as it was, on a night that only
+// reads the history and on one that rewrites it.
+TEST_F(PeriodTopsRunTest, EscapeAtAnyRecordOfAPeriodNightPublishesNothing) {
+  ASSERT_EQ(RunNight({2027, 6, 1}, {0, 1}), 0);
+  Grow(1);
+  // Five users-information records are shown and polled (one is excluded),
+  // then each of the six users records.
+  const int polls = 5 + 6;
+  for (const CalendarDate& night : {CalendarDate{2027, 6, 2}, CalendarDate{2027, 7, 1}}) {
+    for (int poll = 1; poll <= polls; ++poll) {
+      SCOPED_TRACE("night " + std::to_string(night.month) + "/" + std::to_string(night.day) +
+                   ", Escape at poll " + std::to_string(poll));
+      const std::map<std::string, std::string> before = platform.files.files;
+      platform.files.commits.clear();
+      platform.keyboard.polls = 0;
+      platform.keyboard.PressAfterPolls(poll, kEscapeKey);
+      EXPECT_EQ(RunNight(night, {0, 1}), kExitAborted);
+      EXPECT_TRUE(platform.files.commits.empty());
+      EXPECT_EQ(platform.files.pendingReplacements, 0);
+      EXPECT_EQ(platform.files.files.at("podium.hist"), before.at("podium.hist"));
+      EXPECT_EQ(platform.files.files.at("WEEK.BLT"), before.at("WEEK.BLT"));
+    }
+  }
+  // And the next run goes on from the history as it was.
+  platform.keyboard.polls = 0;
+  ASSERT_EQ(RunNight({2027, 6, 2}, {0, 1}), 0);
 }
 
 TEST_F(PeriodTopsRunTest, PeriodOutputsAreCheckedAgainstTheInputsAndEachOther) {
