@@ -9,8 +9,11 @@
 namespace podium {
 
 RankTables::RankTables(double topCount) {
-  for (std::optional<RankTable>& table : tables_) {
-    table.emplace(topCount, texts_);
+  for (std::size_t i = 0; i < tables_.size(); ++i) {
+    const auto category = static_cast<RankCategory>(i);
+    const bool infoFile =
+        category == RankCategory::kMessagesRead || category == RankCategory::kMessagesLeft;
+    tables_[i].emplace(topCount, texts_[infoFile ? 0 : 1]);
   }
 }
 

@@ -4,7 +4,8 @@
 
 namespace podium {
 
-PassWorkers::PassWorkers(std::vector<Consumer> consumers) {
+PassWorkers::PassWorkers(std::vector<Consumer> consumers, PassWorkers* before)
+    : before_(before) {
   workers_.reserve(consumers.size());
   for (Consumer& consumer : consumers) {
     workers_.push_back(std::make_unique<Worker>());
@@ -42,6 +43,9 @@ void PassWorkers::Work(Worker& worker) {
 }
 
 void PassWorkers::ThrowFirstFailureUpTo(long last) {
+  if (before_ != nullptr) {
+    before_->Finish();
+  }
   const Worker* first = nullptr;
   for (const auto& worker : workers_) {
     const WorkerProgress& progress = worker->progress;

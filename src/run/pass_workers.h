@@ -77,7 +77,11 @@ class PassWorkers {
   // stopping when it says so.
   using Consumer = std::function<void(WorkerProgress& progress)>;
 
-  explicit PassWorkers(std::vector<Consumer> consumers);
+  // `before`: the workers of an earlier pass that may still be going (see
+  // RunAhead); every failure of theirs comes before any of this pass, and the
+  // pass stops at its next record once one of them has failed. They must
+  // outlive these.
+  explicit PassWorkers(std::vector<Consumer> consumers, PassWorkers* before = nullptr);
   // Stops the consumers and waits for them (within kPublishEvery records).
   ~PassWorkers();
   PassWorkers(const PassWorkers&) = delete;
@@ -96,11 +100,28 @@ class PassWorkers {
     ThrowFirstFailureUpTo(WorkerProgress::kFinished);
   }
 
+  // Run, except that once the pass is through, it returns at once and the
+  // consumers go on: Finish, or a later pass's workers made with these as
+  // `before`, wait for them and throw what they find. For work whose results
+  // no step reads until then.
+  template <class Pass>
+  void RunAhead(const Pass& pass) {
+    try {
+      pass();
+    } catch (...) {
+      ThrowFirstFailureUpTo(reached_);
+      throw;
+    }
+  }
+  // Waits for every consumer to finish and throws the first failure.
+  void Finish() { ThrowFirstFailureUpTo(WorkerProgress::kFinished); }
+
   // The pass is at the point of record `number` at which it would have given
   // the record to the consumers.
   void Reached(long number) {
     reached_ = number;
-    if (number >= firstFailure_.load(std::memory_order_relaxed)) {
+    if (number >= firstFailure_.load(std::memory_order_relaxed) ||
+        (before_ != nullptr && before_->AnyFailed())) {
       ThrowFirstFailureUpTo(number);
     }
   }
@@ -113,10 +134,14 @@ class PassWorkers {
   };
 
   void Work(Worker& worker);
+  bool AnyFailed() const {
+    return firstFailure_.load(std::memory_order_relaxed) != WorkerProgress::kFinished;
+  }
   // Once every consumer has taken record `last` (or stopped), throws the
   // failure of the earliest record up to it, if a consumer failed on one.
   void ThrowFirstFailureUpTo(long last);
 
+  PassWorkers* const before_;
   std::vector<std::unique_ptr<Worker>> workers_;
   // The earliest record a consumer failed on, read by the pass at every
   // record: written once, when a consumer fails.

@@ -150,6 +150,50 @@ TEST(PassWorkersTest, AnEarlyEndingOfThePassGoesThrough) {
   EXPECT_GE(seen.size(), 100u);
 }
 
+// Consumers left going after their pass (RunAhead) come first: a later pass
+// returns only once they have finished, and any failure of theirs is thrown
+// before one of the later pass or its consumers, whoever fails first in time.
+TEST(PassWorkersTest, ConsumersGoingOnAfterTheirPassComeBeforeTheNextPass) {
+  struct Case {
+    const char* what;
+    long earlierAt;  // the earlier pass's consumer fails there (57)
+    long laterAt;    // the later pass's consumer (61)
+    long passAt;     // the later pass itself (62)
+    int expected;
+  };
+  const Case cases[] = {
+      {"nobody fails", 0, 0, 0, 0},
+      {"the earlier consumer, late in its records", 9000, 0, 0, kDeviceIoError},
+      {"the earlier consumer and the later one at once", 9000, 5, 0, kDeviceIoError},
+      {"the earlier consumer and the later pass at once", 9000, 0, 5, kDeviceIoError},
+      {"the later consumer alone", 0, 5, 0, kDiskFull},
+      {"the later pass alone", 0, 0, 5, kInputPastEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<long> earlier;
+    std::vector<long> later;
+    int code = 0;
+    {
+      PassWorkers first({Recording(earlier, c.earlierAt, kDeviceIoError, true)});
+      first.RunAhead([&] { Pass(first); });
+      PassWorkers second({Recording(later, c.laterAt, kDiskFull)}, &first);
+      code = testing::FailureCodeOf(
+          [&] { second.Run([&] { Pass(second, c.passAt, kInputPastEnd); }); });
+    }
+    EXPECT_EQ(code, c.expected);
+    if (c.earlierAt == 0) {
+      // It finished before the later pass was done with: all of it.
+      EXPECT_EQ(earlier, OneTo(kRecords));
+    } else {
+      EXPECT_EQ(earlier, OneTo(c.earlierAt - 1));
+    }
+    if (c.expected == 0) {
+      EXPECT_EQ(later, OneTo(kRecords));
+    }
+  }
+}
+
 TEST(PassWorkersTest, WorkersMadeAndNeverRunStop) {
   std::vector<long> seen;
   std::vector<long> more;

@@ -13,7 +13,7 @@
 namespace podium {
 
 PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables,
-                    PeriodTops* periods) {
+                    PeriodTops* periods, std::unique_ptr<PassWorkers>& periodsGoingOn) {
   PassCounts counts;
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
   const double recordCount = records.recordCount();
@@ -24,21 +24,24 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   const ExcludedNames excludedNames(run.settings);
   // The period figures go to a thread of their own, which reads the file for
   // itself; the pass would have taken them for every record read, before its
-  // progress.
+  // progress, and ended them after its last record.
   std::vector<PassWorkers::Consumer> consumers;
   if (periods) {
     consumers.push_back(
         [periods, recordCount,
          mine = std::make_shared<InfoRecords>(OpenInfoRecords(
              run.env.files, run.settings.info, header))](WorkerProgress& progress) {
-          for (long number = 1;
-               static_cast<double>(number) <= recordCount && progress.Take(number); ++number) {
+          for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+            if (!progress.Take(number)) {
+              return;
+            }
             periods->TakeInfo(number, mine->ReadInfoUser(number));
           }
+          periods->EndInfoPass();
         });
   }
-  PassWorkers workers(std::move(consumers));
-  workers.Run([&] {
+  auto workers = std::make_unique<PassWorkers>(std::move(consumers));
+  const auto pass = [&] {
     bool firstPoll = true;
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
       InfoUserRecord user = records.ReadInfoUser(number);
@@ -50,7 +53,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       }
       // Exclusion compares letters as capitals, so it reads the stored name.
       const bool excluded = excludedNames.Contains(user.nameText());
-      workers.Reached(number);
+      workers->Reached(number);
       // An excluded record shows nothing and is not polled for Escape.
       if (excluded) {
         continue;
@@ -65,14 +68,22 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       run.screens.ShowComparing(Pass::kInfo, tables.places());
       ++counts.ranked;
     }
-  });
-  if (periods) {
-    periods->EndInfoPass();
+  };
+  if (periods && !periods->WritesHistory()) {
+    // Nothing reads the figures of this file before the bulletins, so on a
+    // night that only reads the history they may go on beside the users pass:
+    // the thread that works them out took as long again as this pass.
+    workers->RunAhead(pass);
+    periodsGoingOn = std::move(workers);
+  } else {
+    // A new history takes this file's records before the users file's.
+    workers->Run(pass);
   }
   return counts;
 }
 
-PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
+PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
+                     PassWorkers* infoPeriods) {
   PassCounts counts;
   UsersFileReader reader(run.env.files, run.settings.users);
   const double recordCount = reader.recordCount();
@@ -92,7 +103,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
           }
         });
   }
-  PassWorkers workers(std::move(consumers));
+  PassWorkers workers(std::move(consumers), infoPeriods);
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
   workers.Run([&] {
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {

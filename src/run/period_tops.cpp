@@ -160,7 +160,7 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
   if (!read.empty()) {
     records.emplace(*found_, read);
   }
-  UpdateQuickBars();
+  UpdateQuickBars(cursors);
 }
 
 void PeriodTops::BeginInfoPass(double recordCount) {
@@ -177,15 +177,18 @@ double PeriodTops::LowestBar(const std::vector<std::size_t>& periods,
   return lowest;
 }
 
-void PeriodTops::UpdateQuickBars() {
-  for (InfoCursor& cursor : infoCursors_) {
+void PeriodTops::UpdateQuickBars(std::vector<InfoCursor>& cursors) const {
+  for (InfoCursor& cursor : cursors) {
     const auto bar = [&](RankCategory category) {
       return static_cast<std::int64_t>(
           QuickBar(LowestBar(cursor.periods, category), kLargestWholeSingle));
     };
     cursor.quick = {bar(RankCategory::kMessagesRead), bar(RankCategory::kMessagesLeft)};
   }
-  for (UsersCursor& cursor : usersCursors_) {
+}
+
+void PeriodTops::UpdateQuickBars(std::vector<UsersCursor>& cursors) const {
+  for (UsersCursor& cursor : cursors) {
     const auto count = [&](RankCategory category) {
       return static_cast<int>(QuickBar(LowestBar(cursor.periods, category), kLargestCount));
     };
@@ -370,7 +373,7 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
     NoteIfPasses(p, RankCategory::kMessagesLeft, left);
     RankInfoFigures(*tables_[p], shown, figures);
   }
-  UpdateQuickBars();
+  UpdateQuickBars(infoCursors_);
 }
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
@@ -396,7 +399,7 @@ void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
     NoteIfPasses(p, RankCategory::kTimesOn, timesOn);
     RankUsersFigures(*tables_[p], shown, figures, slToExc_);
   }
-  UpdateQuickBars();
+  UpdateQuickBars(usersCursors_);
 }
 
 void PeriodTops::NoteIfPasses(std::size_t period, RankCategory category, double read) {

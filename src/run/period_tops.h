@@ -95,6 +95,9 @@ class PeriodTops {
   std::vector<ReplacementFile*> FinishHistory();
 
   const HistoryPlan& plan() const { return plan_; }
+  // Whether tonight writes a new history, which takes the passes' records in
+  // order: the users pass's only after the last of the information pass's.
+  bool WritesHistory() const { return writer_.has_value(); }
 
  private:
   // What a cursor holds of a record until its figures are known: the record as
@@ -212,8 +215,12 @@ class PeriodTops {
            figures.downloads > quick.downloads || figures.uploadBytes > quick.uploadBytes ||
            figures.downloadBytes > quick.downloadBytes;
   }
-  // Sets every cursor's quick bars from the period tables' bars.
-  void UpdateQuickBars();
+  // Sets the quick bars of one pass's cursors from the period tables' bars.
+  // Each pass touches only its own file's tables, bars and cursors, so the
+  // information pass's figures may still be worked out on one thread while
+  // the users pass's are on another (a night that only reads the history).
+  void UpdateQuickBars(std::vector<InfoCursor>& cursors) const;
+  void UpdateQuickBars(std::vector<UsersCursor>& cursors) const;
   double LowestBar(const std::vector<std::size_t>& periods, RankCategory category) const;
   bool MayPass(const InfoCursor& cursor, const InfoFigures& figures) const;
   bool MayPass(const UsersCursor& cursor, const UsersFigures& figures) const;

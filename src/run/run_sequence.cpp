@@ -98,11 +98,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   if (!IsReadTpaCount(header.tpaCount)) {
     TpaRangeStop(run, header.tpaCount);
   }
-  const PassCounts info = InfoPass(run, header, tables, periodTops);
+  // Destroyed before the period tables it may still be working on.
+  std::unique_ptr<PassWorkers> infoPeriods;
+  const PassCounts info = InfoPass(run, header, tables, periodTops, infoPeriods);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
-  const PassCounts users = UsersPass(run, tables, periodTops);
+  const PassCounts users = UsersPass(run, tables, periodTops, infoPeriods.get());
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
