@@ -12,8 +12,31 @@
 
 namespace podium {
 
+namespace {
+
+// Opens the users file for the period figures' thread of its own, begins the
+// pass's figures and starts the thread; it ends them after the last record.
+void StartUsersPeriods(RunContext& run, PeriodTops& periods, PeriodThreads& threads) {
+  auto mine = std::make_shared<UsersFileReader>(run.env.files, run.settings.users);
+  const double recordCount = mine->recordCount();
+  periods.BeginUsersPass(recordCount);
+  std::vector<PassWorkers::Consumer> consumers;
+  consumers.push_back([&periods, recordCount, mine](WorkerProgress& progress) {
+    for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+      if (!progress.Take(number)) {
+        return;
+      }
+      periods.TakeUsers(number, mine->Read(number));
+    }
+    periods.EndUsersPass();
+  });
+  threads.users = std::make_unique<PassWorkers>(std::move(consumers), threads.info.get());
+}
+
+}  // namespace
+
 PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables,
-                    PeriodTops* periods, std::unique_ptr<PassWorkers>& periodsGoingOn) {
+                    PeriodTops* periods, PeriodThreads& threads) {
   PassCounts counts;
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
   const double recordCount = records.recordCount();
@@ -40,7 +63,17 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
           periods->EndInfoPass();
         });
   }
-  auto workers = std::make_unique<PassWorkers>(std::move(consumers));
+  threads.info = std::make_unique<PassWorkers>(std::move(consumers));
+  PassWorkers& workers = *threads.info;
+  // Nothing reads the period figures before the bulletins, so on a night that
+  // only reads the history both files' are worked out beside this pass, each
+  // on its thread, and this file's may go on beside the users pass: they took
+  // as long again as the passes. A new history takes this file's records
+  // before the users file's, so such a night works them out in turn.
+  const bool beside = periods && !periods->WritesHistory();
+  if (beside) {
+    StartUsersPeriods(run, *periods, threads);
+  }
   const auto pass = [&] {
     bool firstPoll = true;
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
@@ -53,7 +86,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       }
       // Exclusion compares letters as capitals, so it reads the stored name.
       const bool excluded = excludedNames.Contains(user.nameText());
-      workers->Reached(number);
+      workers.Reached(number);
       // An excluded record shows nothing and is not polled for Escape.
       if (excluded) {
         continue;
@@ -69,41 +102,26 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       ++counts.ranked;
     }
   };
-  if (periods && !periods->WritesHistory()) {
-    // Nothing reads the figures of this file before the bulletins, so on a
-    // night that only reads the history they may go on beside the users pass:
-    // the thread that works them out took as long again as this pass.
-    workers->RunAhead(pass);
-    periodsGoingOn = std::move(workers);
+  if (beside) {
+    workers.RunAhead(pass);
   } else {
-    // A new history takes this file's records before the users file's.
-    workers->Run(pass);
+    workers.Run(pass);
   }
   return counts;
 }
 
 PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
-                     PassWorkers* infoPeriods) {
+                     PeriodThreads& threads) {
   PassCounts counts;
   UsersFileReader reader(run.env.files, run.settings.users);
   const double recordCount = reader.recordCount();
   const ExcludedNames excludedNames(run.settings);
-  if (periods) {
-    periods->BeginUsersPass(recordCount);
+  if (periods && !threads.users) {
+    StartUsersPeriods(run, *periods, threads);
+  } else if (!threads.users) {
+    threads.users = std::make_unique<PassWorkers>(std::vector<PassWorkers::Consumer>{});
   }
-  std::vector<PassWorkers::Consumer> consumers;
-  if (periods) {
-    consumers.push_back(
-        [periods, recordCount,
-         mine = std::make_shared<UsersFileReader>(run.env.files, run.settings.users)](
-            WorkerProgress& progress) {
-          for (long number = 1;
-               static_cast<double>(number) <= recordCount && progress.Take(number); ++number) {
-            periods->TakeUsers(number, mine->Read(number));
-          }
-        });
-  }
-  PassWorkers workers(std::move(consumers), infoPeriods);
+  PassWorkers& workers = *threads.users;
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
   workers.Run([&] {
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
@@ -124,9 +142,6 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
       ++counts.ranked;
     }
   });
-  if (periods) {
-    periods->EndUsersPass();
-  }
   return counts;
 }
 

@@ -98,13 +98,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   if (!IsReadTpaCount(header.tpaCount)) {
     TpaRangeStop(run, header.tpaCount);
   }
-  // Destroyed before the period tables it may still be working on.
-  std::unique_ptr<PassWorkers> infoPeriods;
-  const PassCounts info = InfoPass(run, header, tables, periodTops, infoPeriods);
+  // Destroyed before the period tables they may still be working on.
+  PeriodThreads periodThreads;
+  const PassCounts info = InfoPass(run, header, tables, periodTops, periodThreads);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
-  const PassCounts users = UsersPass(run, tables, periodTops, infoPeriods.get());
+  const PassCounts users = UsersPass(run, tables, periodTops, periodThreads);
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
