@@ -16,6 +16,15 @@ PassWorkers::PassWorkers(std::vector<Consumer> consumers, PassWorkers* before)
   }
 }
 
+void PassWorkers::Add(Consumer consumer, long first) {
+  workers_.push_back(std::make_unique<Worker>());
+  Worker& worker = *workers_.back();
+  worker.consume = std::move(consumer);
+  worker.progress.done_.store(first - 1, std::memory_order_relaxed);
+  worker.progress.at_ = first - 1;
+  worker.thread = std::thread([this, &worker] { Work(worker); });
+}
+
 PassWorkers::~PassWorkers() {
   for (const auto& worker : workers_) {
     worker->progress.stop_.store(true, std::memory_order_release);

@@ -9,6 +9,7 @@
 #include "run/command_line.h"
 #include "run/endings.h"
 #include "run/pass_workers.h"
+#include "run/rising_values.h"
 
 namespace podium {
 
@@ -31,6 +32,51 @@ void StartUsersPeriods(RunContext& run, PeriodTops& periods, PeriodThreads& thre
     periods.EndUsersPass();
   });
   threads.users = std::make_unique<PassWorkers>(std::move(consumers), threads.info.get());
+}
+
+// From record `first` on, the pass's all-time ranking goes to threads of
+// their own, each reading the file for itself: the information file's two
+// tables on one, the users file's in their two halves on two. For input whose
+// values rise (RisingValues), where every record enters every table; the
+// second reading of the file costs more than the ranking of any other input.
+void RankInfoAside(RunContext& run, const InfoHeader& header, RankTables& tables,
+                   PassWorkers& workers, long first, double recordCount) {
+  workers.Add(
+      [&tables, first, recordCount, excluded = std::make_shared<ExcludedNames>(run.settings),
+       mine = std::make_shared<InfoRecords>(
+           OpenInfoRecords(run.env.files, run.settings.info, header))](WorkerProgress& progress) {
+        for (long number = first;
+             static_cast<double>(number) <= recordCount && progress.Take(number); ++number) {
+          const InfoUserRecord user = mine->ReadInfoUser(number);
+          if (!excluded->Contains(user.nameText())) {
+            RankInfoRecord(tables, user);
+          }
+        }
+      },
+      first);
+}
+
+void RankUsersAside(RunContext& run, RankTables& tables, PassWorkers& workers, long first,
+                    double recordCount) {
+  const auto half = [&](auto rank) {
+    return [rank, first, recordCount, excluded = std::make_shared<ExcludedNames>(run.settings),
+            mine = std::make_shared<UsersFileReader>(run.env.files, run.settings.users)](
+               WorkerProgress& progress) {
+      for (long number = first;
+           static_cast<double>(number) <= recordCount && progress.Take(number); ++number) {
+        const UserRecord record = mine->Read(number);
+        if (record.deleteFlag != 'Y' && !excluded->Contains(record.nameText())) {
+          rank(record);
+        }
+      }
+    };
+  };
+  workers.Add(half([&tables, slToExc = run.settings.slToExc](const UserRecord& record) {
+                RankUsersDownloadsAndCalls(tables, record, slToExc);
+              }),
+              first);
+  workers.Add(half([&tables](const UserRecord& record) { RankUsersUploads(tables, record); }),
+              first);
 }
 
 }  // namespace
@@ -74,6 +120,8 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   if (beside) {
     StartUsersPeriods(run, *periods, threads);
   }
+  RisingValues<2> rising;
+  bool rankedAside = false;
   const auto pass = [&] {
     bool firstPoll = true;
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
@@ -95,7 +143,13 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       EscapeCheck(run, Pass::kInfo, firstPoll);
       firstPoll = false;
       run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
-      RankInfoRecord(tables, user);
+      if (!rankedAside) {
+        RankInfoRecord(tables, user);
+        if (rising.Looking() && rising.NoteAndTell({user.messagesRead, user.messagesLeft})) {
+          RankInfoAside(run, header, tables, workers, number + 1, recordCount);
+          rankedAside = true;
+        }
+      }
       // Every insertion of a record compares up to the same position: the line
       // shows it once, after the record's last one.
       run.screens.ShowComparing(Pass::kInfo, tables.places());
@@ -123,6 +177,8 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
   }
   PassWorkers& workers = *threads.users;
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
+  RisingValues<5> rising;
+  bool rankedAside = false;
   workers.Run([&] {
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
       EscapeCheck(run, Pass::kUsers, number == 1);
@@ -136,7 +192,16 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
       if (excluded) {
         continue;
       }
-      RankUsersRecord(tables, record, run.settings.slToExc);
+      if (!rankedAside) {
+        RankUsersRecord(tables, record, run.settings.slToExc);
+        if (rising.Looking() &&
+            rising.NoteAndTell({record.downloadBytes, static_cast<double>(record.downloads),
+                                record.uploadBytes, static_cast<double>(record.uploads),
+                                static_cast<double>(record.timesOn)})) {
+          RankUsersAside(run, tables, workers, number + 1, recordCount);
+          rankedAside = true;
+        }
+      }
       run.screens.ShowComparing(Pass::kUsers, tables.places());
       run.screens.UsersProgress(number);
       ++counts.ranked;
