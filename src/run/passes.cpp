@@ -1,6 +1,7 @@
 #include "run/passes.h"
 
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,15 @@ void StartUsersPeriods(RunContext& run, PeriodTops& periods, PeriodThreads& thre
     periods.EndUsersPass();
   });
   threads.users = std::make_unique<PassWorkers>(std::move(consumers), threads.info.get());
+}
+
+// Whether the machine has cores to spare for ranking beside a pass: the pass's
+// own, and one for each of the users file's halves and for a period thread.
+// With fewer, the threads' second reading of the file would cost more than
+// the ranking they take over.
+bool CoresToSpareForRanking() {
+  static const bool spare = std::thread::hardware_concurrency() >= 4;
+  return spare;
 }
 
 // From record `first` on, the pass's all-time ranking goes to threads of
@@ -145,7 +155,8 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
       if (!rankedAside) {
         RankInfoRecord(tables, user);
-        if (rising.Looking() && rising.NoteAndTell({user.messagesRead, user.messagesLeft})) {
+        if (rising.Looking() && rising.NoteAndTell({user.messagesRead, user.messagesLeft}) &&
+            CoresToSpareForRanking()) {
           RankInfoAside(run, header, tables, workers, number + 1, recordCount);
           rankedAside = true;
         }
@@ -197,7 +208,8 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
         if (rising.Looking() &&
             rising.NoteAndTell({record.downloadBytes, static_cast<double>(record.downloads),
                                 record.uploadBytes, static_cast<double>(record.uploads),
-                                static_cast<double>(record.timesOn)})) {
+                                static_cast<double>(record.timesOn)}) &&
+            CoresToSpareForRanking()) {
           RankUsersAside(run, tables, workers, number + 1, recordCount);
           rankedAside = true;
         }

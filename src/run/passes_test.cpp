@@ -42,7 +42,8 @@ std::map<std::string, std::string> Bulletins(const std::vector<TestUser>& users,
 // same records in falling order, ranked on the pass's thread alone, must give
 // the same bulletins. Some users are excluded, deleted or barred from the
 // download tables, and some counters stand still, on both sides of the record
-// at which the ranking moves.
+// at which the ranking moves. (On a machine of fewer than four cores nothing
+// moves, and both sides are ranked on the pass's thread.)
 TEST(PassesTest, RisingInputRankedOnThreadsOfItsOwnGivesWhatOneThreadGives) {
   constexpr int kUsers = RisingValues<5>::kRecords * 2 + 500;
   TestConfig config;
