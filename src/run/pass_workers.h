@@ -96,13 +96,8 @@ class PassWorkers {
   // every consumer has taken every record; throws as described above.
   template <class Pass>
   void Run(const Pass& pass) {
-    try {
-      pass();
-    } catch (...) {
-      ThrowFirstFailureUpTo(reached_);
-      throw;
-    }
-    ThrowFirstFailureUpTo(WorkerProgress::kFinished);
+    RunAhead(pass);
+    Finish();
   }
 
   // Run, except that once the pass is through, it returns at once and the
