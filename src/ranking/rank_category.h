@@ -101,7 +101,8 @@ inline bool DownloadLevelRule(double slToExc, int securityLevel) {
 // comparison, and the calls, saving and restoring their registers, made a
 // whole run 3.5% more instructions (1.019e9 instead of 0.985e9 with 1,000,000
 // random records in each file, top count 50).
-inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
+[[gnu::always_inline]] inline void RankInfoRecord(RankTables& tables,
+                                                  const InfoUserRecord& record) {
   static constexpr std::array<char, 0> kNoText{};
   auto texts = RankTables::Texts(record.name, kNoText, kNoText);
   tables[RankCategory::kMessagesRead].Insert(record.messagesRead, NumberKind::kSingle, texts);
@@ -117,8 +118,10 @@ inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
 //
 // The halves touch only their own tables and texts, so two threads may rank a
 // pass's records, one half each: in a users file in ascending order every
-// record enters every table.
-inline void RankUsersDownloadsAndCalls(RankTables& tables, const UserRecord& record,
+// record enters every table. Always inline, as RankInfoRecord is inline: left
+// to itself the compiler made the first half a call, and a whole run took 9%
+// more instructions.
+[[gnu::always_inline]] inline void RankUsersDownloadsAndCalls(RankTables& tables, const UserRecord& record,
                                        double slToExc) {
   auto texts = RankTables::Texts(record.name, record.lastTimeOn, record.lastDateOn);
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
@@ -128,7 +131,7 @@ inline void RankUsersDownloadsAndCalls(RankTables& tables, const UserRecord& rec
   tables[RankCategory::kTimesOn].InsertCount(record.timesOn, texts, true);
 }
 
-inline void RankUsersUploads(RankTables& tables, const UserRecord& record) {
+[[gnu::always_inline]] inline void RankUsersUploads(RankTables& tables, const UserRecord& record) {
   auto texts = RankTables::Texts(record.name, record.lastTimeOn, record.lastDateOn);
   tables[RankCategory::kUploadBytes].Insert(record.uploadBytes, NumberKind::kDouble, texts);
   tables[RankCategory::kUploadCount].InsertCount(record.uploads, texts);
@@ -137,7 +140,8 @@ inline void RankUsersUploads(RankTables& tables, const UserRecord& record) {
 // Both halves: DownloadBytes and DownloadCount (unless DownloadLevelRule bars
 // the user), TimesOn (with the time and date of the last call), then
 // UploadBytes and UploadCount.
-inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
+[[gnu::always_inline]] inline void RankUsersRecord(RankTables& tables, const UserRecord& record,
+                                                   double slToExc) {
   RankUsersDownloadsAndCalls(tables, record, slToExc);
   RankUsersUploads(tables, record);
 }

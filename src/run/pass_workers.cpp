@@ -6,6 +6,14 @@ namespace podium {
 
 PassWorkers::PassWorkers(std::vector<Consumer> consumers, PassWorkers* before)
     : before_(before) {
+  if (before_ != nullptr) {
+    // In this order, against NoteFailure's: a failure of theirs is either
+    // seen here or told to these.
+    before_->after_.store(this);
+    if (before_->firstFailure_.load() != WorkerProgress::kFinished) {
+      firstFailure_.store(0);
+    }
+  }
   workers_.reserve(consumers.size());
   for (Consumer& consumer : consumers) {
     workers_.push_back(std::make_unique<Worker>());
@@ -26,11 +34,22 @@ void PassWorkers::Add(Consumer consumer, long first) {
 }
 
 PassWorkers::~PassWorkers() {
+  // The earlier pass's consumers may still be going, and tell these of a
+  // failure: they stop first.
+  if (before_ != nullptr) {
+    before_->Stop();
+  }
+  Stop();
+}
+
+void PassWorkers::Stop() {
   for (const auto& worker : workers_) {
     worker->progress.stop_.store(true, std::memory_order_release);
   }
   for (const auto& worker : workers_) {
-    worker->thread.join();
+    if (worker->thread.joinable()) {
+      worker->thread.join();
+    }
   }
 }
 
@@ -43,12 +62,18 @@ void PassWorkers::Work(Worker& worker) {
     // the record.
     progress.failure_ = std::current_exception();
     progress.failedAt_ = progress.at_;
-    long first = firstFailure_.load(std::memory_order_relaxed);
-    while (progress.at_ < first &&
-           !firstFailure_.compare_exchange_weak(first, progress.at_, std::memory_order_relaxed)) {
-    }
+    NoteFailure(progress.at_);
   }
   progress.Publish(WorkerProgress::kFinished);
+}
+
+void PassWorkers::NoteFailure(long number) {
+  long first = firstFailure_.load();
+  while (number < first && !firstFailure_.compare_exchange_weak(first, number)) {
+  }
+  if (PassWorkers* later = after_.load()) {
+    later->NoteFailure(0);
+  }
 }
 
 void PassWorkers::ThrowFirstFailureUpTo(long last) {

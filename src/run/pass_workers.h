@@ -82,7 +82,8 @@ class PassWorkers {
   // pass stops at its next record once one of them has failed. They must
   // outlive these.
   explicit PassWorkers(std::vector<Consumer> consumers, PassWorkers* before = nullptr);
-  // Stops the consumers and waits for them (within kPublishEvery records).
+  // Stops the consumers, and those of `before`, and waits for them (within
+  // kPublishEvery records).
   ~PassWorkers();
   // A consumer that takes the records from `first` on, started by the pass
   // once it has reached record first - 1: what the pass did with the records
@@ -120,8 +121,7 @@ class PassWorkers {
   // the record to the consumers.
   void Reached(long number) {
     reached_ = number;
-    if (number >= firstFailure_.load(std::memory_order_relaxed) ||
-        (before_ != nullptr && before_->AnyFailed())) {
+    if (number >= firstFailure_.load(std::memory_order_relaxed)) {
       ThrowFirstFailureUpTo(number);
     }
   }
@@ -134,18 +134,23 @@ class PassWorkers {
   };
 
   void Work(Worker& worker);
-  bool AnyFailed() const {
-    return firstFailure_.load(std::memory_order_relaxed) != WorkerProgress::kFinished;
-  }
+  // Has every consumer stop, and waits for them.
+  void Stop();
+  // Lowers firstFailure_ to `number`, and has the later pass's workers, if
+  // any, stop at their next record.
+  void NoteFailure(long number);
   // Once every consumer has taken record `last` (or stopped), throws the
   // failure of the earliest record up to it, if a consumer failed on one.
   void ThrowFirstFailureUpTo(long last);
 
   PassWorkers* const before_;
   std::vector<std::unique_ptr<Worker>> workers_;
-  // The earliest record a consumer failed on, read by the pass at every
-  // record: written once, when a consumer fails.
+  // The earliest record a consumer failed on, or 0 once one of `before`
+  // has failed: the one figure the pass reads at every record, written only
+  // when a consumer fails.
   alignas(64) std::atomic<long> firstFailure_{WorkerProgress::kFinished};
+  // A later pass's workers made with these as `before`.
+  std::atomic<PassWorkers*> after_{nullptr};
   alignas(64) long reached_ = 0;  // the pass's own
 };
 

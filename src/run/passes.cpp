@@ -35,6 +35,11 @@ void StartUsersPeriods(RunContext& run, PeriodTops& periods, PeriodThreads& thre
   threads.users = std::make_unique<PassWorkers>(std::move(consumers), threads.info.get());
 }
 
+// How a pass ranks its records: on its own thread while it looks whether their
+// values rise (RisingValues), then on its own thread or, for rising values,
+// beside it. Each is a loop of its own, so no record pays for the choice.
+enum class Ranking { kProbing, kHere, kAside };
+
 // Whether the machine has cores to spare for ranking beside a pass: the pass's
 // own, and one for each of the users file's halves and for a period thread.
 // With fewer, the threads' second reading of the file would cost more than
@@ -130,13 +135,16 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   if (beside) {
     StartUsersPeriods(run, *periods, threads);
   }
+  PassCounts passCounts;
+  bool firstPoll = true;
   RisingValues<2> rising;
-  bool rankedAside = false;
-  const auto pass = [&] {
-    bool firstPoll = true;
-    for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+  // The records from `number` on, ranked as `kRanking` says; returns the
+  // record it stopped before: while probing, the one after the record that
+  // ends the look.
+  const auto passRecords = [&]<Ranking kRanking>(long number) {
+    for (; static_cast<double>(number) <= recordCount; ++number) {
       InfoUserRecord user = records.ReadInfoUser(number);
-      ++counts.read;
+      ++passCounts.read;
       if (number == 1 && diagnosticRun) {
         // The dump shows the settings once record 1 is read, excluded or not,
         // and never returns.
@@ -153,19 +161,31 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
       EscapeCheck(run, Pass::kInfo, firstPoll);
       firstPoll = false;
       run.screens.ShowInfoUser(user.nameText(), user.messagesRead, user.messagesLeft);
-      if (!rankedAside) {
+      if constexpr (kRanking != Ranking::kAside) {
         RankInfoRecord(tables, user);
-        if (rising.Looking() && rising.NoteAndTell({user.messagesRead, user.messagesLeft}) &&
-            CoresToSpareForRanking()) {
-          RankInfoAside(run, header, tables, workers, number + 1, recordCount);
-          rankedAside = true;
-        }
       }
       // Every insertion of a record compares up to the same position: the line
       // shows it once, after the record's last one.
       run.screens.ShowComparing(Pass::kInfo, tables.places());
-      ++counts.ranked;
+      ++passCounts.ranked;
+      if constexpr (kRanking == Ranking::kProbing) {
+        rising.Note({user.messagesRead, user.messagesLeft});
+        if (!rising.Looking()) {
+          return number + 1;
+        }
+      }
     }
+    return number;
+  };
+  const auto pass = [&] {
+    const long next = passRecords.template operator()<Ranking::kProbing>(1);
+    if (rising.Rose() && CoresToSpareForRanking()) {
+      RankInfoAside(run, header, tables, workers, next, recordCount);
+      passRecords.template operator()<Ranking::kAside>(next);
+    } else {
+      passRecords.template operator()<Ranking::kHere>(next);
+    }
+    counts = passCounts;
   };
   if (beside) {
     workers.RunAhead(pass);
@@ -184,17 +204,18 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
   if (periods && !threads.users) {
     StartUsersPeriods(run, *periods, threads);
   } else if (!threads.users) {
+    // The first pass's threads, if it had any, have finished.
     threads.users = std::make_unique<PassWorkers>(std::vector<PassWorkers::Consumer>{});
   }
   PassWorkers& workers = *threads.users;
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
+  PassCounts passCounts;
   RisingValues<5> rising;
-  bool rankedAside = false;
-  workers.Run([&] {
-    for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
+  const auto records = [&]<Ranking kRanking>(long number) {
+    for (; static_cast<double>(number) <= recordCount; ++number) {
       EscapeCheck(run, Pass::kUsers, number == 1);
       const UserRecord record = reader.Read(number);
-      ++counts.read;
+      ++passCounts.read;
       const bool excluded =
           record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
       workers.Reached(number);
@@ -203,21 +224,32 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
       if (excluded) {
         continue;
       }
-      if (!rankedAside) {
+      if constexpr (kRanking != Ranking::kAside) {
         RankUsersRecord(tables, record, run.settings.slToExc);
-        if (rising.Looking() &&
-            rising.NoteAndTell({record.downloadBytes, static_cast<double>(record.downloads),
-                                record.uploadBytes, static_cast<double>(record.uploads),
-                                static_cast<double>(record.timesOn)}) &&
-            CoresToSpareForRanking()) {
-          RankUsersAside(run, tables, workers, number + 1, recordCount);
-          rankedAside = true;
-        }
       }
       run.screens.ShowComparing(Pass::kUsers, tables.places());
       run.screens.UsersProgress(number);
-      ++counts.ranked;
+      ++passCounts.ranked;
+      if constexpr (kRanking == Ranking::kProbing) {
+        rising.Note({record.downloadBytes, static_cast<double>(record.downloads),
+                            record.uploadBytes, static_cast<double>(record.uploads),
+                            static_cast<double>(record.timesOn)});
+        if (!rising.Looking()) {
+          return number + 1;
+        }
+      }
     }
+    return number;
+  };
+  workers.Run([&] {
+    const long next = records.template operator()<Ranking::kProbing>(1);
+    if (rising.Rose() && CoresToSpareForRanking()) {
+      RankUsersAside(run, tables, workers, next, recordCount);
+      records.template operator()<Ranking::kAside>(next);
+    } else {
+      records.template operator()<Ranking::kHere>(next);
+    }
+    counts = passCounts;
   });
   return counts;
 }

@@ -98,7 +98,6 @@ TEST(PassesTest, RisingInputRankedOnThreadsOfItsOwnGivesWhatOneThreadGives) {
 }
 
 TEST(PassesTest, RisingValuesTellsRisingInputFromOtherOrders) {
-  constexpr long kRecords = RisingValues<2>::kRecords;
   struct Case {
     const char* what;
     double (*first)(long n);
@@ -119,14 +118,11 @@ TEST(PassesTest, RisingValuesTellsRisingInputFromOtherOrders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RisingValues<2> values;
-    bool told = false;
-    for (long n = 1; n <= kRecords + 10; ++n) {
-      if (values.Looking()) {
-        told = values.NoteAndTell({c.first(n), c.second(n)}) || told;
-      }
+    for (long n = 1; values.Looking(); ++n) {
+      EXPECT_FALSE(values.Rose());  // not before it has looked at them all
+      values.Note({c.first(n), c.second(n)});
     }
-    EXPECT_EQ(told, c.rising);
-    EXPECT_FALSE(values.Looking());
+    EXPECT_EQ(values.Rose(), c.rising);
   }
 }
 

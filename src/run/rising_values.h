@@ -17,9 +17,8 @@ class RisingValues {
   // How many records it looks at.
   static constexpr long kRecords = 16384;
 
-  // Notes a ranked record's values; true once, after the last record it looks
-  // at, when most of them rose.
-  bool NoteAndTell(const std::array<double, Statistics>& values) {
+  // Notes a ranked record's values, while it looks (Looking).
+  void Note(const std::array<double, Statistics>& values) {
     bool rose = false;
     for (std::size_t i = 0; i < Statistics; ++i) {
       if (noted_ == 0 || values[i] > largest_[i]) {
@@ -28,9 +27,11 @@ class RisingValues {
       }
     }
     risen_ += rose ? 1 : 0;
-    return ++noted_ == kRecords && risen_ * 2 > kRecords;
+    ++noted_;
   }
   bool Looking() const { return noted_ < kRecords; }
+  // Once it has looked at every record it looks at: whether most of them rose.
+  bool Rose() const { return noted_ == kRecords && risen_ * 2 > kRecords; }
 
  private:
   std::array<double, Statistics> largest_{};
