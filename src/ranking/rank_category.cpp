@@ -10,24 +10,11 @@ namespace podium {
 
 RankTables::RankTables(double topCount) {
   for (std::size_t i = 0; i < tables_.size(); ++i) {
-    tables_[i].emplace(topCount, texts_[RingOf(static_cast<RankCategory>(i))]);
+    const auto category = static_cast<RankCategory>(i);
+    const bool infoFile =
+        category == RankCategory::kMessagesRead || category == RankCategory::kMessagesLeft;
+    tables_[i].emplace(topCount, texts_[infoFile ? 0 : 1]);
   }
-}
-
-std::size_t RankTables::RingOf(RankCategory category) {
-  switch (category) {
-    case RankCategory::kMessagesRead:
-    case RankCategory::kMessagesLeft:
-      return 0;
-    case RankCategory::kDownloadBytes:
-    case RankCategory::kDownloadCount:
-    case RankCategory::kTimesOn:
-      return 1;
-    case RankCategory::kUploadBytes:
-    case RankCategory::kUploadCount:
-      return 2;
-  }
-  NoSuchCategory(category);
 }
 
 void RankTables::NoSuchCategory(RankCategory category) {

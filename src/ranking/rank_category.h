@@ -53,12 +53,12 @@ class RankTables {
     return index;
   }
   [[noreturn]] static void NoSuchCategory(RankCategory category);
-  static std::size_t RingOf(RankCategory category);
 
-  // The texts the tables of the users-information file share, and those of
-  // each half of the users file's (RankUsersRecord): the tables of one share
-  // nothing with another's, so they may be ranked at once, each on a thread.
-  std::array<RankTexts, 3> texts_;  // before the tables, which join them
+  // The texts the tables of the users-information file share, and those the
+  // users file's share: the tables of one file touch nothing of the other's,
+  // so a night's period figures of both files may be ranked at once, on two
+  // threads.
+  std::array<RankTexts, 2> texts_;  // before the tables, which join them
   std::array<std::optional<RankTable>, kRankCategoryCount> tables_;
 };
 
@@ -101,49 +101,29 @@ inline bool DownloadLevelRule(double slToExc, int securityLevel) {
 // comparison, and the calls, saving and restoring their registers, made a
 // whole run 3.5% more instructions (1.019e9 instead of 0.985e9 with 1,000,000
 // random records in each file, top count 50).
-[[gnu::always_inline]] inline void RankInfoRecord(RankTables& tables,
-                                                  const InfoUserRecord& record) {
+inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
   static constexpr std::array<char, 0> kNoText{};
   auto texts = RankTables::Texts(record.name, kNoText, kNoText);
   tables[RankCategory::kMessagesRead].Insert(record.messagesRead, NumberKind::kSingle, texts);
   tables[RankCategory::kMessagesLeft].Insert(record.messagesLeft, NumberKind::kSingle, texts);
 }
 
-// Inserts the users-file candidates of a record that is not excluded: the
-// downloads and calls half, then the uploads half. Byte totals go in as
-// double-precision number text, the counters as the integer number text of
-// their unsigned value: so a user with more than 32,767 calls ranks by the true
-// count instead of dropping out as a negative number. Its name as stored or in
-// display form, as for RankInfoRecord.
-//
-// The halves touch only their own tables and texts, so two threads may rank a
-// pass's records, one half each: in a users file in ascending order every
-// record enters every table. Always inline, as RankInfoRecord is inline: left
-// to itself the compiler made the first half a call, and a whole run took 9%
-// more instructions.
-[[gnu::always_inline]] inline void RankUsersDownloadsAndCalls(RankTables& tables, const UserRecord& record,
-                                       double slToExc) {
+// Inserts the users-file candidates of a record that is not excluded, in the
+// order DownloadBytes, DownloadCount (both unless DownloadLevelRule bars the
+// user), UploadBytes, UploadCount, TimesOn (with the time and date of the last
+// call). Byte totals go in as double-precision number text, the counters as the
+// integer number text of their unsigned value: so a user with more than 32,767
+// calls ranks by the true count instead of dropping out as a negative number.
+// Its name as stored or in display form, as for RankInfoRecord.
+inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
   auto texts = RankTables::Texts(record.name, record.lastTimeOn, record.lastDateOn);
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
     tables[RankCategory::kDownloadBytes].Insert(record.downloadBytes, NumberKind::kDouble, texts);
     tables[RankCategory::kDownloadCount].InsertCount(record.downloads, texts);
   }
-  tables[RankCategory::kTimesOn].InsertCount(record.timesOn, texts, true);
-}
-
-[[gnu::always_inline]] inline void RankUsersUploads(RankTables& tables, const UserRecord& record) {
-  auto texts = RankTables::Texts(record.name, record.lastTimeOn, record.lastDateOn);
   tables[RankCategory::kUploadBytes].Insert(record.uploadBytes, NumberKind::kDouble, texts);
   tables[RankCategory::kUploadCount].InsertCount(record.uploads, texts);
-}
-
-// Both halves: DownloadBytes and DownloadCount (unless DownloadLevelRule bars
-// the user), TimesOn (with the time and date of the last call), then
-// UploadBytes and UploadCount.
-[[gnu::always_inline]] inline void RankUsersRecord(RankTables& tables, const UserRecord& record,
-                                                   double slToExc) {
-  RankUsersDownloadsAndCalls(tables, record, slToExc);
-  RankUsersUploads(tables, record);
+  tables[RankCategory::kTimesOn].InsertCount(record.timesOn, texts, true);
 }
 
 // The same for a period's tables: the record's figures (what its counters grew

@@ -24,15 +24,6 @@ PassWorkers::PassWorkers(std::vector<Consumer> consumers, PassWorkers* before)
   }
 }
 
-void PassWorkers::Add(Consumer consumer, long first) {
-  workers_.push_back(std::make_unique<Worker>());
-  Worker& worker = *workers_.back();
-  worker.consume = std::move(consumer);
-  worker.progress.done_.store(first - 1, std::memory_order_relaxed);
-  worker.progress.at_ = first - 1;
-  worker.thread = std::thread([this, &worker] { Work(worker); });
-}
-
 PassWorkers::~PassWorkers() {
   // The earlier pass's consumers may still be going, and tell these of a
   // failure: they stop first.

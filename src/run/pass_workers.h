@@ -85,11 +85,6 @@ class PassWorkers {
   // Stops the consumers, and those of `before`, and waits for them (within
   // kPublishEvery records).
   ~PassWorkers();
-  // A consumer that takes the records from `first` on, started by the pass
-  // once it has reached record first - 1: what the pass did with the records
-  // before it, the consumer carries on. Given after the others, it comes after
-  // them on one record.
-  void Add(Consumer consumer, long first);
   PassWorkers(const PassWorkers&) = delete;
   PassWorkers& operator=(const PassWorkers&) = delete;
 
