@@ -32,39 +32,6 @@ double CheckedTopCount(double topCount) {
   return topCount;
 }
 
-// Puts the deferred candidates that can still reach a slot above the
-// insertion slot in descending order of value, ties in their order of arrival,
-// at the end of [first, last), and returns where they start; those before it
-// cannot. A users file in ascending order defers its candidates in rising
-// order: then only the last `room` of them (with the rest of the run of equal
-// values the first of them belongs to) can still rise, and the order wanted is
-// theirs turned round with each run of equal values turned back. That walk
-// takes 20% of the instructions of a whole run over such a file (1.71e9 with
-// it, 2.16e9 sorting every batch, with 1,000,000 records in each file, top
-// count 50); in random order few candidates are deferred at all.
-template <typename Deferred>
-Deferred* SortDeferred(Deferred* first, Deferred* last, std::size_t room) {
-  const auto byValue = [](const Deferred& a, const Deferred& b) { return a.read < b.read; };
-  if (!std::is_sorted(first, last, byValue)) {
-    std::sort(first, last, [](const Deferred& a, const Deferred& b) {
-      return a.read > b.read || (a.read == b.read && a.serial < b.serial);
-    });
-    return first;
-  }
-  Deferred* start = last - std::min(room, static_cast<std::size_t>(last - first));
-  while (start != first && start[-1].read == start->read) {
-    --start;
-  }
-  std::reverse(start, last);
-  for (Deferred* run = start; run != last;) {
-    Deferred* const end =
-        std::find_if(run, last, [&](const Deferred& o) { return o.read != run->read; });
-    std::reverse(run, end);
-    run = end;
-  }
-  return start;
-}
-
 }  // namespace
 
 // The re-sort that defines the order compares neighbouring slots (i, i+1) for
@@ -117,19 +84,54 @@ RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankT
   texts_->Join(*this);
 }
 
+bool RankTable::Rises() const {
+  // A non-decreasing run of values of one form reads back non-decreasing:
+  // rounding to a number of digits and reading back never turns two values
+  // round.
+  if (falls_) {
+    return false;
+  }
+  std::uint32_t tagsDiffer = 0;
+  for (std::size_t i = 1; i < deferredCount_; ++i) {
+    tagsDiffer |= tags_[i - 1] ^ tags_[i];
+  }
+  return (tagsDiffer >> kFormShift) == 0;
+}
+
+std::size_t RankTable::RisingStart(std::size_t count) const {
+  // In a rising batch only the last L+1 (with the rest of the run of equal
+  // values the first of them belongs to) can still rise: a candidate that L+1
+  // later ones read above can take no slot.
+  std::size_t start = count - std::min(merged_.size(), count);
+  const double read = ReadOf(start);
+  while (start != 0 && ReadOf(start - 1) == read) {
+    --start;
+  }
+  return start;
+}
+
 void RankTable::Compact() const {
-  Deferred* const first = deferred_.data();
-  Deferred* const last = first + deferredCount_;
-  // A candidate that L+1 later ones read above can take no slot; in a rising
-  // batch those are all before the last L+1 and the equal ones just before them.
-  const auto byValue = [](const Deferred& a, const Deferred& b) { return a.read < b.read; };
-  if (std::is_sorted(first, last, byValue)) {
-    Deferred* start = last - std::min(merged_.size(), deferredCount_);
-    while (start != first && start[-1].read == start->read) {
-      --start;
-    }
-    if (start != first) {
-      deferredCount_ = static_cast<std::size_t>(std::copy(start, last, first) - first);
+  const std::size_t count = deferredCount_;
+  if (Rises()) {
+    const std::size_t start = RisingStart(count);
+    if (start != 0) {
+      // The L-th best of the batch is the L-th from its end, and the places
+      // can only hold it or better: a candidate must read above it from now
+      // on. In a users file in ascending order, that turns away the equal
+      // counts that follow one another.
+      const std::size_t places = ladder_.size();
+      if (places > 0 && count >= places) {
+        const double last = ReadOf(count - places);
+        if (last > threshold_) {
+          threshold_ = last;
+          SetBars();
+        }
+      }
+      const auto from = static_cast<std::ptrdiff_t>(start);
+      const auto to = static_cast<std::ptrdiff_t>(count);
+      std::copy(values_.begin() + from, values_.begin() + to, values_.begin());
+      std::copy(tags_.begin() + from, tags_.begin() + to, tags_.begin());
+      deferredCount_ = count - start;
       return;
     }
   }
@@ -143,27 +145,59 @@ void RankTexts::Restart() {
   count_ = 0;
 }
 
+std::size_t RankTable::RankDeferred(std::size_t count) const {
+  if (Rises()) {
+    // The order wanted is the batch's turned round with each run of equal
+    // values turned back, of those that can still rise.
+    const std::size_t start = RisingStart(count);
+    for (std::size_t i = start; i < count; ++i) {
+      reads_[i] = ReadOf(i);
+    }
+    std::size_t ranked = 0;
+    for (std::size_t end = count; end != start;) {
+      std::size_t run = end - 1;
+      while (run != start && reads_[run - 1] == reads_[end - 1]) {
+        --run;
+      }
+      for (std::size_t i = run; i < end; ++i) {
+        ranked_[ranked++] = {reads_[i], static_cast<int>(i)};
+      }
+      end = run;
+    }
+    return ranked;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    ranked_[i] = {ReadOf(i), static_cast<int>(i)};
+  }
+  std::sort(ranked_.begin(), ranked_.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const RankOrder& a, const RankOrder& b) {
+              return a.value > b.value || (a.value == b.value && a.entry < b.entry);
+            });
+  return count;
+}
+
 void RankTable::Merge() const {
   if (deferredCount_ == 0) {
     return;
   }
-  Deferred* const all = deferred_.data();
-  Deferred* const deferred = SortDeferred(all, all + deferredCount_, merged_.size());
-  const auto deferredCount = static_cast<std::size_t>(all + deferredCount_ - deferred);
+  const std::size_t rankedCount = RankDeferred(deferredCount_);
   deferredCount_ = 0;
-  // The places and the deferred, the first L+1 of both in order: an entry in
-  // place stays above a deferred one that reads as equal, since it came first.
-  // The ladder holds only L, and SortDeferred keeps at least one candidate, so
-  // at least one deferred candidate takes a slot. A deferred one is marked by
-  // -1 - its index until it has an entry.
+  falls_ = false;
+  lastDeferred_ = 0;
+  // The places and the ranked candidates, the first L+1 of both in order: an
+  // entry in place stays above a deferred one that reads as equal, since it
+  // came first, and a candidate that reads as no more than the last place
+  // (deferred on its value alone) stays below it. The ladder holds only L,
+  // and at least one candidate is ranked, so at least one takes a slot. A
+  // candidate is marked by -1 - its rank until it has an entry.
   const std::size_t ladderSlots = ladder_.size();
   std::size_t fromLadder = 0;
-  std::size_t fromDeferred = 0;
+  std::size_t fromRanked = 0;
   for (RankOrder& out : merged_) {
-    if (fromDeferred < deferredCount &&
-        (fromLadder == ladderSlots || deferred[fromDeferred].read > ladder_[fromLadder].value)) {
-      out = {deferred[fromDeferred].read, -1 - static_cast<int>(fromDeferred)};
-      ++fromDeferred;
+    if (fromRanked < rankedCount &&
+        (fromLadder == ladderSlots || ranked_[fromRanked].value > ladder_[fromLadder].value)) {
+      out = {ranked_[fromRanked].value, -1 - static_cast<int>(fromRanked)};
+      ++fromRanked;
     } else {
       out = ladder_[fromLadder++];
     }
@@ -177,15 +211,20 @@ void RankTable::Merge() const {
   }
   for (RankOrder& out : merged_) {
     if (out.entry < 0) {
-      const Deferred& candidate = deferred[static_cast<std::size_t>(-1 - out.entry)];
+      const RankOrder& rank = ranked_[static_cast<std::size_t>(-1 - out.entry)];
+      const auto index = static_cast<std::size_t>(rank.entry);
+      const std::uint32_t tag = tags_[index];
       out.entry = freed_[--freed];
       Entry& entry = entries_[static_cast<std::size_t>(out.entry)];
-      entry.texts = (*texts_)[candidate.serial];
-      if (!candidate.callTexts) {
+      entry.texts = (*texts_)[SerialOfTag(tag)];
+      if ((tag & kCallTextsTag) == 0) {
         entry.texts.time.length = 0;
         entry.texts.date.length = 0;
       }
-      Fill(entry, candidate.value, candidate.kind);
+      // A value that reads as itself is a count, or came with its text.
+      const std::uint8_t form = FormOfTag(tag);
+      Fill(entry, values_[index],
+           form == kReadAsIs ? NumberKind::kInteger : static_cast<NumberKind>(form));
     }
   }
   std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(ladderSlots),
@@ -203,13 +242,9 @@ void RankTable::SetBars() const {
   // which also covers the rounding of this division.
   constexpr double kRise = 1 + 2e-6;
   constexpr double kSlack = 1e-40;
-  // The largest magnitudes whose text is made: a single must round to a
-  // finite single, and a double's 16 digits must read back as a double.
-  constexpr double kLargestSingle = 3.4e38;
-  constexpr double kLargestDouble = 1e308;
   const double bar = (threshold_ - kSlack) / kRise;
-  singleBar_ = std::min(bar, kLargestSingle);
-  doubleBar_ = std::min(bar, kLargestDouble);
+  singleBar_ = std::min(bar, LargestMade(NumberKind::kSingle));
+  doubleBar_ = std::min(bar, LargestMade(NumberKind::kDouble));
   // A count is whole: above the threshold exactly when above its whole part.
   constexpr double kLargestCount = std::numeric_limits<std::uint16_t>::max();
   countBar_ = static_cast<int>(std::floor(std::clamp(threshold_, -1.0, kLargestCount)));

@@ -92,10 +92,20 @@ class RankTable {
   // another ring: its serial is a place in the first ring that took it.
   template <typename Texts>
   void Insert(double value, NumberKind kind, Texts& texts, bool callTexts = false) {
-    if (SurelyStaysOut(value, kind)) {
-      return;
+    if (kind != NumberKind::kInteger && value >= 0) {
+      if (value <= (kind == NumberKind::kSingle ? singleBar_ : doubleBar_)) {
+        return;  // reads back as no more than the last place
+      }
+      if (value <= LargestMade(kind)) {
+        // Its text can be made, and reads back as no less than 0: it can
+        // only rise, and what it reads as is worked out when the batch is
+        // merged.
+        Defer(value, static_cast<std::uint8_t>(kind), texts, callTexts);
+        return;
+      }
     }
-    Place(NumberTextValue(value, kind), value, kind, texts, callTexts);
+    Place(NumberTextValue(value, kind), value, kind, texts, callTexts,
+          static_cast<std::uint8_t>(kind));
   }
 
   // Insert(count, NumberKind::kInteger, ...) for a counter of the users file: a
@@ -105,8 +115,7 @@ class RankTable {
   template <typename Texts>
   void InsertCount(std::uint16_t count, Texts& texts, bool callTexts = false) {
     if (count > countBar_) {
-      const double value = count;
-      Defer({value, value, texts_->SerialOf(texts), NumberKind::kInteger, callTexts});
+      Defer(count, kReadAsIs, texts, callTexts);
     }
   }
 
@@ -125,15 +134,36 @@ class RankTable {
   using NoText = std::array<char, 0>;
   static constexpr NoText kNoText{};
 
-  // A candidate waiting for a merge: what it reads as, what it is, and where
-  // its record's texts are in the ring (also its order of arrival).
-  struct Deferred {
-    double read;
-    double value;
-    int serial;
-    NumberKind kind;
-    bool callTexts;
-  };
+  // A candidate waiting for a merge is its value as inserted and a tag:
+  // where its record's texts are in the ring (its serial), how the value reads
+  // back (its form: the NumberKind whose text it becomes, or kReadAsIs for a
+  // value that is already what it reads as), and whether it keeps the time and
+  // date of the last call. What it reads as is worked out only by a merge or a
+  // compaction, and only for those they may keep.
+  static constexpr std::uint8_t kReadAsIs = 3;
+  static constexpr int kFormShift = 16;
+  static constexpr std::uint32_t kCallTextsTag = 1U << (kFormShift + 2);
+  static_assert(RankTexts::kRoom <= (1 << kFormShift), "a serial must fit below the form");
+  static constexpr std::uint32_t Tag(int serial, std::uint8_t form, bool callTexts) {
+    return static_cast<std::uint32_t>(serial) | (std::uint32_t{form} << kFormShift) |
+           (callTexts ? kCallTextsTag : 0);
+  }
+  static int SerialOfTag(std::uint32_t tag) {
+    return static_cast<int>(tag & ((1U << kFormShift) - 1));
+  }
+  static std::uint8_t FormOfTag(std::uint32_t tag) {
+    return static_cast<std::uint8_t>((tag >> kFormShift) & 3);
+  }
+  double ReadOf(std::size_t index) const {
+    const std::uint8_t form = FormOfTag(tags_[index]);
+    return form == kReadAsIs ? values_[index]
+                             : NumberTextValue(values_[index], static_cast<NumberKind>(form));
+  }
+  // The largest magnitudes whose text is made: a single must round to a
+  // finite single, and a double's 16 digits must read back as a double.
+  static constexpr double LargestMade(NumberKind kind) {
+    return kind == NumberKind::kSingle ? 3.4e38 : 1e308;
+  }
 
   // The texts of an entry in a slot; a value inserted as a number gets its
   // text, and its name the display form, on the first read. A bulletin reads
@@ -149,42 +179,57 @@ class RankTable {
     RankSlot slot;
   };
 
-  // Whether a candidate of `value` surely reads back as no more than the last
-  // place at the last merge, and not below 0: then it can neither rise nor sink
-  // below the insertion slot, and its text need not be worked out. Most
-  // candidates of a night end here: with every value going the long way
-  // (IsShownWhole, then the comparison), the counts too, a whole run took 14%
-  // more instructions (1.159e9 instead of 1.019e9 with 1,000,000 random records
-  // in each file, top count 50).
-  bool SurelyStaysOut(double value, NumberKind kind) const {
-    const double bar = kind == NumberKind::kSingle ? singleBar_ : doubleBar_;
-    return kind != NumberKind::kInteger && value >= 0 && value <= bar;
-  }
   // Sets the bars below from the threshold, after every change of it.
   void SetBars() const;
 
   // A candidate that reads as `read` and beats the last slot above the
   // insertion slot (as it stood at the last merge) waits among the deferred
-  // ones, which are merged into the order when the ring starts again or when a
-  // slot is read. Any other candidate leaves the places as they are and
-  // nothing is copied, unless it sinks below the insertion slot.
+  // ones (as its value and `form`; as what it reads as when that is
+  // kReadAsIs, its text then being given or that of an integer), which are
+  // merged into the order when the ring starts again or when a slot is read.
+  // Any other candidate leaves the places as they are and nothing is copied,
+  // unless it sinks below the insertion slot.
   template <typename Texts>
-  void Place(double read, double value, NumberKind kind, Texts& texts, bool callTexts) {
+  void Place(double read, double value, NumberKind kind, Texts& texts, bool callTexts,
+             std::uint8_t form) {
     if (read > threshold_) {
-      Defer({read, value, texts_->SerialOf(texts), kind, callTexts});
+      Defer(form == kReadAsIs ? read : value, form, texts, callTexts);
     } else if (sinks_ && read < below_.value) {
       Sink(read, value, kind, [&](CandidateTexts& slot) { texts.CopyTo(slot, callTexts); });
     }
   }
-  void Defer(const Deferred& candidate) {
-    deferred_[deferredCount_++] = candidate;
-    if (deferredCount_ == kDeferredRoom) {
+  template <typename Texts>
+  void Defer(double value, std::uint8_t form, Texts& texts, bool callTexts) {
+    // The ring may start again here, merging the batch.
+    const int serial = texts_->SerialOf(texts);
+    const std::size_t count = deferredCount_;
+    // Whether the batch still rises is followed here, one comparison a
+    // candidate: looking over a full batch for it took about three times the
+    // instructions.
+    if (value < lastDeferred_) {
+      falls_ = true;
+    }
+    lastDeferred_ = value;
+    values_[count] = value;
+    tags_[count] = Tag(serial, form, callTexts);
+    deferredCount_ = count + 1;
+    if (count + 1 == kDeferredRoom) {
       Compact();
     }
   }
   // Makes room among the deferred: a batch that rises keeps only those that
   // can still take a slot, any other is merged.
   void Compact() const;
+  // Whether the batch is of one form (and keeps call texts or not throughout)
+  // and non-decreasing in value.
+  bool Rises() const;
+  // Where the candidates of a rising batch of `count` that can still take a
+  // slot start.
+  std::size_t RisingStart(std::size_t count) const;
+  // Puts the deferred candidates that can still take a slot into ranked_, as
+  // what they read as and their place in the batch, in order: descending by
+  // what they read as, ties in their order of arrival. Returns how many.
+  std::size_t RankDeferred(std::size_t count) const;
   // The candidate reads below slot N+1: the batch first, so that what it
   // passes is what inserting every candidate at once would have left in the
   // insertion slot; then it takes slot N+1 and its entry the insertion slot.
@@ -226,17 +271,20 @@ class RankTable {
   // Slot N+1, compared with the insertion slot when the top count reaches it;
   // every slot below it stays empty.
   RankOrder below_{};
-  // What a candidate must read above to be deferred: the last slot of the
-  // ladder at the last merge (never lower than the true one, so nothing that
-  // could enter is turned away), or no value at all for a ladder of no slots.
+  // What a candidate must read above to take a place: the last slot of the
+  // ladder at the last merge, or what a compaction knows to be above it
+  // (never higher than the true one, so nothing that could enter is turned
+  // away), or no value at all for a ladder of no slots.
   mutable double threshold_;
   // A single or double value from 0 up to its bar reads back as no more than
-  // the threshold (SurelyStaysOut); a count above countBar_ is above it. A
-  // single's or a double's text rounds it to 7 or 16 digits and the reading
-  // back rounds again, which raises a value by a few parts in 10^7 at most
-  // (and a subnormal one by a few of its units): the bars keep well below the
-  // threshold by more than that. They also stay below the values whose text
-  // cannot be made, which must go the long way to fail.
+  // the threshold, and one above it is deferred as it is, unread: most
+  // candidates of a night end at the bar. A single's or a double's text
+  // rounds it to 7 or 16 digits and the reading back rounds again, which
+  // raises a value by a few parts in 10^7 at most (and a subnormal one by a
+  // few of its units): the bars keep well below the threshold by more than
+  // that. They also stay below the values whose text cannot be made, which
+  // must go the long way to fail. A count above countBar_ is above the
+  // threshold.
   mutable double singleBar_ = -1;
   mutable double doubleBar_ = -1;
   mutable int countBar_ = 0;
@@ -250,8 +298,15 @@ class RankTable {
   // instead of 0.698e9 with 1,000,000 records in each file, top count 50).
   static constexpr std::size_t kDeferredRoom = 256;
   // Candidates in order of arrival, waiting for the next merge.
-  mutable std::array<Deferred, kDeferredRoom> deferred_{};
+  mutable std::array<double, kDeferredRoom> values_{};
+  mutable std::array<std::uint32_t, kDeferredRoom> tags_{};
   mutable std::size_t deferredCount_ = 0;
+  // Whether some deferred value is below the one before it, and the last one.
+  mutable bool falls_ = false;
+  mutable double lastDeferred_ = 0;
+  // A merge's candidates in order, and what some of them read as.
+  mutable std::array<RankOrder, kDeferredRoom> ranked_{};
+  mutable std::array<double, kDeferredRoom> reads_{};
   mutable std::vector<RankOrder> merged_;  // room for a merge's result
   // The entries a merge frees: the insertion slot's and those pushed out.
   mutable std::vector<int> freed_;

@@ -23,7 +23,7 @@ class RankTableTexts {
                      std::string_view timeText, std::string_view dateText) {
     const double read = TextToNumber(valueText);
     Given texts(valueText, nameText, timeText, dateText);
-    table.Place(read, read, NumberKind::kDouble, texts, true);
+    table.Place(read, read, NumberKind::kDouble, texts, true, RankTable::kReadAsIs);
   }
 
  private:
