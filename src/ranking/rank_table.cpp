@@ -169,11 +169,16 @@ std::size_t RankTable::RankDeferred(std::size_t count) const {
   for (std::size_t i = 0; i < count; ++i) {
     ranked_[i] = {ReadOf(i), static_cast<int>(i)};
   }
-  std::sort(ranked_.begin(), ranked_.begin() + static_cast<std::ptrdiff_t>(count),
-            [](const RankOrder& a, const RankOrder& b) {
-              return a.value > b.value || (a.value == b.value && a.entry < b.entry);
-            });
-  return count;
+  // Only the first L+1 can take a slot.
+  const auto byRank = [](const RankOrder& a, const RankOrder& b) {
+    return a.value > b.value || (a.value == b.value && a.entry < b.entry);
+  };
+  RankOrder* const first = ranked_.data();
+  RankOrder* const last = first + count;
+  RankOrder* const kept = first + std::min(count, merged_.size());
+  std::nth_element(first, kept, last, byRank);
+  std::sort(first, kept, byRank);
+  return static_cast<std::size_t>(kept - first);
 }
 
 void RankTable::Merge() const {

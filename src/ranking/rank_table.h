@@ -104,8 +104,7 @@ class RankTable {
         return;
       }
     }
-    Place(NumberTextValue(value, kind), value, kind, texts, callTexts,
-          static_cast<std::uint8_t>(kind));
+    InsertReadingBack(value, kind, texts, callTexts);
   }
 
   // Insert(count, NumberKind::kInteger, ...) for a counter of the users file: a
@@ -179,6 +178,15 @@ class RankTable {
     RankSlot slot;
   };
 
+  // Insert for a value that may sink, or whose text may not be made (which
+  // throws here): what it reads as decides at once. Few candidates of a night
+  // come here.
+  template <typename Texts>
+  void InsertReadingBack(double value, NumberKind kind, Texts& texts,
+                                           bool callTexts) {
+    Place(NumberTextValue(value, kind), value, kind, texts, callTexts,
+          static_cast<std::uint8_t>(kind));
+  }
   // Sets the bars below from the threshold, after every change of it.
   void SetBars() const;
 
@@ -296,17 +304,21 @@ class RankTable {
   // when the ring starts again. Merging each full batch instead, with a ring
   // of 256 records, took 13% more of such a run's instructions (0.790e9
   // instead of 0.698e9 with 1,000,000 records in each file, top count 50).
-  static constexpr std::size_t kDeferredRoom = 256;
+  static constexpr std::size_t kDeferredRoom = 1024;
   // Candidates in order of arrival, waiting for the next merge.
-  mutable std::array<double, kDeferredRoom> values_{};
-  mutable std::array<std::uint32_t, kDeferredRoom> tags_{};
+  // Left unset (only the first deferredCount_ are ever read): the tables of
+  // a run are made with their period tables, whose storage is set to zeros
+  // before they are made, and setting them too costs a whole run 0.4% more
+  // instructions.
+  mutable std::array<double, kDeferredRoom> values_;
+  mutable std::array<std::uint32_t, kDeferredRoom> tags_;
   mutable std::size_t deferredCount_ = 0;
   // Whether some deferred value is below the one before it, and the last one.
   mutable bool falls_ = false;
   mutable double lastDeferred_ = 0;
   // A merge's candidates in order, and what some of them read as.
-  mutable std::array<RankOrder, kDeferredRoom> ranked_{};
-  mutable std::array<double, kDeferredRoom> reads_{};
+  mutable std::array<RankOrder, kDeferredRoom> ranked_;
+  mutable std::array<double, kDeferredRoom> reads_;
   mutable std::vector<RankOrder> merged_;  // room for a merge's result
   // The entries a merge frees: the insertion slot's and those pushed out.
   mutable std::vector<int> freed_;
