@@ -87,15 +87,21 @@ RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankT
 bool RankTable::Rises() const {
   // A non-decreasing run of values of one form reads back non-decreasing:
   // rounding to a number of digits and reading back never turns two values
-  // round.
-  if (falls_) {
-    return false;
-  }
+  // round. From +0 up, the bits of doubles order them as their values, so a
+  // value below the one before it, or one with its sign bit set, leaves the
+  // sign bit set in `falls`. This look over the whole batch, in steps the
+  // compiler makes two or four wide, took fewer instructions than following
+  // the order with one comparison a candidate as the batch fills (0.562e9
+  // instead of 0.570e9 in a whole run over 1,000,000 + 1,000,000 records in
+  // ascending order, top count 50).
+  std::uint64_t falls = 0;
   std::uint32_t tagsDiffer = 0;
   for (std::size_t i = 1; i < deferredCount_; ++i) {
-    tagsDiffer |= tags_[i - 1] ^ tags_[i];
+    falls |= values_[i] | (values_[i] - values_[i - 1]);
+    tagsDiffer |= tags_[i] ^ tags_[i - 1];
   }
-  return (tagsDiffer >> kFormShift) == 0;
+  return deferredCount_ == 0 ||
+         ((values_[0] | falls) >> 63 == 0 && (tagsDiffer >> kFormShift) == 0);
 }
 
 std::size_t RankTable::RisingStart(std::size_t count) const {
@@ -187,8 +193,6 @@ void RankTable::Merge() const {
   }
   const std::size_t rankedCount = RankDeferred(deferredCount_);
   deferredCount_ = 0;
-  falls_ = false;
-  lastDeferred_ = 0;
   // The places and the ranked candidates, the first L+1 of both in order: an
   // entry in place stays above a deferred one that reads as equal, since it
   // came first, and a candidate that reads as no more than the last place
@@ -228,7 +232,7 @@ void RankTable::Merge() const {
       }
       // A value that reads as itself is a count, or came with its text.
       const std::uint8_t form = FormOfTag(tag);
-      Fill(entry, values_[index],
+      Fill(entry, ValueAt(index),
            form == kReadAsIs ? NumberKind::kInteger : static_cast<NumberKind>(form));
     }
   }

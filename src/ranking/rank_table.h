@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -155,9 +156,10 @@ class RankTable {
   }
   double ReadOf(std::size_t index) const {
     const std::uint8_t form = FormOfTag(tags_[index]);
-    return form == kReadAsIs ? values_[index]
-                             : NumberTextValue(values_[index], static_cast<NumberKind>(form));
+    const double value = ValueAt(index);
+    return form == kReadAsIs ? value : NumberTextValue(value, static_cast<NumberKind>(form));
   }
+  double ValueAt(std::size_t index) const { return std::bit_cast<double>(values_[index]); }
   // The largest magnitudes whose text is made: a single must round to a
   // finite single, and a double's 16 digits must read back as a double.
   static constexpr double LargestMade(NumberKind kind) {
@@ -211,14 +213,7 @@ class RankTable {
     // The ring may start again here, merging the batch.
     const int serial = texts_->SerialOf(texts);
     const std::size_t count = deferredCount_;
-    // Whether the batch still rises is followed here, one comparison a
-    // candidate: looking over a full batch for it took about three times the
-    // instructions.
-    if (value < lastDeferred_) {
-      falls_ = true;
-    }
-    lastDeferred_ = value;
-    values_[count] = value;
+    values_[count] = std::bit_cast<std::uint64_t>(value);
     tags_[count] = Tag(serial, form, callTexts);
     deferredCount_ = count + 1;
     if (count + 1 == kDeferredRoom) {
@@ -309,13 +304,11 @@ class RankTable {
   // Left unset (only the first deferredCount_ are ever read): the tables of
   // a run are made with their period tables, whose storage is set to zeros
   // before they are made, and setting them too costs a whole run 0.4% more
-  // instructions.
-  mutable std::array<double, kDeferredRoom> values_;
+  // instructions. A value is kept as its bits, which order values from 0 up
+  // as their numbers do (Rises).
+  mutable std::array<std::uint64_t, kDeferredRoom> values_;
   mutable std::array<std::uint32_t, kDeferredRoom> tags_;
   mutable std::size_t deferredCount_ = 0;
-  // Whether some deferred value is below the one before it, and the last one.
-  mutable bool falls_ = false;
-  mutable double lastDeferred_ = 0;
   // A merge's candidates in order, and what some of them read as.
   mutable std::array<RankOrder, kDeferredRoom> ranked_;
   mutable std::array<double, kDeferredRoom> reads_;
