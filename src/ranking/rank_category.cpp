@@ -1,6 +1,8 @@
 #include "ranking/rank_category.h"
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "numbers/ascii_case.h"
 #include "numbers/number_text.h"
@@ -62,15 +64,27 @@ bool ExcludedNameTest(const Settings& settings, std::string_view name) {
 }
 
 ExcludedNames::ExcludedNames(const Settings& settings) : settings_(settings) {
-  for (const std::string& excluded : settings.excluded) {
+  static_assert(std::tuple_size_v<decltype(settings.excluded)> <= 8, "a bit for each setting");
+  for (std::size_t i = 0; i < settings.excluded.size(); ++i) {
+    const std::string& excluded = settings.excluded[i];
+    const auto bit = static_cast<std::uint8_t>(1U << i);
     if (excluded.empty()) {
-      firstBytes_[static_cast<unsigned char>(' ')] = true;
+      firstBytes_[static_cast<unsigned char>(' ')] |= bit;
     } else if (excluded.back() != ' ') {
       // Both cases of a letter a to z lead to it; any other byte only to itself.
-      firstBytes_[static_cast<unsigned char>(AsciiCapital(excluded[0]))] = true;
-      firstBytes_[static_cast<unsigned char>(AsciiSmall(excluded[0]))] = true;
+      firstBytes_[static_cast<unsigned char>(AsciiCapital(excluded[0]))] |= bit;
+      firstBytes_[static_cast<unsigned char>(AsciiSmall(excluded[0]))] |= bit;
     }
   }
+}
+
+bool ExcludedNames::AnyMatches(std::uint8_t marked, std::string_view name) const {
+  for (std::size_t i = 0; i < settings_.excluded.size(); ++i) {
+    if ((marked >> i & 1U) != 0 && IsExcludedName(name, settings_.excluded[i])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures) {

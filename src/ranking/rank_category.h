@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -69,23 +70,31 @@ class RankTables {
 bool ExcludedNameTest(const Settings& settings, std::string_view name);
 
 // ExcludedNameTest for names read one after the other, deciding most of them
-// from their first byte: a table marks the first bytes (a to z as capitals)
-// that some excluded name can match. An empty setting marks the blank, since it
-// matches names of blanks; one with a trailing blank matches nobody and marks
-// nothing. The settings must outlive it.
+// from their first byte: a table tells, for each first byte (a to z as
+// capitals), which excluded names can match a name that starts with it. An
+// empty setting marks the blank, since it matches names of blanks; one with a
+// trailing blank matches nobody and marks nothing. Only the settings marked
+// for the name's first byte are compared with it: with one of five excluded
+// names marked, comparing all five took 3% of a whole run's instructions. The
+// settings must outlive it.
 class ExcludedNames {
  public:
   explicit ExcludedNames(const Settings& settings);
   bool Contains(std::string_view name) const {
-    if (!name.empty() && !firstBytes_[static_cast<unsigned char>(name[0])]) {
-      return false;
+    if (name.empty()) {
+      return ExcludedNameTest(settings_, name);
     }
-    return ExcludedNameTest(settings_, name);
+    const std::uint8_t marked = firstBytes_[static_cast<unsigned char>(name[0])];
+    return marked != 0 && AnyMatches(marked, name);
   }
 
  private:
+  // Whether one of the settings whose bits are set in `marked` matches.
+  bool AnyMatches(std::uint8_t marked, std::string_view name) const;
+
   const Settings& settings_;
-  std::array<bool, 256> firstBytes_{};
+  // Bit i for setting i ("Exc 1" is bit 0).
+  std::array<std::uint8_t, 256> firstBytes_{};
 };
 
 // True when the user is kept out of the two download tables (the rule keeps out,

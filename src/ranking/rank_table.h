@@ -94,7 +94,7 @@ class RankTable {
   template <typename Texts>
   void Insert(double value, NumberKind kind, Texts& texts, bool callTexts = false) {
     if (kind != NumberKind::kInteger && value >= 0) {
-      if (value <= (kind == NumberKind::kSingle ? singleBar_ : doubleBar_)) {
+      if (value <= (kind == NumberKind::kSingle ? singleBar_ : doubleBar_)) [[likely]] {
         return;  // reads back as no more than the last place
       }
       if (value <= LargestMade(kind)) {
