@@ -74,9 +74,10 @@ bool ExcludedNameTest(const Settings& settings, std::string_view name);
 // capitals), which excluded names can match a name that starts with it. An
 // empty setting marks the blank, since it matches names of blanks; one with a
 // trailing blank matches nobody and marks nothing. Only the settings marked
-// for the name's first byte are compared with it: with one of five excluded
-// names marked, comparing all five took 3% of a whole run's instructions. The
-// settings must outlive it.
+// for the name's first byte are compared with it: comparing all five took 1.1%
+// more of a whole run's instructions (0.357e9 instead of 0.353e9 with
+// 1,000,000 random records in each file, top count 50, two excluded names).
+// The settings must outlive it.
 class ExcludedNames {
  public:
   explicit ExcludedNames(const Settings& settings);

@@ -1,6 +1,7 @@
 #include "ranking/rank_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -94,14 +95,15 @@ bool RankTable::Rises() const {
   // the order with one comparison a candidate as the batch fills (0.562e9
   // instead of 0.570e9 in a whole run over 1,000,000 + 1,000,000 records in
   // ascending order, top count 50).
+  const auto bits = [this](std::size_t i) { return std::bit_cast<std::uint64_t>(values_[i]); };
   std::uint64_t falls = 0;
   std::uint32_t tagsDiffer = 0;
   for (std::size_t i = 1; i < deferredCount_; ++i) {
-    falls |= values_[i] | (values_[i] - values_[i - 1]);
+    falls |= bits(i) | (bits(i) - bits(i - 1));
     tagsDiffer |= tags_[i] ^ tags_[i - 1];
   }
   return deferredCount_ == 0 ||
-         ((values_[0] | falls) >> 63 == 0 && (tagsDiffer >> kFormShift) == 0);
+         ((bits(0) | falls) >> 63 == 0 && (tagsDiffer >> kFormShift) == 0);
 }
 
 std::size_t RankTable::RisingStart(std::size_t count) const {
@@ -251,9 +253,11 @@ void RankTable::SetBars() const {
   // which also covers the rounding of this division.
   constexpr double kRise = 1 + 2e-6;
   constexpr double kSlack = 1e-40;
-  const double bar = (threshold_ - kSlack) / kRise;
-  singleBar_ = std::min(bar, LargestMade(NumberKind::kSingle));
-  doubleBar_ = std::min(bar, LargestMade(NumberKind::kDouble));
+  // No lower than +0 (which reads as 0, no more than any threshold), and no
+  // higher than the largest value whose text is made.
+  const double bar = std::max((threshold_ - kSlack) / kRise, 0.0);
+  singleBarBits_ = std::bit_cast<std::uint64_t>(std::min(bar, LargestMade(NumberKind::kSingle)));
+  doubleBarBits_ = std::bit_cast<std::uint64_t>(std::min(bar, LargestMade(NumberKind::kDouble)));
   // A count is whole: above the threshold exactly when above its whole part.
   constexpr double kLargestCount = std::numeric_limits<std::uint16_t>::max();
   countBar_ = static_cast<int>(std::floor(std::clamp(threshold_, -1.0, kLargestCount)));

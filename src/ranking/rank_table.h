@@ -93,14 +93,21 @@ class RankTable {
   // another ring: its serial is a place in the first ring that took it.
   template <typename Texts>
   void Insert(double value, NumberKind kind, Texts& texts, bool callTexts = false) {
-    if (kind != NumberKind::kInteger && value >= 0) {
-      if (value <= (kind == NumberKind::kSingle ? singleBar_ : doubleBar_)) [[likely]] {
-        return;  // reads back as no more than the last place
+    if (kind != NumberKind::kInteger) {
+      // From +0 up the bits of doubles order them as their values, and a
+      // negative value's bits (sign bit set) are above those of any other:
+      // one comparison of the bits takes in both ends of 0 to the bar. Two
+      // comparisons of the value took 8% more of a whole run's instructions
+      // (0.353e9 instead of 0.326e9 with 1,000,000 random records in each
+      // file, top count 50).
+      const auto bits = std::bit_cast<std::uint64_t>(value);
+      if (bits <= (kind == NumberKind::kSingle ? singleBarBits_ : doubleBarBits_)) [[likely]] {
+        return;  // from 0 to the bar: reads back as no more than the last place
       }
-      if (value <= LargestMade(kind)) {
-        // Its text can be made, and reads back as no less than 0: it can
-        // only rise, and what it reads as is worked out when the batch is
-        // merged.
+      if (bits <= std::bit_cast<std::uint64_t>(LargestMade(kind))) {
+        // Above the bar, and its text can be made: it reads back as no less
+        // than 0, so it can only rise, and what it reads as is worked out
+        // when the batch is merged.
         Defer(value, static_cast<std::uint8_t>(kind), texts, callTexts);
         return;
       }
@@ -159,7 +166,7 @@ class RankTable {
     const double value = ValueAt(index);
     return form == kReadAsIs ? value : NumberTextValue(value, static_cast<NumberKind>(form));
   }
-  double ValueAt(std::size_t index) const { return std::bit_cast<double>(values_[index]); }
+  double ValueAt(std::size_t index) const { return values_[index]; }
   // The largest magnitudes whose text is made: a single must round to a
   // finite single, and a double's 16 digits must read back as a double.
   static constexpr double LargestMade(NumberKind kind) {
@@ -213,7 +220,7 @@ class RankTable {
     // The ring may start again here, merging the batch.
     const int serial = texts_->SerialOf(texts);
     const std::size_t count = deferredCount_;
-    values_[count] = std::bit_cast<std::uint64_t>(value);
+    values_[count] = value;
     tags_[count] = Tag(serial, form, callTexts);
     deferredCount_ = count + 1;
     if (count + 1 == kDeferredRoom) {
@@ -288,8 +295,9 @@ class RankTable {
   // that. They also stay below the values whose text cannot be made, which
   // must go the long way to fail. A count above countBar_ is above the
   // threshold.
-  mutable double singleBar_ = -1;
-  mutable double doubleBar_ = -1;
+  // They are kept as the bits of a value from +0 up (Insert).
+  mutable std::uint64_t singleBarBits_ = 0;
+  mutable std::uint64_t doubleBarBits_ = 0;
   mutable int countBar_ = 0;
   // How many candidates can wait for a merge. A users file in ascending order
   // brings a candidate for the places with every record; of a rising batch
@@ -304,9 +312,8 @@ class RankTable {
   // Left unset (only the first deferredCount_ are ever read): the tables of
   // a run are made with their period tables, whose storage is set to zeros
   // before they are made, and setting them too costs a whole run 0.4% more
-  // instructions. A value is kept as its bits, which order values from 0 up
-  // as their numbers do (Rises).
-  mutable std::array<std::uint64_t, kDeferredRoom> values_;
+  // instructions.
+  mutable std::array<double, kDeferredRoom> values_;
   mutable std::array<std::uint32_t, kDeferredRoom> tags_;
   mutable std::size_t deferredCount_ = 0;
   // A merge's candidates in order, and what some of them read as.
