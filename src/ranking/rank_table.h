@@ -191,8 +191,7 @@ class RankTable {
   // throws here): what it reads as decides at once. Few candidates of a night
   // come here.
   template <typename Texts>
-  void InsertReadingBack(double value, NumberKind kind, Texts& texts,
-                                           bool callTexts) {
+  void InsertReadingBack(double value, NumberKind kind, Texts& texts, bool callTexts) {
     Place(NumberTextValue(value, kind), value, kind, texts, callTexts,
           static_cast<std::uint8_t>(kind));
   }

@@ -182,6 +182,9 @@ void FeedBoth(double topCount, unsigned seed, Order order, int insertions, int r
 
 const double kTopCounts[] = {1, 2, 10, 12.5, 50, 0.5, 0.7, 10.5, 11.5, 10.7};
 
+// How many candidates a table's batch holds before it is cut down or merged.
+constexpr int kBatchRoom = 1024;
+
 TEST(RankTableDifferentialTest, MixedValuesLeaveTheSameSlotsAsTheBubblePasses) {
   for (double topCount : kTopCounts) {
     for (unsigned seed : {1u, 2u, 3u}) {
@@ -520,7 +523,8 @@ TEST(RankRecordDifferentialTest, RecordStepsLeaveTheSameTablesAsReadingEveryText
 TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedRing) {
   for (const int readEvery : {50, 301, 1000, 100000}) {
     for (const double topCount : {10.0, 50.0, 2.5}) {
-      SCOPED_TRACE(::testing::Message() << "read every " << readEvery << ", top count " << topCount);
+      SCOPED_TRACE(::testing::Message()
+                   << "read every " << readEvery << ", top count " << topCount);
       RankTables real(topCount);
       testing::LiteralRankTables literal(topCount);
       RecordSource source(static_cast<unsigned>(readEvery + topCount));
@@ -529,9 +533,9 @@ TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedR
         // values longer than a table's batch, each followed by a low one.
         const int round = n / 1000;
         using Stretch = RecordSource::Stretch;
-        source.Give(n < 300                         ? Stretch::kRandom
-                    : n % 1000 < 300 + 97 * round   ? Stretch::kRising
-                                                    : Stretch::kLow,
+        source.Give(n < 300                       ? Stretch::kRandom
+                    : n % 1000 < 300 + 97 * round ? Stretch::kRising
+                                                  : Stretch::kLow,
                     round % 3 == 2 ? 700 : 3);
         const InfoUserRecord info = source.Info();
         RankInfoRecord(real, info);
@@ -561,16 +565,17 @@ TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedR
 // table has, whether a low candidate or nothing follows.
 TEST(RankTableDifferentialTest, RisingRunsEndingNearTheirCutKeepWhatCanStillRise) {
   for (const double topCount : {1.0, 10.0, 50.0, 2.5}) {
-    // A batch is cut when it fills its 256 places: runs that end just before
+    // A batch is cut when it fills its 1024 places: runs that end just before
     // the first cut, on it, and as the candidates after it fill some or all
     // the places or go past them.
     const int places = static_cast<int>(topCount);
-    const int cut = 256;
+    const int cut = kBatchRoom;
     for (const int run : {1, 3, 300}) {
-      for (const int length : {cut - 2, cut - 1, cut, cut + 1, cut + 2, cut + places / 2,
-                               cut + places - 1, cut + places, cut + places + 1, cut + places + 2}) {
-        SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", runs of " << run
-                                          << ", " << length << " rising");
+      for (const int length :
+           {cut - 2, cut - 1, cut, cut + 1, cut + 2, cut + places / 2, cut + places - 1,
+            cut + places, cut + places + 1, cut + places + 2}) {
+        SCOPED_TRACE(::testing::Message() << "top count " << topCount << ", runs of " << run << ", "
+                                          << length << " rising");
         RankTable real(topCount);
         testing::LiteralRankTable literal(topCount);
         int serial = 0;
@@ -590,6 +595,78 @@ TEST(RankTableDifferentialTest, RisingRunsEndingNearTheirCutKeepWhatCanStillRise
         // A second rising run on top, read at its end only.
         for (int i = 0; i < length; ++i) {
           insert(1 + (length + i) / run);
+        }
+        ASSERT_TRUE(SamePlaces(real, literal));
+      }
+    }
+  }
+}
+
+// Singles and doubles are deferred on their value and read back only when
+// their batch is cut or merged. Rising values that read back as equal in runs
+// (a single keeps 7 digits, a double 16), crossing the batch's cut at every
+// length about it, must leave the places their texts give: the run the cut
+// falls into, the last place a cut raises the bar to, and the candidates that
+// follow (equal to a place, just above it, just below, low), whether read at
+// once or after more rising runs. So must batches in which the kinds, or the
+// texts given, alternate, where a rising value no longer means a rising text.
+TEST(RankTableDifferentialTest, RisingValuesReadBackAtTheCutAsTheirTexts) {
+  struct Rising {
+    NumberKind kind;
+    double base;
+    double step;  // many steps read back as the same text
+  };
+  const Rising risings[] = {{NumberKind::kSingle, 1e6, 0.03},
+                            {NumberKind::kSingle, 0.5, 1e-9},
+                            {NumberKind::kDouble, 1e15, 0.03},
+                            {NumberKind::kDouble, 4096, 1e-13},
+                            {NumberKind::kInteger, 7, 0.2}};
+  // The literal table is slow: each kind and mix gets one of the top counts.
+  const double topCounts[] = {1.0, 10.0, 50.0, 2.5, 12.5};
+  int round = 0;
+  for (const Rising& rising : risings) {
+    for (const int mix : {0, 1, 2}) {  // one kind; kinds alternating; texts now and then
+      const double topCount = topCounts[round++ % 5];
+      const int places = static_cast<int>(topCount);
+      for (const int length : {kBatchRoom - 1, kBatchRoom + places, 2 * kBatchRoom + places + 1}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "top count " << topCount << ", kind " << static_cast<int>(rising.kind)
+                     << " from " << rising.base << ", " << length << " rising, mix " << mix);
+        RankTable real(topCount);
+        testing::LiteralRankTable literal(topCount);
+        int serial = 0;
+        const auto insert = [&](double value, NumberKind kind, bool asText) {
+          const std::string name = "User " + std::to_string(++serial);
+          const std::string text = NumberToText(value, kind);
+          if (asText) {
+            testing::InsertText(real, text, name);
+          } else {
+            real.InsertCandidate(value, kind, name);
+          }
+          literal.InsertCandidate(text, name, "", "", [](int) {});
+        };
+        const auto risingAt = [&](int i) {
+          const double value = rising.base + i * rising.step;
+          NumberKind kind = rising.kind;
+          if (mix == 1 && i % 2 == 1 && kind != NumberKind::kInteger) {
+            kind = kind == NumberKind::kSingle ? NumberKind::kDouble : NumberKind::kSingle;
+          }
+          insert(value, kind, mix == 2 && i % 97 == 0);
+        };
+        for (int i = 0; i < length; ++i) {
+          risingAt(i);
+        }
+        ASSERT_TRUE(SamePlaces(real, literal));
+        // Around the last place: equal to it, a little above and below.
+        const double last =
+            TextToNumber(literal.slots()[static_cast<std::size_t>(places - 1)].valueText);
+        for (const double value : {last, last * (1 + 1e-7), last * (1 - 1e-7), last * 0.5}) {
+          insert(value, rising.kind, false);
+        }
+        ASSERT_TRUE(SamePlaces(real, literal));
+        // A second rising run on top, read at its end only.
+        for (int i = length; i < 2 * length; ++i) {
+          risingAt(i);
         }
         ASSERT_TRUE(SamePlaces(real, literal));
       }
