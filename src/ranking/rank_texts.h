@@ -123,9 +123,9 @@ class RecordTexts {
 class RankTexts {
  public:
   // How many records' texts the ring holds: the more, the fewer merges. A
-  // ring of 1024 took 3.3% more of the ascending run's instructions (0.721e9
-  // instead of 0.698e9); 4096 of them take 270 KiB.
-  static constexpr int kRoom = 4096;
+  // ring of 4096 took 1.2% more of the ascending run's instructions (0.526e9
+  // instead of 0.519e9); 16384 of them take 1 MiB.
+  static constexpr int kRoom = 16384;
 
   RankTexts() : texts_(kRoom) {}
   RankTexts(const RankTexts&) = delete;
