@@ -10,7 +10,8 @@
 
 namespace podium {
 
-RankTables::RankTables(double topCount) {
+RankTables::RankTables(double topCount, int textsRoom)
+    : texts_{RankTexts(textsRoom), RankTexts(textsRoom), RankTexts(textsRoom)} {
   for (std::size_t i = 0; i < tables_.size(); ++i) {
     const auto category = static_cast<RankCategory>(i);
     const bool infoFile =

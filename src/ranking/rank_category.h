@@ -28,7 +28,8 @@ constexpr int kRankCategoryCount = 7;
 class RankTables {
  public:
   // topCount as RankTable takes it; throws RunFailure(kInternalError) otherwise.
-  explicit RankTables(double topCount);
+  // textsRoom is the room of the tables' ring of texts (RankTexts).
+  explicit RankTables(double topCount, int textsRoom = RankTexts::kRoom);
   // The tables refer to the ring of texts they share by its address.
   RankTables(const RankTables&) = delete;
   RankTables& operator=(const RankTables&) = delete;

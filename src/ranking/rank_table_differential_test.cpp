@@ -525,7 +525,8 @@ TEST(RankRecordDifferentialTest, TablesReadSeldomKeepTheirPlacesAcrossTheSharedR
     for (const double topCount : {10.0, 50.0, 2.5}) {
       SCOPED_TRACE(::testing::Message()
                    << "read every " << readEvery << ", top count " << topCount);
-      RankTables real(topCount);
+      // A ring of 700 records' texts starts again every few hundred records.
+      RankTables real(topCount, 700);
       testing::LiteralRankTables literal(topCount);
       RecordSource source(static_cast<unsigned>(readEvery + topCount));
       for (int n = 0; n < 6000; ++n) {

@@ -127,7 +127,9 @@ class RankTexts {
   // instead of 0.519e9); 16384 of them take 1 MiB.
   static constexpr int kRoom = 16384;
 
-  RankTexts() : texts_(kRoom) {}
+  // `room` below kRoom only for tests, which want the ring to start again
+  // often; throws RunFailure(kInternalError) outside 1 to kRoom.
+  explicit RankTexts(int room = kRoom) : room_(CheckedRoom(room)), texts_(CheckedRoom(room)) {}
   RankTexts(const RankTexts&) = delete;
   RankTexts& operator=(const RankTexts&) = delete;
 
@@ -140,7 +142,7 @@ class RankTexts {
   template <typename Texts>
   int SerialOf(Texts& record) {
     if (record.serial < 0) {
-      if (count_ == kRoom) {
+      if (count_ == room_) {
         Restart();
       }
       record.CopyTo(texts_[static_cast<std::size_t>(count_)], true);
@@ -155,6 +157,14 @@ class RankTexts {
  private:
   // Has every table merge and empties the ring.
   void Restart();
+  static std::size_t CheckedRoom(int room) {
+    if (room < 1 || room > kRoom) {
+      throw RunFailure(kInternalError, "rank texts ring of " + std::to_string(room));
+    }
+    return static_cast<std::size_t>(room);
+  }
+
+  int room_;
 
   std::vector<CandidateTexts> texts_;
   int count_ = 0;
