@@ -306,6 +306,8 @@ class RankTable {
   // when the ring starts again. Merging each full batch instead, with a ring
   // of 256 records, took 13% more of such a run's instructions (0.790e9
   // instead of 0.698e9 with 1,000,000 records in each file, top count 50).
+  // A room of 256 took 3% more than this one (0.586e9 instead of 0.570e9 on
+  // one thread); one of 4096, a ring's worth, no fewer.
   static constexpr std::size_t kDeferredRoom = 1024;
   // Candidates in order of arrival, waiting for the next merge.
   // Left unset (only the first deferredCount_ are ever read): the tables of
