@@ -11,7 +11,7 @@
 namespace podium {
 
 RankTables::RankTables(double topCount, int textsRoom)
-    : texts_{RankTexts(textsRoom), RankTexts(textsRoom), RankTexts(textsRoom)} {
+    : texts_{RankTexts(textsRoom), RankTexts(textsRoom)} {
   for (std::size_t i = 0; i < tables_.size(); ++i) {
     const auto category = static_cast<RankCategory>(i);
     const bool infoFile =
