@@ -124,10 +124,9 @@ class RankTexts {
  public:
   // How many records' texts the ring holds: the more, the fewer merges. A
   // ring of 1024 took 3.3% more of the ascending run's instructions (0.721e9
-  // instead of 0.698e9); 4096 of them take 256 KiB. With each file's tables
-  // on threads of their own for rising input, in three rings, 16384 took 0.6%
-  // fewer of that run's instructions, 0.6% more of a random one's, and 2.5 MiB
-  // more memory.
+  // instead of 0.698e9); 4096 of them take 256 KiB. A ring of 16384 took
+  // 0.6% fewer of that run's instructions, 0.6% more of a random one's, and
+  // 2.5 MiB more memory.
   static constexpr int kRoom = 4096;
 
   // `room` below kRoom only for tests, which want the ring to start again
