@@ -30,6 +30,15 @@ struct UserRecord {
   std::string_view cityText() const { return {city.data(), city.size()}; }
 };
 
+// The five counters of a USERS record, as in its UserRecord.
+struct UserCounters {
+  std::uint16_t timesOn = 0;
+  std::uint16_t uploads = 0;
+  std::uint16_t downloads = 0;
+  double downloadBytes = 0;
+  double uploadBytes = 0;
+};
+
 // One user record of the PCBoard USERS.INF file, as far as ranking reads it.
 struct InfoUserRecord {
   std::array<char, layout::kInfoNameWidth> name{};

@@ -37,21 +37,36 @@ class UsersFileReader {
   // record's reading: called a million times a night, it would otherwise pay
   // each time for the call, for loading its constants again and for storing a
   // record only to load it back.
-  UserRecord Read(long n) {
-    const std::uint64_t start = RecordStart(n, layout::kUsersRecordLength);
-    return Decode(
-        window_.Bytes(start, layout::kUsersRecordLength).first<layout::kUsersRecordLength>());
-  }
+  UserRecord Read(long n) { return Decode(RecordBytes(n)); }
 
- private:
   // Fixed extent, so that every field's bounds check is decided at compile time.
   using Bytes = std::span<const std::uint8_t, layout::kUsersRecordLength>;
 
-  static double LoadMbf(Bytes record, std::size_t offset) {
-    little_endian::CheckField(record.size(), offset, layout::kMbfWidth);
-    MbfDouble bytes;
-    std::memcpy(bytes.data(), record.data() + offset, bytes.size());
-    return MbfToDouble(bytes);
+  // Record n's bytes as Read takes them, valid until the next read: for a
+  // reader that needs only the name and the counters of most records (the
+  // period figures), and decodes the rest of the few it ranks. Decoding every
+  // field of every record took a fifth of that reader's instructions.
+  Bytes RecordBytes(long n) {
+    const std::uint64_t start = RecordStart(n, layout::kUsersRecordLength);
+    return window_.Bytes(start, layout::kUsersRecordLength).first<layout::kUsersRecordLength>();
+  }
+
+  // The record's name as stored: its kNameWidth bytes.
+  static const char* StoredNameOf(Bytes record) {
+    return reinterpret_cast<const char*>(record.data()) + layout::kNameOffset;
+  }
+
+  // The five counters alone, as Decode gives them.
+  static UserCounters DecodeCounters(Bytes record) {
+    using namespace layout;
+    using little_endian::LoadU16;
+    return UserCounters{
+        .timesOn = LoadU16(record, kTimesOnOffset),
+        .uploads = LoadU16(record, kUploadsOffset),
+        .downloads = LoadU16(record, kDownloadsOffset),
+        .downloadBytes = LoadMbf(record, kDownloadBytesOffset),
+        .uploadBytes = LoadMbf(record, kUploadBytesOffset),
+    };
   }
 
   // Each field is built as a value and the record made in one aggregate
@@ -74,6 +89,14 @@ class UsersFileReader {
         .uploadBytes = LoadMbf(record, kUploadBytesOffset),
         .deleteFlag = LoadU8(record, kDeleteFlagOffset),
     };
+  }
+
+ private:
+  static double LoadMbf(Bytes record, std::size_t offset) {
+    little_endian::CheckField(record.size(), offset, layout::kMbfWidth);
+    MbfDouble bytes;
+    std::memcpy(bytes.data(), record.data() + offset, bytes.size());
+    return MbfToDouble(bytes);
   }
 
   ReadWindow window_;

@@ -149,10 +149,12 @@ class SnapshotRecords {
   std::uint32_t recordNumber() const { return number_; }
   std::uint32_t lastRecord() const { return last_; }
 
-  // Whether the names section's current record holds `name`.
-  bool NamesHold(const StoredName& name) const {
-    return rowName_ != nullptr && HoldsStoredName(rowName_, name);
+  // Whether the names section's current record holds the stored name at
+  // `name` (its 25 bytes).
+  bool NamesHold(const char* name) const {
+    return rowName_ != nullptr && SameBytes<sizeof(StoredName)>(rowName_, name);
   }
+  bool NamesHold(const StoredName& name) const { return NamesHold(name.data()); }
 
   // For the i-th of the snapshots given: whether it has a record of this
   // number; whether that record's name is the names section's; its name and

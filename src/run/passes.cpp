@@ -26,7 +26,7 @@ void StartUsersPeriods(RunContext& run, PeriodTops& periods, PeriodThreads& thre
       if (!progress.Take(number)) {
         return;
       }
-      periods.TakeUsers(number, mine->Read(number));
+      periods.TakeUsers(number, mine->RecordBytes(number));
     }
     periods.EndUsersPass();
   });

@@ -249,6 +249,16 @@ void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& pay
   if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
 }
 
+void PeriodTops::RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
+                              const UsersFigures& figures) {
+  RankIfPasses(cursor, UsersFileReader::Decode(record), figures);
+}
+
+void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
+                            UsersFileReader::Bytes record, const UsersCounters& now) {
+  TakeRecord(cursor, number, UsersFileReader::Decode(record), now);
+}
+
 // The rest, out of the pass's loop: a record whose user is not where the
 // snapshot holds them.
 void PeriodTops::TakeRecord(InfoCursor& cursor, std::uint32_t number,
@@ -273,7 +283,8 @@ void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
   }
 }
 
-void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
+void PeriodTops::TakeUsersForSnapshot(long number, UsersFileReader::Bytes bytes) {
+  const UserRecord record = UsersFileReader::Decode(bytes);
   const UsersCounters now = UsersCountersOf(record);
   writer_->AppendNamed(record.name, now);
   if (usersRecords_) {

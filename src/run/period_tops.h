@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bbsdata/user_record.h"
+#include "bbsdata/users_file_reader.h"
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/output_check.h"
 #include "config/settings.h"
@@ -75,13 +76,18 @@ class PeriodTops {
 
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
-  void TakeUsers(long number, const UserRecord& record) {
+  // The record is given as read: an ordinary night decodes the name and the
+  // counters of each, and the rest only of a record it may rank or must hold,
+  // out of line (so is the snapshot night's decoding), which keeps the pass's
+  // own decoding inline in its loop.
+  void TakeUsers(long number, UsersFileReader::Bytes record) {
     if (writer_) {
       TakeUsersForSnapshot(number, record);
     } else if (usersRecords_) {
       usersRecords_->Advance();
-      TakeFigures(*usersRecords_, usersCursors_, usersRecords_->NamesHold(record.name), number,
-                  record, UsersCountersOf(record));
+      TakeFigures(*usersRecords_, usersCursors_,
+                  usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), number, record,
+                  UsersCountersOf(UsersFileReader::DecodeCounters(record)));
     }
   }
   void EndUsersPass();
@@ -138,6 +144,8 @@ class PeriodTops {
                     const InfoFigures& figures);
   void RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
                     const UsersFigures& figures);
+  void RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
+                    const UsersFigures& figures);
   void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
   static InfoCounters InfoCountersOf(const InfoUserRecord& user) {
     return InfoCounters{user.storedMessagesRead, user.storedMessagesLeft};
@@ -145,6 +153,10 @@ class PeriodTops {
   static UsersCounters UsersCountersOf(const UserRecord& record) {
     return UsersCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
                          record.downloadBytes};
+  }
+  static UsersCounters UsersCountersOf(const UserCounters& counters) {
+    return UsersCounters{counters.timesOn, counters.uploads, counters.downloads,
+                         counters.uploadBytes, counters.downloadBytes};
   }
   // A snapshot kept tonight, as the new history numbers it, and the records
   // of it whose names differ from tonight's: the new names section's
@@ -195,10 +207,12 @@ class PeriodTops {
   // A snapshot night's record: written, set against the kept snapshots'
   // names, then its figures.
   void TakeInfoForSnapshot(long number, const InfoUserRecord& user);
-  void TakeUsersForSnapshot(long number, const UserRecord& record);
+  void TakeUsersForSnapshot(long number, UsersFileReader::Bytes bytes);
   void TakeRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
                   const InfoCounters& now);
   void TakeRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
+                  const UsersCounters& now);
+  void TakeRecord(UsersCursor& cursor, std::uint32_t number, UsersFileReader::Bytes record,
                   const UsersCounters& now);
   // Whether a figure is above its quick bar: every other record is done with
   // in the pass's loop, in a few comparisons, without reading a figure as
