@@ -157,6 +157,9 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
   if (!snapshots.empty()) {
     rows_ = history.Reader(sections.names, kStoredNameWidth + Format::kCountersLength);
   }
+  if (snapshots.size() > kMostSnapshots) {
+    throw RunFailure(kInternalError, "more snapshots read together than a history holds");
+  }
   for (int number : snapshots) {
     Snapshot snapshot;
     snapshot.number = number;
@@ -171,9 +174,6 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
     }
     snapshot.nextSpecial =
         std::min<std::uint64_t>(snapshot.exceptionNumber, std::uint64_t{rows_.count()} + 1);
-    if (snapshot.newest) {
-      newest_ = snapshots_.size();
-    }
     last_ = std::max(last_, snapshot.count);
     snapshots_.push_back(std::move(snapshot));
   }
@@ -208,7 +208,7 @@ bool SnapshotRecords<Counters>::TakeSpecial(Snapshot& snapshot) {
     snapshot.apartName = snapshot.exceptionName;
     LoadException(snapshot);
     plain = false;
-  } else if (rowName_ == nullptr) {
+  } else if (rowAt_ == nullptr) {
     FailNoName(snapshot);
   }
   snapshot.nextSpecial =
@@ -219,32 +219,48 @@ bool SnapshotRecords<Counters>::TakeSpecial(Snapshot& snapshot) {
 template <class Counters>
 void SnapshotRecords<Counters>::AdvanceAtBoundary() {
   const std::uint32_t number = number_;
-  rowName_ = number <= rows_.count() ? rows_.Next() : nullptr;
+  // The records stepped over since the last boundary, in every section that
+  // held them.
+  if (step_ != 0) {
+    rows_.Skip(step_);
+    for (const std::size_t i : liveOlder_) {
+      snapshots_[i].countersReader.Skip(step_);
+    }
+    step_ = 0;
+  }
+  rowAt_ = number <= rows_.count() ? rows_.Next() : nullptr;
   unsigned plain = 0;
   liveOlder_.clear();
   liveMask_ = 0;
-  liveNewest_ = false;
   uniformUntil_ = std::numeric_limits<std::uint64_t>::max();
   for (std::size_t i = 0; i < snapshots_.size(); ++i) {
     Snapshot& snapshot = snapshots_[i];
     if (number > snapshot.count) {
       continue;
     }
-    snapshot.counters = snapshot.newest ? rowName_ + kNamedCountersOffset
-                                        : snapshot.countersReader.Next();
+    if (snapshot.newest) {
+      counters_[i] = rowAt_ + kNamedCountersOffset;
+      strides_[i] = kRowLength;
+    } else {
+      counters_[i] = snapshot.countersReader.Next();
+      strides_[i] = SectionFormat<Counters>::kCountersLength;
+    }
     if (number < snapshot.nextSpecial || TakeSpecial(snapshot)) {
       plain |= 1u << i;
     }
     if (number < snapshot.count) {
-      if (snapshot.newest) {
-        liveNewest_ = true;
-      } else {
+      if (!snapshot.newest) {
         liveOlder_.push_back(i);
+        uniformUntil_ =
+            std::min<std::uint64_t>(uniformUntil_, number + 1 + snapshot.countersReader.buffered());
       }
       liveMask_ |= 1u << i;
       uniformUntil_ = std::min({uniformUntil_, snapshot.nextSpecial,
                                 std::uint64_t{snapshot.count} + 1});
     }
+  }
+  if (rowAt_ != nullptr) {
+    uniformUntil_ = std::min<std::uint64_t>(uniformUntil_, number + 1 + rows_.buffered());
   }
   if (liveMask_ == 0) {
     uniformUntil_ = 0;  // nothing left: every further record is past every end

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,14 @@ class SectionReader {
     next_ += Length != 0 ? Length : recordLength_;
     return record;
   }
+
+  // The records after the last one given that are in the buffer: so many
+  // Next calls read nothing from the file.
+  std::size_t buffered() const {
+    return static_cast<std::size_t>(end_ - next_) / recordLength_;
+  }
+  // Passes over `count` of them (at most buffered()): as many Next calls.
+  void Skip(std::size_t count) { next_ += count * recordLength_; }
 
  private:
   void Refill();
@@ -126,19 +135,18 @@ class SnapshotRecords {
   // exception, or a byte total that is not a finite number. Inline, and for
   // most records of most snapshots one compare besides the reading: a pass
   // moves on once per record.
+  //
+  // Between boundaries every section's next record lies in its buffer one
+  // record length after the last, so moving on is a step counted (step_):
+  // the records are found from the boundary's by it, and the readers are
+  // moved past them at the next boundary. Moving each reader on every record
+  // took a sixth of the instructions of a period thread.
   void Advance() {
-    const std::uint32_t number = ++number_;
-    if (number < uniformUntil_) {
+    ++number_;
+    if (number_ < uniformUntil_) {
       // Every snapshot still holding records holds this one under the names
       // section's name.
-      using Format = history_codec::SectionFormat<Counters>;
-      rowName_ = rows_.template Next<history_layout::kStoredNameWidth + Format::kCountersLength>();
-      for (const std::size_t i : liveOlder_) {
-        snapshots_[i].counters = snapshots_[i].countersReader.template Next<Format::kCountersLength>();
-      }
-      if (liveNewest_) {
-        snapshots_[newest_].counters = rowName_ + history_layout::kNamedCountersOffset;
-      }
+      ++step_;
       plain_ = liveMask_;
       return;
     }
@@ -152,7 +160,8 @@ class SnapshotRecords {
   // Whether the names section's current record holds the stored name at
   // `name` (its 25 bytes).
   bool NamesHold(const char* name) const {
-    return rowName_ != nullptr && SameBytes<sizeof(StoredName)>(rowName_, name);
+    const std::uint8_t* row = rowName();
+    return row != nullptr && SameBytes<sizeof(StoredName)>(row, name);
   }
   bool NamesHold(const StoredName& name) const { return NamesHold(name.data()); }
 
@@ -165,13 +174,13 @@ class SnapshotRecords {
   // the names section's.
   unsigned plainSnapshots() const { return plain_; }
   const char* NameOf(std::size_t i) const {
-    return HoldsNamesSectionName(i) ? reinterpret_cast<const char*>(rowName_)
+    return HoldsNamesSectionName(i) ? reinterpret_cast<const char*>(rowName())
                                     : snapshots_[i].apartName.data();
   }
   Counters CountersOf(std::size_t i) const {
     using Format = history_codec::SectionFormat<Counters>;
-    const Counters counters =
-        Format::Decode(typename Format::ConstBytes(snapshots_[i].counters, Format::kCountersLength));
+    const Counters counters = Format::Decode(typename Format::ConstBytes(
+        counters_[i] + std::size_t{step_} * strides_[i], Format::kCountersLength));
     if (!Format::IsPlausible(counters)) {
       FailCounters(snapshots_[i]);
     }
@@ -186,7 +195,6 @@ class SnapshotRecords {
     std::uint32_t count = 0;
     SectionReader countersReader;
     SectionReader exceptionsReader;
-    const std::uint8_t* counters = nullptr;
     // The next exception not yet reached (kNone when none is left), and the
     // name of the current record when it is one.
     std::uint32_t exceptionNumber = 0;
@@ -207,19 +215,28 @@ class SnapshotRecords {
   [[noreturn]] void FailNoName(const Snapshot& snapshot) const;
   [[noreturn]] void FailCounters(const Snapshot& snapshot) const;
 
+  static constexpr std::size_t kRowLength =
+      history_layout::kStoredNameWidth + history_codec::SectionFormat<Counters>::kCountersLength;
+  // The names section's current record (nullptr past its end).
+  const std::uint8_t* rowName() const { return rowAt_ + std::size_t{step_} * kRowLength; }
+
   const std::string* path_;
   SectionReader rows_;
   std::vector<Snapshot> snapshots_;
-  const std::uint8_t* rowName_ = nullptr;  // the names section's current record
+  // At the last boundary: the names section's record there, and each
+  // snapshot's counters (by the order of the snapshots given) with the
+  // distance from one record's to the next in its section.
+  const std::uint8_t* rowAt_ = nullptr;
+  std::array<const std::uint8_t*, history_layout::kMostSnapshots> counters_{};
+  std::array<std::size_t, history_layout::kMostSnapshots> strides_{};
+  std::uint32_t step_ = 0;  // records moved on since the last boundary
   unsigned plain_ = 0;
-  // Below this record number no snapshot reaches a boundary; the snapshots
-  // that hold records up to it: the older ones, their bits, and whether the
-  // newest (at newest_) is among them.
+  // Below this record number no snapshot reaches a boundary and no section's
+  // next record lies past its buffer; the snapshots that hold records up to
+  // it: the older ones and the bits of all.
   std::uint64_t uniformUntil_ = 0;
   std::vector<std::size_t> liveOlder_;
   unsigned liveMask_ = 0;
-  bool liveNewest_ = false;
-  std::size_t newest_ = 0;
   std::uint32_t number_ = 0;
   std::uint32_t last_ = 0;
 };
