@@ -132,7 +132,8 @@ std::vector<std::size_t> PeriodTops::PeriodsCountingFrom(int snapshot) const {
 
 template <class Counters, class Cursors>
 void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
-                           std::vector<KeptSnapshot>& kept, std::uint32_t count) {
+                           unsigned& cursorSnapshots, std::vector<KeptSnapshot>& kept,
+                           std::uint32_t count) {
   using Cursor = typename Cursors::value_type;
   // Every snapshot of the history as found that the pass reads: those that
   // figures count from, and those kept tonight, whose names must be set
@@ -146,8 +147,10 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
     read.push_back(snapshot);
     return read.size() - 1;
   };
+  cursorSnapshots = 0;
   for (int snapshot : plan_.figureSnapshots) {
     cursors.push_back(Cursor{{}, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
+    cursorSnapshots |= 1u << cursors.back().index;
   }
   if (writer_) {
     for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
@@ -164,7 +167,7 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
 }
 
 void PeriodTops::BeginInfoPass(double recordCount) {
-  BeginPass(infoRecords_, infoCursors_, keptInfo_,
+  BeginPass(infoRecords_, infoCursors_, infoCursorSnapshots_, keptInfo_,
             PassRecordCount(recordCount, options_.history));
 }
 
@@ -247,6 +250,18 @@ void PeriodTops::RankIfPasses(const InfoCursor& cursor, const InfoPayload& paylo
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
                               const UsersFigures& figures) {
   if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
+}
+
+void PeriodTops::TakeInfoFigures(long number, const InfoUserRecord& user,
+                                 const InfoCounters& now) {
+  TakeFigures(*infoRecords_, infoCursors_, infoRecords_->NamesHold(user.name), number, user, now);
+}
+
+void PeriodTops::TakeUsersFigures(long number, UsersFileReader::Bytes record,
+                                  const UsersCounters& now) {
+  TakeFigures(*usersRecords_, usersCursors_,
+              usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), number, record,
+              now);
 }
 
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
@@ -349,7 +364,7 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
 void PeriodTops::EndInfoPass() { EndPass(infoRecords_, infoCursors_, keptInfo_); }
 
 void PeriodTops::BeginUsersPass(double recordCount) {
-  BeginPass(usersRecords_, usersCursors_, keptUsers_,
+  BeginPass(usersRecords_, usersCursors_, usersCursorSnapshots_, keptUsers_,
             PassRecordCount(recordCount, options_.history));
 }
 

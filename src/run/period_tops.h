@@ -68,8 +68,11 @@ class PeriodTops {
       TakeInfoForSnapshot(number, user);
     } else if (infoRecords_) {
       infoRecords_->Advance();
-      TakeFigures(*infoRecords_, infoCursors_, infoRecords_->NamesHold(user.name), number, user,
-                  InfoCountersOf(user));
+      const InfoCounters now = InfoCountersOf(user);
+      if (!NothingToRank(*infoRecords_, infoCursors_, infoCursorSnapshots_,
+                         infoRecords_->NamesHold(user.name), now)) {
+        TakeInfoFigures(number, user, now);
+      }
     }
   }
   void EndInfoPass();
@@ -85,9 +88,11 @@ class PeriodTops {
       TakeUsersForSnapshot(number, record);
     } else if (usersRecords_) {
       usersRecords_->Advance();
-      TakeFigures(*usersRecords_, usersCursors_,
-                  usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), number, record,
-                  UsersCountersOf(UsersFileReader::DecodeCounters(record)));
+      const UsersCounters now = UsersCountersOf(UsersFileReader::DecodeCounters(record));
+      if (!NothingToRank(*usersRecords_, usersCursors_, usersCursorSnapshots_,
+                         usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), now)) {
+        TakeUsersFigures(number, record, now);
+      }
     }
   }
   void EndUsersPass();
@@ -183,10 +188,31 @@ class PeriodTops {
   }
   template <class Counters, class Cursors>
   void BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
-                 std::vector<KeptSnapshot>& kept, std::uint32_t count);
+                 unsigned& cursorSnapshots, std::vector<KeptSnapshot>& kept, std::uint32_t count);
   template <class Counters, class Cursors>
   void EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
                std::vector<KeptSnapshot>& kept);
+  // Whether an ordinary night's record is done with: every cursor's snapshot
+  // holds it in its slot under the names section's name (`sameName`), and no
+  // figure is above its quick bar. Asked of every record, nearly always true;
+  // it makes no call, so the pass's loop keeps its values in registers, and
+  // any other record goes out of line, to TakeInfoFigures or TakeUsersFigures.
+  // `snapshots` has bit i set for each cursor's snapshot i.
+  template <class Counters, class Cursors>
+  static bool NothingToRank(const SnapshotRecords<Counters>& records, const Cursors& cursors,
+                            unsigned snapshots, bool sameName, const Counters& now) {
+    if (!sameName || (records.plainSnapshots() & snapshots) != snapshots) {
+      return false;
+    }
+    for (const auto& cursor : cursors) {
+      if (MayPassQuickly(cursor, PeriodFigures(now, records.CountersOf(cursor.index)))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  void TakeInfoFigures(long number, const InfoUserRecord& user, const InfoCounters& now);
+  void TakeUsersFigures(long number, UsersFileReader::Bytes record, const UsersCounters& now);
   // The record's figures from each cursor's snapshot, the record beside it
   // read (Advance); `sameName`: the names section holds the record's name.
   template <class Counters, class Cursors, class Record>
@@ -256,6 +282,9 @@ class PeriodTops {
   std::optional<SnapshotRecords<UsersCounters>> usersRecords_;
   std::vector<InfoCursor> infoCursors_;
   std::vector<UsersCursor> usersCursors_;
+  // Bit i set: a cursor counts from the i-th snapshot of the pass's records.
+  unsigned infoCursorSnapshots_ = 0;
+  unsigned usersCursorSnapshots_ = 0;
   std::vector<KeptSnapshot> keptInfo_;
   std::vector<KeptSnapshot> keptUsers_;
 };
