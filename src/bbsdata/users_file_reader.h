@@ -71,8 +71,9 @@ class UsersFileReader {
 
   // Each field is built as a value and the record made in one aggregate
   // initialisation: zero-filling a record first and then overwriting it cost a
-  // third of the decoding.
-  static UserRecord Decode(Bytes record) {
+  // third of the decoding. Always inline: with a caller besides the pass's
+  // loop (the period figures' thread) the compiler made it a call.
+  [[gnu::always_inline]] static UserRecord Decode(Bytes record) {
     using namespace layout;
     using little_endian::LoadU16;
     using little_endian::LoadU8;

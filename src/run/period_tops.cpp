@@ -298,8 +298,7 @@ void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
   }
 }
 
-void PeriodTops::TakeUsersForSnapshot(long number, UsersFileReader::Bytes bytes) {
-  const UserRecord record = UsersFileReader::Decode(bytes);
+void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
   const UsersCounters now = UsersCountersOf(record);
   writer_->AppendNamed(record.name, now);
   if (usersRecords_) {

@@ -80,12 +80,12 @@ class PeriodTops {
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
   // The record is given as read: an ordinary night decodes the name and the
-  // counters of each, and the rest only of a record it may rank or must hold,
-  // out of line (so is the snapshot night's decoding), which keeps the pass's
-  // own decoding inline in its loop.
-  void TakeUsers(long number, UsersFileReader::Bytes record) {
+  // counters of each, and the rest only of a record it may rank or must hold.
+  // Always inline, as TakeInfo is without being told: made a call, it cost a
+  // snapshot night 0.02e9 instructions more.
+  [[gnu::always_inline]] void TakeUsers(long number, UsersFileReader::Bytes record) {
     if (writer_) {
-      TakeUsersForSnapshot(number, record);
+      TakeUsersForSnapshot(number, UsersFileReader::Decode(record));
     } else if (usersRecords_) {
       usersRecords_->Advance();
       const UsersCounters now = UsersCountersOf(UsersFileReader::DecodeCounters(record));
@@ -233,7 +233,7 @@ class PeriodTops {
   // A snapshot night's record: written, set against the kept snapshots'
   // names, then its figures.
   void TakeInfoForSnapshot(long number, const InfoUserRecord& user);
-  void TakeUsersForSnapshot(long number, UsersFileReader::Bytes bytes);
+  void TakeUsersForSnapshot(long number, const UserRecord& record);
   void TakeRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
                   const InfoCounters& now);
   void TakeRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
