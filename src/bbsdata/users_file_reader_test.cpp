@@ -85,6 +85,16 @@ TEST_F(UsersFileReaderTest, DecodesEveryFieldAtItsOffset) {
   EXPECT_EQ(user.downloadBytes, 1'000'000.0);
   EXPECT_EQ(user.uploadBytes, -1.5);
   EXPECT_EQ(user.deleteFlag, 'Y');
+
+  // The name and counters alone, as a reader of the record's bytes takes them.
+  const UsersFileReader::Bytes bytes = reader.RecordBytes(1);
+  EXPECT_EQ(std::string(UsersFileReader::StoredNameOf(bytes), kNameWidth), user.nameText());
+  const UserCounters counters = UsersFileReader::DecodeCounters(bytes);
+  EXPECT_EQ(counters.timesOn, 65535);
+  EXPECT_EQ(counters.uploads, 32768);
+  EXPECT_EQ(counters.downloads, 258);
+  EXPECT_EQ(counters.downloadBytes, 1'000'000.0);
+  EXPECT_EQ(counters.uploadBytes, -1.5);
 }
 
 TEST_F(UsersFileReaderTest, CountKeepsTheFractionAndThePartialRecordIsNeverReached) {

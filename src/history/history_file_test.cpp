@@ -303,6 +303,65 @@ TEST(HistoryFileTest, SnapshotRecordsGiveEverySnapshotsNameAndCountersInStep) {
   }
 }
 
+// Long runs of records without an exception, across many buffer-fulls of
+// every section (a names record is 47 bytes, a counters record 22, a buffer
+// 64 KiB), the exceptions on either side of a buffer's end: every snapshot
+// read together with any others gives each record's name and counters as
+// written.
+TEST(HistoryFileTest, SnapshotRecordsReadLongRunsAcrossBuffersInStepInAnyCombination) {
+  testing::MemoryFileSystem files;
+  HistoryHeader header;
+  header.snapshots = {{2026, 12, 1}, {2026, 12, 2}, {2026, 12, 21}};
+  header.period(Period::kYear) = {{2026, 1, 1}, 1};
+  header.period(Period::kMonth) = {{2026, 12, 1}, 2};
+  header.period(Period::kWeek) = {{2026, 12, 21}, 3};
+  const std::array<std::uint32_t, 3> counts = {9000, 4000, 7001};
+  const auto nameOf = [](int snapshot, std::uint32_t n) {
+    const bool apart = (snapshot == 1 && (n == 1394 || n == 1395 || n == 2978 || n == 2979 ||
+                                          n == 5000)) ||
+                       (snapshot == 2 && (n == 1 || n == 2980 || n == 4000));
+    return Name((apart ? "MOVED " : "USER ") + std::to_string(n));
+  };
+  const auto countersOf = [](int snapshot, std::uint32_t n) {
+    return UsersCounters{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(snapshot),
+                         static_cast<std::uint16_t>(n / 3), n * 2.0 + snapshot, -1.0 * n};
+  };
+  std::vector<SnapshotContents> snapshots(3);
+  for (int s = 1; s <= 3; ++s) {
+    for (std::uint32_t n = 1; n <= counts[s - 1]; ++n) {
+      snapshots[s - 1].users.push_back({n, nameOf(s, n), countersOf(s, n)});
+    }
+  }
+  WriteHistory(files, kPath, header, snapshots);
+  const std::vector<std::vector<int>> combinations = {{1, 2, 3}, {3, 1, 2}, {2}, {1, 3}, {3}};
+  for (const std::vector<int>& read : combinations) {
+    HistoryFile history = OpenHistory(files, kPath);
+    SnapshotRecords<UsersCounters> records(history, read);
+    for (std::uint32_t n = 1; n <= records.lastRecord(); ++n) {
+      records.Advance();
+      ASSERT_EQ(records.NamesHold(nameOf(3, n)), n <= counts[2]) << n;
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        const int s = read[i];
+        ASSERT_EQ(records.Holds(i), n <= counts[s - 1]) << s << " " << n;
+        if (!records.Holds(i)) {
+          continue;
+        }
+        const StoredName name = nameOf(s, n);
+        ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25)) << s << " " << n;
+        ASSERT_EQ(records.HoldsNamesSectionName(i), n <= counts[2] && name == nameOf(3, n))
+            << s << " " << n;
+        const UsersCounters got = records.CountersOf(i);
+        const UsersCounters want = countersOf(s, n);
+        ASSERT_EQ(got.timesOn, want.timesOn) << s << " " << n;
+        ASSERT_EQ(got.uploads, want.uploads) << s << " " << n;
+        ASSERT_EQ(got.downloads, want.downloads) << s << " " << n;
+        ASSERT_EQ(got.uploadBytes, want.uploadBytes) << s << " " << n;
+        ASSERT_EQ(got.downloadBytes, want.downloadBytes) << s << " " << n;
+      }
+    }
+  }
+}
+
 TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPathAndFault) {
   testing::MemoryFileSystem files;
   const std::string good = Write(files);
