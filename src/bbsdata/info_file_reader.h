@@ -43,16 +43,40 @@ class InfoRecords {
   // whose count is below 1 never fails it. Bytes past the end of the file read
   // as zero.
   // Inline, so that the pass's loop holds the whole of a record's reading.
-  InfoUserRecord ReadInfoUser(long r) {
+  InfoUserRecord ReadInfoUser(long r) { return DecodeUser(ReadUserBytes(r)); }
+
+  // Fixed extent, so that the fields' bounds checks are decided at compile time.
+  using UserBytes = std::span<const std::uint8_t, layout::kInfoUserLength>;
+
+  // The 33 bytes ReadInfoUser decodes, with its checks, valid until the next
+  // read: for a reader that needs only the name and the counts as stored of
+  // most records (the period figures).
+  UserBytes ReadUserBytes(long r) {
     using namespace layout;
     if (!blockFits_) {
       FailShortRecord();
     }
     const std::uint64_t userStart = RecordStart(r, header_.recordLength) + userOffset_;
-    // Fixed extent, so that the fields' bounds checks are decided at compile time.
-    const auto bytes = window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
-    const std::int32_t read = little_endian::LoadI32(bytes, kMessagesReadOffset);
-    const std::int32_t left = little_endian::LoadI32(bytes, kMessagesLeftOffset);
+    return window_.Bytes(userStart, kInfoUserLength).first<kInfoUserLength>();
+  }
+
+  // The name as stored, its kInfoNameWidth bytes; the counts as stored.
+  static const char* StoredNameOf(UserBytes bytes) {
+    return reinterpret_cast<const char*>(bytes.data()) + layout::kInfoNameOffset;
+  }
+  static std::int32_t StoredMessagesReadOf(UserBytes bytes) {
+    return little_endian::LoadI32(bytes, layout::kMessagesReadOffset);
+  }
+  static std::int32_t StoredMessagesLeftOf(UserBytes bytes) {
+    return little_endian::LoadI32(bytes, layout::kMessagesLeftOffset);
+  }
+
+  // Always inline, so that the pass's loop keeps the decoding of its records
+  // with another caller beside it (the period figures' thread).
+  [[gnu::always_inline]] static InfoUserRecord DecodeUser(UserBytes bytes) {
+    using namespace layout;
+    const std::int32_t read = StoredMessagesReadOf(bytes);
+    const std::int32_t left = StoredMessagesLeftOf(bytes);
     return InfoUserRecord{
         .name = LoadTextField<kInfoNameWidth>(bytes, kInfoNameOffset),
         .messagesRead = SingleCount(read),

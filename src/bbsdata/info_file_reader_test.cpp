@@ -78,6 +78,7 @@ TEST_F(InfoFileReaderTest, RecordLengthMustHoldTheWholeBlockAtEachRead) {
   InfoRecords tooShort = Open();
   ASSERT_GE(tooShort.recordCount(), 1.0);  // opening is fine; the read is not
   EXPECT_EQ(FailureCodeOf([&] { tooShort.ReadInfoUser(1); }), kBadRecordLength);
+  EXPECT_EQ(FailureCodeOf([&] { tooShort.ReadUserBytes(1); }), kBadRecordLength);
 
   files.files["USERS.INF"] = InfoFile(12, 457, {{"EXACT", 5, 6}});
   InfoRecords exact = Open();
@@ -138,6 +139,11 @@ TEST_F(InfoFileReaderTest, NamesKeepEveryByteAndCountsBecomeSinglePrecision) {
   EXPECT_EQ(first.storedMessagesLeft, 16'777'217);
   EXPECT_EQ(second.storedMessagesRead, INT32_MAX);
   EXPECT_EQ(second.storedMessagesLeft, INT32_MIN);
+  // The same read from the record's bytes alone, as the period figures do.
+  const InfoRecords::UserBytes bytes = records.ReadUserBytes(1);
+  EXPECT_EQ(std::string(InfoRecords::StoredNameOf(bytes), kInfoNameWidth), first.nameText());
+  EXPECT_EQ(InfoRecords::StoredMessagesReadOf(bytes), -1);
+  EXPECT_EQ(InfoRecords::StoredMessagesLeftOf(bytes), 16'777'217);
 }
 
 TEST_F(InfoFileReaderTest, MissingFileIsFileNotFoundBeforeTheWorkingLine) {

@@ -58,7 +58,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
             if (!progress.Take(number)) {
               return;
             }
-            periods->TakeInfo(number, mine->ReadInfoUser(number));
+            periods->TakeInfo(number, mine->ReadUserBytes(number));
           }
           periods->EndInfoPass();
         });

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bbsdata/info_file_reader.h"
 #include "bbsdata/user_record.h"
 #include "bbsdata/users_file_reader.h"
 #include "bulletin/bulletin_writer.h"
@@ -63,15 +64,18 @@ class PeriodTops {
   // them in, under the names section's name (one compare for all snapshots),
   // and did not grow past a table's last place (the quick bars). A night that
   // takes a snapshot writes every record and goes out of line.
-  void TakeInfo(long number, const InfoUserRecord& user) {
+  // The record is given as read: an ordinary night decodes only its name and
+  // counts as stored, unless it may rank it or must hold it.
+  [[gnu::always_inline]] void TakeInfo(long number, InfoRecords::UserBytes user) {
     if (writer_) {
-      TakeInfoForSnapshot(number, user);
+      TakeInfoForSnapshot(number, InfoRecords::DecodeUser(user));
     } else if (infoRecords_) {
       infoRecords_->Advance();
-      const InfoCounters now = InfoCountersOf(user);
+      const InfoCounters now{InfoRecords::StoredMessagesReadOf(user),
+                             InfoRecords::StoredMessagesLeftOf(user)};
       if (!NothingToRank(*infoRecords_, infoCursors_, infoCursorSnapshots_,
-                         infoRecords_->NamesHold(user.name), now)) {
-        TakeInfoFigures(number, user, now);
+                         infoRecords_->NamesHold(InfoRecords::StoredNameOf(user)), now)) {
+        TakeInfoFigures(number, InfoRecords::DecodeUser(user), now);
       }
     }
   }
