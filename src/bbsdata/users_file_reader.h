@@ -36,8 +36,9 @@ class UsersFileReader {
   // Inline, with the decoding, so that a pass's loop holds the whole of a
   // record's reading: called a million times a night, it would otherwise pay
   // each time for the call, for loading its constants again and for storing a
-  // record only to load it back.
-  UserRecord Read(long n) { return Decode(RecordBytes(n)); }
+  // record only to load it back. Always inline: left to itself, the compiler
+  // made it a call once the pass's loop grew.
+  [[gnu::always_inline]] UserRecord Read(long n) { return Decode(RecordBytes(n)); }
 
   // Fixed extent, so that every field's bounds check is decided at compile time.
   using Bytes = std::span<const std::uint8_t, layout::kUsersRecordLength>;
