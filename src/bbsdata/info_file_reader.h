@@ -42,11 +42,8 @@ class InfoRecords {
   // sections and the 33 bytes read: the check belongs to each read, so a file
   // whose count is below 1 never fails it. Bytes past the end of the file read
   // as zero.
-  // Always inline, so that the pass's loop holds the whole of a record's
-  // reading.
-  [[gnu::always_inline]] InfoUserRecord ReadInfoUser(long r) {
-    return DecodeUser(ReadUserBytes(r));
-  }
+  // Inline, so that the pass's loop holds the whole of a record's reading.
+  InfoUserRecord ReadInfoUser(long r) { return DecodeUser(ReadUserBytes(r)); }
 
   // Fixed extent, so that the fields' bounds checks are decided at compile time.
   using UserBytes = std::span<const std::uint8_t, layout::kInfoUserLength>;

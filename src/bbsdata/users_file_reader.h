@@ -36,9 +36,12 @@ class UsersFileReader {
   // Inline, with the decoding, so that a pass's loop holds the whole of a
   // record's reading: called a million times a night, it would otherwise pay
   // each time for the call, for loading its constants again and for storing a
-  // record only to load it back. Always inline: left to itself, the compiler
-  // made it a call once the pass's loop grew.
-  [[gnu::always_inline]] UserRecord Read(long n) { return Decode(RecordBytes(n)); }
+  // record only to load it back.
+  UserRecord Read(long n) {
+    const std::uint64_t start = RecordStart(n, layout::kUsersRecordLength);
+    return Decode(
+        window_.Bytes(start, layout::kUsersRecordLength).first<layout::kUsersRecordLength>());
+  }
 
   // Fixed extent, so that every field's bounds check is decided at compile time.
   using Bytes = std::span<const std::uint8_t, layout::kUsersRecordLength>;
@@ -72,9 +75,8 @@ class UsersFileReader {
 
   // Each field is built as a value and the record made in one aggregate
   // initialisation: zero-filling a record first and then overwriting it cost a
-  // third of the decoding. Always inline: with a caller besides the pass's
-  // loop (the period figures' thread) the compiler made it a call.
-  [[gnu::always_inline]] static UserRecord Decode(Bytes record) {
+  // third of the decoding.
+  static UserRecord Decode(Bytes record) {
     using namespace layout;
     using little_endian::LoadU16;
     using little_endian::LoadU8;

@@ -85,8 +85,8 @@ class PeriodTops {
   void BeginUsersPass(double recordCount);
   // The record is given as read: an ordinary night decodes the name and the
   // counters of each, and the rest only of a record it may rank or must hold.
-  // Always inline, as TakeInfo is without being told: made a call, it cost a
-  // snapshot night 0.02e9 instructions more.
+  // Always inline (so is TakeInfo): made a call, it cost a snapshot night
+  // 0.02e9 instructions more.
   [[gnu::always_inline]] void TakeUsers(long number, UsersFileReader::Bytes record) {
     if (writer_) {
       TakeUsersForSnapshot(number, UsersFileReader::Decode(record));
