@@ -5,8 +5,8 @@
 namespace podium {
 
 const std::string_view kUsageText =
-    R"(Usage: podium [PERIODS] [DEBUG]
-       podium [PERIODS] --check
+    R"(Usage: podium [PERIODS] [WEB] [DEBUG]
+       podium [PERIODS] [WEB] --check
        podium --help | -h | /?
        podium --version
 
@@ -34,6 +34,14 @@ PERIODS, any of (also written --week=PATH and so on):
                   period; a period's first run shows empty places
 Without --week, --month and --year no history is read or written.
 
+WEB, any of (with PERIODS too; also written --html=PATH and so on):
+  --html PATH     the tables and a chart of the last 90 nights as one HTML
+                  page at PATH, self-contained (UTF-8, no script)
+  --json PATH     the same tables and nights as JSON for scripts
+  --activity FILE the nights' totals the chart is drawn from (default
+                  podium.act in the working directory), one line per night
+Without --html, --json and --activity no activity file is read or written.
+
 Exit status: 0 normal ending or DEBUG; 2 unknown option; the failure's code (for example
 53 file not found, 62 input past end of file, 70 a BBS node is up,
 75 access refused, 76 path not found); 65 unsupported TPA count in USERS.INF;
@@ -49,9 +57,20 @@ namespace {
 constexpr std::string_view kKnownOptions[] = {"--help", "-h", "/?", "--version", "--check"};
 
 // The options that take a path, in the order of PeriodOptions::bulletins, then
-// the history's.
-constexpr std::string_view kPathOptions[] = {"--week", "--month", "--year", "--history"};
+// the history's, then the web options'.
+constexpr std::string_view kPathOptions[] = {"--week", "--month", "--year",   "--history",
+                                             "--html", "--json",  "--activity"};
 constexpr std::size_t kHistoryOption = 3;
+
+std::string& OptionPath(CommandLine& line, std::size_t option) {
+  switch (option) {
+    case kHistoryOption: return line.periods.history;
+    case kHistoryOption + 1: return line.web.html;
+    case kHistoryOption + 2: return line.web.json;
+    case kHistoryOption + 3: line.web.activityAsked = true; return line.web.activity;
+    default: return line.periods.bulletins[option];
+  }
+}
 
 bool LooksLikeAnOption(std::string_view word) {
   if (word.starts_with("--")) {
@@ -95,7 +114,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     given[option] = true;
-    (option == kHistoryOption ? line.periods.history : line.periods.bulletins[option]) = *path;
+    OptionPath(line, option) = *path;
   }
   return line;
 }

@@ -22,13 +22,28 @@ struct PeriodOptions {
   }
 };
 
+// The tops for the web a run is asked for, and the activity file the page's
+// chart is drawn from.
+struct WebOptions {
+  std::string html;  // the page; empty when not asked
+  std::string json;  // the JSON document; empty when not asked
+  // The activity file; kept by a run asked any of the three.
+  std::string activity = "podium.act";
+  bool activityAsked = false;
+
+  // Whether any is asked: a run asked none reads and writes no activity file.
+  bool any() const { return !html.empty() || !json.empty() || activityAsked; }
+};
+
 // A command line split into the period options ("--week PATH" or
-// "--week=PATH", the same for "--month", "--year" and "--history") and the
+// "--week=PATH", the same for "--month", "--year" and "--history"), the web
+// options ("--html", "--json" and "--activity", in the same forms) and the
 // words left, which the rest of this header judges as before. `refused` when a
 // period option lacks its path (the last word, an empty "=" form, or a next
 // word that is itself an option) or comes twice.
 struct CommandLine {
   PeriodOptions periods;
+  WebOptions web;
   std::vector<std::string> rest;
   bool refused = false;
 };

@@ -79,6 +79,9 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
       InfoUserRecord user = records.ReadInfoUser(number);
       ++counts.read;
+      if (run.activity) {
+        run.activity->TakeInfo(user);
+      }
       if (number == 1 && diagnosticRun) {
         // The dump shows the settings once record 1 is read, excluded or not,
         // and never returns.
@@ -128,6 +131,9 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
       EscapeCheck(run, Pass::kUsers, number == 1);
       const UserRecord record = reader.Read(number);
       ++counts.read;
+      if (run.activity) {
+        run.activity->TakeUsers(record);
+      }
       const bool excluded =
           record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
       workers.Reached(number);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "history/activity_file.h"
 #include "platform/environment.h"
 #include "run/console_screens.h"
 
@@ -23,6 +24,9 @@ struct RunContext {
   std::string subject;
   // That setting's path, for a failure whose detail does not name it.
   std::string subjectPath;
+  // Tonight's totals for the activity file, when the run keeps one: both
+  // passes give it every record they read.
+  ActivityTotals* activity = nullptr;
 };
 
 }  // namespace podium

@@ -23,6 +23,7 @@
 #include "run/period_tops.h"
 #include "run/run_context.h"
 #include "run/title_banner.h"
+#include "run/web_tops.h"
 #include "bbsdata/info_file_reader.h"
 
 namespace podium {
@@ -33,8 +34,8 @@ namespace {
 // ranked, and how long it took. The history is among what it wrote only on a
 // night that rewrote it.
 std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
-                       bool historyWritten, const PassCounts& info, const PassCounts& users,
-                       double seconds) {
+                       bool historyWritten, const std::vector<NamedOutput>& web,
+                       const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
     return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
@@ -50,6 +51,9 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   if (historyWritten) {
     periodFiles += ", history " + periods.history;
   }
+  for (const NamedOutput& output : web) {
+    periodFiles += ", " + output.label.substr(2) + " " + output.path;
+  }
   return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
          "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
          " seconds";
@@ -62,8 +66,11 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
 // one, is shown.
 int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
-  const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
-  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
+  const CommandLine commandLine = ParseCommandLine(env.arguments);
+  const PeriodOptions& periodOptions = commandLine.periods;
+  std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
+  const std::vector<NamedOutput> webOutputs = WebOutputs(commandLine.web);
+  periodOutputs.insert(periodOutputs.end(), webOutputs.begin(), webOutputs.end());
   run.screens.ShowStartFrame();
   run.settings = LoadSettings(env.files, &run.subject);
   run.subject.clear();
@@ -90,6 +97,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
                     [&](const std::string& line) { env.diagnostics.Line(line); });
   }
   PeriodTops* const periodTops = periods ? &*periods : nullptr;
+  std::optional<WebTopsRun> web;
+  if (commandLine.web.any()) {
+    run.subject = "--activity";
+    run.subjectPath = commandLine.web.activity;
+    web.emplace(env.files, commandLine.web, runStartDate);
+    run.activity = &web->totals();
+  }
 
   run.subject = SettingName(kInfoLine);
   run.subjectPath = run.settings.info;
@@ -112,8 +126,14 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
       periods ? periods->Bulletins() : std::vector<PeriodBulletins>{};
   const std::vector<ReplacementFile*> history =
       periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
+  std::vector<ReplacementFile*> alsoPublished = history;
+  if (web) {
+    const std::vector<ReplacementFile*> webFiles =
+        web->Write(run.settings, env.clock, tables, periodBulletins);
+    alsoPublished.insert(alsoPublished.end(), webFiles.begin(), webFiles.end());
+  }
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 periodBulletins, periodOutputs, history,
+                 periodBulletins, periodOutputs, alsoPublished,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
                  PublishLog{env.diagnostics, DiagnosisText}, [&] {
                    // The last moment an end signal can stop the run with nothing
@@ -126,7 +146,8 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
+  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), webOutputs, info, users,
+                                  elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
