@@ -1,7 +1,6 @@
 #include "bulletin/web_json.h"
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 namespace podium {
@@ -11,10 +10,8 @@ namespace {
 using nlohmann::ordered_json;
 
 ordered_json PlaceJson(const WebPlace& place, bool callers) {
-  ordered_json json{{"place", place.place},
-                    {"name", place.name},
-                    {"text", place.text},
-                    {"number", place.number}};
+  ordered_json json{
+      {"place", place.place}, {"name", place.name}, {"text", place.text}, {"number", place.number}};
   if (callers) {
     json["lastCall"] = ordered_json{
         {"time", place.time},
@@ -58,28 +55,25 @@ std::string WebJson(const WebTops& tops) {
       for (const WebPlace& place : table.places) {
         places.push_back(PlaceJson(place, table.callers));
       }
-      tables.push_back(ordered_json{{"statistic", table.statistic},
-                                    {"caption", table.caption},
-                                    {"places", places}});
+      tables.push_back(ordered_json{
+          {"statistic", table.statistic}, {"caption", table.caption}, {"places", places}});
     }
     sections.push_back(
         ordered_json{{"period", section.key}, {"title", section.title}, {"tables", tables}});
   }
   json["sections"] = sections;
-  {
-    ordered_json growth = ordered_json::array();
-    for (const WebGrowth& g : tops.growth) {
-      ordered_json night{{"date", IsoDate(g.date)}, {"days", g.days}};
-      for (std::size_t series = 0; series < g.counts.size(); ++series) {
-        night[std::string(kGrowthKeys[series])] =
-            g.counts[series] ? ordered_json(*g.counts[series]) : ordered_json(nullptr);
-      }
-      growth.push_back(night);
+  ordered_json growth = ordered_json::array();
+  for (const WebGrowth& g : tops.growth) {
+    ordered_json night{{"date", IsoDate(g.date)}, {"days", g.days}};
+    for (std::size_t series = 0; series < g.counts.size(); ++series) {
+      night[std::string(kGrowthKeys[series])] =
+          g.counts[series] ? ordered_json(*g.counts[series]) : ordered_json(nullptr);
     }
-    json["activity"] = ordered_json{
-        {"tonight", tops.tonight ? NightJson(*tops.tonight) : ordered_json(nullptr)},
-        {"growth", growth}};
+    growth.push_back(night);
   }
+  json["activity"] =
+      ordered_json{{"tonight", tops.tonight ? NightJson(*tops.tonight) : ordered_json(nullptr)},
+                   {"growth", growth}};
   return json.dump(2) + "\n";
 }
 

@@ -47,8 +47,10 @@ std::string IsoDateTime(const WebTops& tops) {
 void AppendTable(std::string& html, const WebSection& section, const WebTable& table) {
   html += "<table id=\"" + section.key + "-" + table.statistic + "\">\n<caption>" +
           EscapeHtml(table.caption) + ", " + EscapeHtml(section.title) + "</caption>\n";
-  html += "<thead><tr><th scope=\"col\" class=\"number\">Place</th><th scope=\"col\">Name</th>"
-          "<th scope=\"col\" class=\"number\">" + EscapeHtml(table.heading) + "</th>";
+  html +=
+      "<thead><tr><th scope=\"col\" class=\"number\">Place</th><th scope=\"col\">Name</th>"
+      "<th scope=\"col\" class=\"number\">" +
+      EscapeHtml(table.heading) + "</th>";
   if (table.callers) {
     html += "<th scope=\"col\">Last call</th>";
   }
@@ -80,13 +82,14 @@ void AppendTable(std::string& html, const WebSection& section, const WebTable& t
 
 std::string WebPage(const WebTops& tops) {
   const std::string name = EscapeHtml(tops.bbsName);
-  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                     "<title>Top callers of " + name + "</title>\n<style>\n" +
-                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>Top callers of " +
+      name + "</title>\n<style>\n" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   html += "<header>\n<h1>Top " + std::to_string(tops.top) + " callers of " + name + "</h1>\n";
-  html += "<p class=\"processed\">Last processed at <time datetime=\"" + IsoDateTime(tops) +
-          "\">" + Processed(tops) + "</time></p>\n</header>\n<main>\n";
+  html += "<p class=\"processed\">Last processed at <time datetime=\"" + IsoDateTime(tops) + "\">" +
+          Processed(tops) + "</time></p>\n</header>\n<main>\n";
   for (const WebSection& section : tops.sections) {
     html += "<section class=\"period\" id=\"" + section.key + "\">\n<h2>" +
             EscapeHtml(section.title) + "</h2>\n<div class=\"tables\">\n";
@@ -95,14 +98,14 @@ std::string WebPage(const WebTops& tops) {
     }
     html += "</div>\n</section>\n";
   }
-  {
-    html += "<section class=\"period\" id=\"activity\">\n<h2>Activity</h2>\n<figure>\n" +
-            ActivityChartSvg(tops) + "<figcaption>Calls, messages left, uploads and downloads "
-            "of all users, night by night, the last " + std::to_string(kChartDays) +
-            " days. Hatched: the growth of several days without a run, as its average. "
-            "A cross: the count went down (a pack or a reset).</figcaption>\n</figure>\n" +
-            ActivityChartTable(tops) + "</section>\n";
-  }
+  html += "<section class=\"period\" id=\"activity\">\n<h2>Activity</h2>\n<figure>\n" +
+          ActivityChartSvg(tops) +
+          "<figcaption>Calls, messages left, uploads and downloads "
+          "of all users, night by night, the last " +
+          std::to_string(kChartDays) +
+          " days. Hatched: the growth of several days without a run, as its average. "
+          "A cross: the count went down (a pack or a reset).</figcaption>\n</figure>\n" +
+          ActivityChartTable(tops) + "</section>\n";
   html += "</main>\n</body>\n</html>\n";
   return html;
 }

@@ -81,8 +81,11 @@ WebSection SectionOf(const WebTablesMade& made) {
   WebSection section{SectionKey(made.title), made.title, {}};
   const RankTables& tables = *made.tables;
   for (const TableShape& shape : kShapes) {
-    WebTable table{std::string(shape.statistic), std::string(shape.caption),
-                   std::string(shape.heading), shape.category == RankCategory::kTimesOn, {}};
+    WebTable table{std::string(shape.statistic),
+                   std::string(shape.caption),
+                   std::string(shape.heading),
+                   shape.category == RankCategory::kTimesOn,
+                   {}};
     const RankTable& ranked = tables[shape.category];
     for (int slot = 0; slot < tables.places(); ++slot) {
       const RankSlot& held = ranked.slot(slot);

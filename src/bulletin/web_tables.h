@@ -24,9 +24,9 @@ struct WebTablesMade {
 // UTF-8.
 struct WebPlace {
   int place = 0;
-  std::string name;    // trailing blanks removed
-  std::string text;    // the number as printed, leading blanks removed: "1,234"
-  double number = 0;   // what `text` stands for
+  std::string name;   // trailing blanks removed
+  std::string text;   // the number as printed, leading blanks removed: "1,234"
+  double number = 0;  // what `text` stands for
   // The callers table only: the time and date of the last call as held, the
   // date as printed (mm/dd/yy), and as yyyy-mm-dd when the field is a date.
   std::string time;
@@ -58,8 +58,8 @@ struct WebGrowth {
   std::array<std::optional<std::int64_t>, 4> counts;  // calls, messages left, uploads, downloads
 };
 
-inline constexpr std::array<std::string_view, 4> kGrowthKeys = {"calls", "messagesLeft",
-                                                                "uploads", "downloads"};
+inline constexpr std::array<std::string_view, 4> kGrowthKeys = {"calls", "messagesLeft", "uploads",
+                                                                "downloads"};
 inline constexpr std::array<std::string_view, 4> kGrowthNames = {"Calls", "Messages left",
                                                                  "Uploads", "Downloads"};
 // The nights the chart covers, the newest night's among them.

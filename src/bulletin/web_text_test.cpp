@@ -12,7 +12,8 @@ TEST(WebText, EscapesEveryMarkupCharacter) {
 }
 
 TEST(WebText, EveryCp437ByteBecomesItsGlyphAndNoMarkup) {
-  EXPECT_EQ(Cp437Text("M\x81LLER \xC9\xCD\xBB"), "M\xC3\xBCLLER \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+  EXPECT_EQ(Cp437Text("M\x81LLER \xC9\xCD\xBB"),
+            "M\xC3\xBCLLER \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
   EXPECT_EQ(HtmlFromCp437(std::string("<\x01&\0", 4)), "&lt;\xE2\x98\xBA&amp; ");
   for (int byte = 0; byte < 256; ++byte) {
     const std::string text = HtmlFromCp437(std::string(1, static_cast<char>(byte)));

@@ -24,7 +24,9 @@ struct Fixture {
   Settings settings;
   RankTables tables{3};
   Fixture() {
-    settings.bbsName = "R&D <BBS> \"\x81" "ber\"  ";
+    settings.bbsName =
+        "R&D <BBS> \"\x81"
+        "ber\"  ";
     const auto hostile = Field<25>("<B>O'B & \"\x8E\xC9\"");
     const auto plain = Field<25>("ANNA ABEL");
     tables[RankCategory::kMessagesRead].InsertCandidate(1234567, NumberKind::kSingle, hostile);
@@ -47,7 +49,9 @@ TEST(WebTables, PlacesGiveThePrintedTextsAndWhatTheyStandFor) {
   const WebTops tops = Tops(f);
   ASSERT_EQ(tops.sections.size(), 2u);
   EXPECT_EQ(tops.sections[1].key, "this-week");
-  EXPECT_EQ(tops.bbsName, "R&D <BBS> \"\xC3\xBC" "ber\"");
+  EXPECT_EQ(tops.bbsName,
+            "R&D <BBS> \"\xC3\xBC"
+            "ber\"");
   const std::vector<WebTable>& t = tops.sections[0].tables;
   ASSERT_EQ(t.size(), 7u);
   ASSERT_EQ(t[0].places.size(), 1u);
@@ -75,10 +79,11 @@ TEST(WebTables, CallDatesTurnIntoIsoDatesOrNothing) {
   const struct {
     const char* field;
     const char* iso;
-  } cases[] = {{"961130", "1996-11-30"}, {"800101", "1980-01-01"}, {"791231", "2079-12-31"},
-               {"000229", "2000-02-29"}, {"010229", nullptr},      {"961301", nullptr},
-               {"96113", nullptr},       {"9611300", nullptr},     {"96 130", nullptr},
-               {"", nullptr}};
+  } cases[] = {{"961130", "1996-11-30"}, {"800101", "1980-01-01"},
+               {"791231", "2079-12-31"}, {"000229", "2000-02-29"},
+               {"010229", nullptr},      {"961301", nullptr},
+               {"96113", nullptr},       {"9611300", nullptr},
+               {"96 130", nullptr},      {"", nullptr}};
   for (const auto& c : cases) {
     const auto iso = IsoCallDate(c.field);
     EXPECT_EQ(iso.has_value(), c.iso != nullptr) << c.field;
@@ -95,8 +100,10 @@ TEST(WebPage, HostileTextsShowNoMarkupAndLinesEndInLf) {
   EXPECT_EQ(page.find("<b>"), std::string::npos);
   EXPECT_EQ(page.find("<BBS>"), std::string::npos);
   EXPECT_EQ(page.find("o'b"), std::string::npos);
-  EXPECT_NE(page.find("&lt;b&gt;o&#39;b &amp; &quot;\xC3\x84\xE2\x95\x94&quot;"), std::string::npos);
-  EXPECT_NE(page.find("<title>Top callers of R&amp;D &lt;BBS&gt; &quot;\xC3\xBC" "ber&quot;</title>"),
+  EXPECT_NE(page.find("&lt;b&gt;o&#39;b &amp; &quot;\xC3\x84\xE2\x95\x94&quot;"),
+            std::string::npos);
+  EXPECT_NE(page.find("<title>Top callers of R&amp;D &lt;BBS&gt; &quot;\xC3\xBC"
+                      "ber&quot;</title>"),
             std::string::npos);
   EXPECT_NE(page.find("11/&lt;0/96 01:02"), std::string::npos);
   EXPECT_NE(page.find("<time datetime=\"1996-11-30\">11/30/96</time> 23:59"), std::string::npos);
@@ -108,7 +115,9 @@ TEST(WebJson, HoldsEveryPlaceWithItsTextsAndNullForNoDate) {
   const Fixture f;
   const nlohmann::json json = nlohmann::json::parse(WebJson(Tops(f)));
   EXPECT_EQ(json["format"], kWebJsonFormat);
-  EXPECT_EQ(json["bbsName"], "R&D <BBS> \"\xC3\xBC" "ber\"");
+  EXPECT_EQ(json["bbsName"],
+            "R&D <BBS> \"\xC3\xBC"
+            "ber\"");
   EXPECT_EQ(json["processed"], "2027-01-03T21:05:09");
   ASSERT_EQ(json["sections"].size(), 2u);
   const auto& calls = json["sections"][0]["tables"][6];
@@ -120,7 +129,8 @@ TEST(WebJson, HoldsEveryPlaceWithItsTextsAndNullForNoDate) {
   EXPECT_EQ(json["sections"][0]["tables"][1]["places"][0]["text"], "%1,234,567");
 }
 
-ActivityNight NightOn(std::int64_t day, std::uint64_t calls, std::int64_t left, std::uint64_t users) {
+ActivityNight NightOn(std::int64_t day, std::uint64_t calls, std::int64_t left,
+                      std::uint64_t users) {
   ActivityNight n;
   n.date = DateOfDayNumber(day);
   n.calls = calls;
@@ -155,13 +165,15 @@ TEST(ActivityChart, GrowthSpansGapsAndMarksDropsAndPacks) {
   EXPECT_FALSE(tops.growth[3].counts[3]);
   EXPECT_EQ(tops.growth[3].counts[1], 15);
   const std::string svg = ActivityChartSvg(tops);
-  EXPECT_NE(svg.find("<title>" + IsoDate(DateOfDayNumber(d + 3)) + ": Calls 30 over 3 days</title>"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find("<title>" + IsoDate(DateOfDayNumber(d + 3)) + ": Calls 30 over 3 days</title>"),
+      std::string::npos);
   EXPECT_NE(svg.find("class=\"bar gap\""), std::string::npos);
   EXPECT_NE(svg.find("Messages left went down"), std::string::npos);
   EXPECT_EQ(svg.find("height=\"-"), std::string::npos);
   const std::string table = ActivityChartTable(tops);
-  EXPECT_NE(table.find("<tr><td>" + IsoDate(DateOfDayNumber(d + 3)) + "</td><td>3</td><td>30</td>"
+  EXPECT_NE(table.find("<tr><td>" + IsoDate(DateOfDayNumber(d + 3)) +
+                       "</td><td>3</td><td>30</td>"
                        "<td class=\"dropped\">went down</td><td>15</td><td>10</td></tr>"),
             std::string::npos);
 }

@@ -84,9 +84,9 @@ bool ReadNight(std::string_view line, ActivityNight& night) {
          ReadWhole(fields[3], night.usersRecords) && ReadWhole(fields[4], night.usersLive) &&
          ReadWhole(fields[5], night.calls) && ReadWhole(fields[6], night.uploads) &&
          ReadWhole(fields[7], night.downloads) && ReadBytes(fields[8], night.uploadBytes) &&
-         ReadBytes(fields[9], night.downloadBytes) &&
-         ReadSigned(fields[10], night.messagesRead) && ReadSigned(fields[11], night.messagesLeft) &&
-         night.infoLive <= night.infoRecords && night.usersLive <= night.usersRecords;
+         ReadBytes(fields[9], night.downloadBytes) && ReadSigned(fields[10], night.messagesRead) &&
+         ReadSigned(fields[11], night.messagesLeft) && night.infoLive <= night.infoRecords &&
+         night.usersLive <= night.usersRecords;
 }
 
 std::string BytesText(double bytes) {
@@ -119,7 +119,8 @@ ActivityNights ReadActivityFile(FileSystem& files, const std::string& path) {
     Damaged(path, "it became shorter while it was read");
   }
   const std::size_t first = text.find('\n');
-  if (first == std::string::npos || !std::string_view(text).substr(0, first).starts_with("PodiumActivity ")) {
+  if (first == std::string::npos ||
+      !std::string_view(text).substr(0, first).starts_with("PodiumActivity ")) {
     throw RunFailure(kPathFileAccess, path + ": not a Podium activity file");
   }
   if (std::string_view(text).substr(0, first) != kActivityMagic) {

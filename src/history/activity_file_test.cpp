@@ -29,8 +29,7 @@ TEST(ActivityFile, NightsReadBackAsWritten) {
   testing::MemoryFileSystem files;
   const ActivityNights nights{Night(1999, 12, 31, 5), Night(2000, 2, 29, 6)};
   files.files["podium.act"] = ActivityText(nights);
-  EXPECT_EQ(files.files["podium.act"].substr(0, 28),
-            "PodiumActivity 1\n1999-12-31 ");
+  EXPECT_EQ(files.files["podium.act"].substr(0, 28), "PodiumActivity 1\n1999-12-31 ");
   const ActivityNights back = ReadActivityFile(files, "podium.act");
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(ActivityText(back), ActivityText(nights));
@@ -85,7 +84,9 @@ TEST(ActivityFile, TonightReplacesItsDateKeepsOrderAndTenYears) {
   } cases[] = {
       {Night(2026, 3, 4, 9), {"2016-03-05", "2026-03-01", "2026-03-03", "2026-03-04"}, 9},
       {Night(2026, 3, 3, 8), {"2016-03-04", "2016-03-05", "2026-03-01", "2026-03-03"}, 8},
-      {Night(2026, 3, 2, 7), {"2016-03-04", "2016-03-05", "2026-03-01", "2026-03-02", "2026-03-03"}, 7},
+      {Night(2026, 3, 2, 7),
+       {"2016-03-04", "2016-03-05", "2026-03-01", "2026-03-02", "2026-03-03"},
+       7},
       // Nights ten years before tonight or earlier go.
       {Night(2026, 3, 5, 6), {"2026-03-01", "2026-03-03", "2026-03-05"}, 6},
   };

@@ -41,8 +41,8 @@ WebTopsRun::WebTopsRun(FileSystem& files, const WebOptions& options, const Calen
 }
 
 std::vector<ReplacementFile*> WebTopsRun::Write(const Settings& settings, Clock& clock,
-                                             const RankTables& allTime,
-                                             std::span<const PeriodBulletins> periods) {
+                                                const RankTables& allTime,
+                                                std::span<const PeriodBulletins> periods) {
   ActivityNight tonight = totals_.night();
   tonight.date = today_;
   const ActivityNights nights = WithNight(found_, tonight);
@@ -52,7 +52,8 @@ std::vector<ReplacementFile*> WebTopsRun::Write(const Settings& settings, Clock&
   }
   const WebTops tops = CollectWebTops(settings, clock.Today(), clock.Now(), made, nights);
   auto write = [&](const std::string& path, std::string_view label, const std::string& text) {
-    std::unique_ptr<ReplacementFile>& file = written_.emplace_back(files_.BeginReplace(path, label));
+    std::unique_ptr<ReplacementFile>& file =
+        written_.emplace_back(files_.BeginReplace(path, label));
     file->Write(text);
   };
   if (!options_.html.empty()) {
