@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     try {
       NativeFileSystem files;
       const podium::CheckReport report =
-          podium::CheckConfiguration(files, podium::ParseCommandLine(arguments).periods);
+          podium::CheckConfiguration(files, podium::ParseCommandLine(arguments).periods,
+                                     podium::ParseCommandLine(arguments).web);
       for (const std::string& line : report.lines) {
         std::fputs((line + "\n").c_str(), stdout);
       }

@@ -18,6 +18,7 @@
 #include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
+#include "run/web_tops.h"
 #include "run/period_tops.h"
 
 namespace podium {
@@ -130,7 +131,8 @@ std::string HistoryContents(HistoryFile& history) {
 
 }  // namespace
 
-CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) {
+CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
+                               const WebOptions& web) {
   Checker check;
   Settings settings;
   std::string reading;
@@ -163,7 +165,9 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) 
 
   // Right after the all-nodes-down test a run checks its five outputs against
   // every file it reads and against each other, and the links on their paths.
-  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periods);
+  std::vector<NamedOutput> periodOutputs = PeriodOutputs(periods);
+  const std::vector<NamedOutput> webOutputs = WebOutputs(web);
+  periodOutputs.insert(periodOutputs.end(), webOutputs.begin(), webOutputs.end());
   std::string outputNames = settings.bull + ", podium.0 to podium.3";
   for (const std::string& path : periods.bulletins) {
     if (!path.empty()) {
@@ -172,6 +176,9 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) 
   }
   if (periods.anyPeriod()) {
     outputNames += ", " + periods.history;
+  }
+  for (const NamedOutput& output : webOutputs) {
+    outputNames += ", " + output.path;
   }
   check.Item("Bulletins", outputNames, [&] {
     CheckOutputs(files, settings, periodOutputs);
@@ -187,6 +194,18 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) 
         return std::string("none yet: the next run takes each period's first snapshot");
       }
       return HistoryContents(*history);
+    });
+  }
+
+  if (web.any()) {
+    check.Item("Activity (--activity)", web.activity, [&] {
+      files.TestWritable(web.activity);
+      const ActivityNights nights = ReadActivityFile(files, web.activity);
+      if (nights.empty()) {
+        return std::string("none yet: the next run keeps its first night");
+      }
+      return std::to_string(nights.size()) + " nights, " + IsoDate(nights.front().date) +
+             " to " + IsoDate(nights.back().date);
     });
   }
 
@@ -235,7 +254,7 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) 
   output("podium.3", "podium.3");
   header(16, settings.foot);
   for (const NamedOutput& period : periodOutputs) {
-    if (period.path != periods.history) {
+    if (period.path != periods.history && period.path != web.activity) {
       output(period.label, period.path);
     }
   }

@@ -29,7 +29,10 @@ struct CheckReport {
 // be written. Unlike a run it goes on past a failure, so that one check shows
 // every problem; a podium.cfg that cannot be read stops it at once. With a
 // period asked, the period bulletins are checked as outputs too and the history
-// is read through, every record of every snapshot, as runs will read it.
-CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods = {});
+// is read through, every record of every snapshot, as runs will read it; with
+// a web option, the page, the JSON and the activity file are outputs too and
+// the activity file is read through.
+CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods = {},
+                               const WebOptions& web = {});
 
 }  // namespace podium

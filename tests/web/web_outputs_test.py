@@ -225,12 +225,25 @@ try:
     run_podium(bare, "2027-01-05")
     check(open(os.path.join(bare, "podium.act"), "rb").read() == b"damaged",
           "a run without web options touched the activity file")
-    run_podium(bare, "2027-01-05", "--json", "x.json", expect=75)
-    for name in ("BLT", "podium.0", "podium.1", "podium.2", "podium.3"):
-        bull = [n for n in os.listdir(plain) if n.upper().startswith("BLT")] if name == "BLT" else [name]
-        for n in bull:
-            check(open(os.path.join(plain, n), "rb").read() == open(os.path.join(bare, n), "rb").read(),
-                  f"{n} differs with the web options")
+    bulletins = ["PODIUM.BLT", "podium.0", "podium.1", "podium.2", "podium.3"]
+    for n in bulletins:
+        check(open(os.path.join(plain, n), "rb").read() == open(os.path.join(bare, n), "rb").read(),
+              f"{n} differs with the web options")
+    # A damaged activity file publishes nothing: 75, every file as it was.
+    before = {n: open(os.path.join(bare, n), "rb").read() for n in os.listdir(bare)}
+    result = run_podium(bare, "2027-01-06", "--json", "x.json", expect=75)
+    check(b"podium.act: not a Podium activity file" in result.stderr, f"{result.stderr!r}")
+    after = {n: open(os.path.join(bare, n), "rb").read() for n in os.listdir(bare)}
+    check(before == after, "a damaged activity file left files changed")
+    # The web files are outputs like the bulletins: never an input, never
+    # another output.
+    for options in (["--html", "podium.cfg"], ["--json", "USERS.INF"], ["--activity", "USERS"],
+                    ["--html", "a", "--json", "a"], ["--json", "podium.0"],
+                    ["--html", "podium.hist", "--week", "W"], ["--json", "act", "--activity", "act"]):
+        result = run_podium(bare, "2027-01-06", *options, expect=75)
+        check(b"is the same file as" in result.stderr, f"{options}: {result.stderr!r}")
+    check(before == {n: open(os.path.join(bare, n), "rb").read() for n in os.listdir(bare)},
+          "a refused output left files changed")
 
     # Forty nights: two without a run, one after a pack.
     nights = os.path.join(SCRATCH, "nights")
