@@ -18,7 +18,7 @@ namespace podium {
 struct ActivityNight {
   CalendarDate date;
   std::uint64_t infoRecords = 0;
-  std::uint64_t infoLive = 0;  // records whose name is not blank
+  std::uint64_t infoLive = 0;  // records whose name does not start blank
   std::uint64_t usersRecords = 0;
   std::uint64_t usersLive = 0;  // records not marked deleted
   std::uint64_t calls = 0;
@@ -35,22 +35,34 @@ class ActivityTotals {
  public:
   void TakeInfo(const InfoUserRecord& user) {
     ++night_.infoRecords;
-    if (user.nameText().find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos) {
-      ++night_.infoLive;
-    }
+    // Names are stored from their first byte: a blank one starts blank.
+    night_.infoLive += user.name[0] != ' ' && user.name[0] != '\0';
     night_.messagesRead += user.storedMessagesRead;
     night_.messagesLeft += user.storedMessagesLeft;
   }
   void TakeUsers(const UserRecord& record) {
     ++night_.usersRecords;
-    if (record.deleteFlag != 'Y') {
-      ++night_.usersLive;
-    }
+    night_.usersLive += record.deleteFlag != 'Y';
     night_.calls += record.timesOn;
     night_.uploads += record.uploads;
     night_.downloads += record.downloads;
     night_.uploadBytes += record.uploadBytes;
     night_.downloadBytes += record.downloadBytes;
+  }
+  // Adds the sums of `other`, the date aside.
+  void Add(const ActivityTotals& other) {
+    const ActivityNight& o = other.night_;
+    night_.infoRecords += o.infoRecords;
+    night_.infoLive += o.infoLive;
+    night_.usersRecords += o.usersRecords;
+    night_.usersLive += o.usersLive;
+    night_.calls += o.calls;
+    night_.uploads += o.uploads;
+    night_.downloads += o.downloads;
+    night_.uploadBytes += o.uploadBytes;
+    night_.downloadBytes += o.downloadBytes;
+    night_.messagesRead += o.messagesRead;
+    night_.messagesLeft += o.messagesLeft;
   }
   const ActivityNight& night() const { return night_; }
 

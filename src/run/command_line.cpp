@@ -42,9 +42,10 @@ WEB, any of (with PERIODS too; also written --html=PATH and so on):
                   podium.act in the working directory), one line per night
 Without --html, --json and --activity no activity file is read or written.
 
-Exit status: 0 normal ending or DEBUG; 2 unknown option; the failure's code (for example
-53 file not found, 62 input past end of file, 70 a BBS node is up,
-75 access refused, 76 path not found); 65 unsupported TPA count in USERS.INF;
+Exit status: 0 normal ending or DEBUG; 2 unknown option; the failure's code
+(for example 53 file not found, 62 input past end of file, 70 a BBS node is
+up, 75 access refused or a damaged history or activity file, 76 path not
+found); 65 unsupported TPA count in USERS.INF;
 130 aborted with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
 At a terminal the closing wait of up to 10 seconds ends at any key; with
 standard output redirected (a batch, cron, systemd) there is no wait.

@@ -99,5 +99,35 @@ TEST(ParseCommandLine, TheOtherRulesJudgeWhatThePeriodOptionsLeave) {
   EXPECT_FALSE(InformationRequest(week).has_value());
 }
 
+TEST(ParseCommandLine, WebOptionsTakeTheirPathAndAskTheActivityFile) {
+  const CommandLine line =
+      ParseCommandLine({"--html", "www/top.html", "--json=top.json", "--week", "w", "DEBUG"});
+  EXPECT_FALSE(line.refused);
+  EXPECT_EQ(line.web.html, "www/top.html");
+  EXPECT_EQ(line.web.json, "top.json");
+  EXPECT_EQ(line.web.activity, "podium.act");
+  EXPECT_TRUE(line.web.any());
+  EXPECT_EQ(line.rest, std::vector<std::string>{"DEBUG"});
+  const CommandLine activity = ParseCommandLine({"--activity", "a.act"});
+  EXPECT_TRUE(activity.web.any());
+  EXPECT_EQ(activity.web.activity, "a.act");
+  EXPECT_FALSE(ParseCommandLine({"DEBUG", "--week", "w"}).web.any());
+  for (const std::vector<std::string>& refused :
+       {std::vector<std::string>{"--html"}, {"--json="}, {"--activity", "--check"},
+        {"--html", "a", "--html=b"}}) {
+    EXPECT_TRUE(IsRefusedCommandLine(refused)) << refused.front();
+  }
+  EXPECT_TRUE(IsCheckRequest({"--json", "j", "--check"}));
+}
+
+TEST(InformationRequest, TheUsageFitsEightyColumns) {
+  std::size_t start = 0;
+  while (start < kUsageText.size()) {
+    const std::size_t end = kUsageText.find('\n', start);
+    EXPECT_LE(end - start, 80u) << kUsageText.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
 }  // namespace
 }  // namespace podium

@@ -74,13 +74,17 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   if (beside) {
     StartUsersPeriods(run, *periods, threads);
   }
+  // Summed here and added to the run's once: the loop then keeps the sums to
+  // itself.
+  ActivityTotals* const activity = run.activity;
+  ActivityTotals totals;
   const auto pass = [&] {
     bool firstPoll = true;
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
       InfoUserRecord user = records.ReadInfoUser(number);
       ++counts.read;
-      if (run.activity) {
-        run.activity->TakeInfo(user);
+      if (activity) {
+        totals.TakeInfo(user);
       }
       if (number == 1 && diagnosticRun) {
         // The dump shows the settings once record 1 is read, excluded or not,
@@ -110,6 +114,9 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   } else {
     workers.Run(pass);
   }
+  if (activity) {
+    activity->Add(totals);
+  }
   return counts;
 }
 
@@ -126,13 +133,15 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
   }
   PassWorkers& workers = *threads.users;
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
+  ActivityTotals* const activity = run.activity;
+  ActivityTotals totals;
   workers.Run([&] {
     for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
       EscapeCheck(run, Pass::kUsers, number == 1);
       const UserRecord record = reader.Read(number);
       ++counts.read;
-      if (run.activity) {
-        run.activity->TakeUsers(record);
+      if (activity) {
+        totals.TakeUsers(record);
       }
       const bool excluded =
           record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
@@ -148,6 +157,9 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
       ++counts.ranked;
     }
   });
+  if (activity) {
+    activity->Add(totals);
+  }
   return counts;
 }
 
