@@ -69,7 +69,8 @@ run_unattended() {
 quick() { awk -v t="$took" 'BEGIN { exit !(t < 5) }'; }
 
 # --- the cron line --------------------------------------------------------------
-cron_line=$(grep -E '^    [0-9]+ [0-9]+ \* \* \* ' "$readme" | head -n 1 | sed 's/^    //')
+cron_line=$(grep -E '^    [0-9]+ [0-9]+ \* \* \* ' "$readme" | grep -v -e '--html' | head -n 1 |
+  sed 's/^    //')
 [ -n "$cron_line" ] || fail "no cron line in the README"
 # The command is everything after the five time fields.
 cron_command=$(echo "$cron_line" | cut -d' ' -f6-)
@@ -89,6 +90,21 @@ run_unattended "$command"
 quick || fail "the failed cron run took $took s"
 grep -qx "podium: 53 File NOT Found: Users (podium.cfg line 14): $bbs/USER: No such file or directory" \
   "$logs/podium.log" || fail "the cron log does not name the Users setting: $(grep podium: "$logs/podium.log")"
+
+# --- the cron line that writes the page into a web server's directory ------------
+web_line=$(grep -E '^    [0-9]+ [0-9]+ \* \* \* .*--html' "$readme" | head -n 1 | sed 's/^    //')
+[ -n "$web_line" ] || fail "no cron line for the web page in the README"
+make_bbs
+www=$scratch/www
+mkdir -p "$www" "$bbs/gen"
+command=$(echo "$web_line" | cut -d' ' -f6- | localise |
+  sed -e "s|/var/www/html/bbs|$www|g" -e "s|/bbs/gen|$bbs/gen|g")
+run_unattended "$command"
+[ "$status" -eq 0 ] || fail "the web cron line's command exited with $status: $(cat "$scratch/out")"
+bulletins_written || fail "the web cron line's run wrote no bulletins"
+grep -q '<table id="all-time-calls">' "$www/top.html" || fail "the web cron line wrote no page"
+grep -q '"format": 1' "$www/top.json" || fail "the web cron line wrote no JSON"
+[ -s "$bbs/podium.act" ] || fail "the web cron line kept no activity file beside the history"
 
 # --- the systemd units ----------------------------------------------------------
 make_bbs

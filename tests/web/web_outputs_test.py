@@ -45,8 +45,15 @@ def check(condition, what):
         print("FAIL:", what, file=sys.stderr)
 
 
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
 def run_podium(directory, date, *options, expect=0):
-    result = subprocess.run(["faketime", date + " 22:30:00", PODIUM, *options], cwd=directory,
+    # The library itself rather than the faketime command, whose semaphores
+    # can clash with another faketime's on a shared machine.
+    environment = dict(os.environ, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + date + " 22:30:00",
+                       FAKETIME_DONT_FAKE_MONOTONIC="1")
+    result = subprocess.run([PODIUM, *options], cwd=directory, env=environment,
                             stdin=subprocess.DEVNULL, capture_output=True)
     check(result.returncode == expect,
           f"podium {' '.join(options)} on {date} gave {result.returncode}, not {expect}: "
