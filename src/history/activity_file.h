@@ -30,18 +30,17 @@ struct ActivityNight {
   std::int64_t messagesLeft = 0;
 };
 
-// Sums the records as the passes read them.
+// Sums the records as the passes read them; each pass gives its count of
+// records read at its end.
 class ActivityTotals {
  public:
   void TakeInfo(const InfoUserRecord& user) {
-    ++night_.infoRecords;
     // Names are stored from their first byte: a blank one starts blank.
     night_.infoLive += user.name[0] != ' ' && user.name[0] != '\0';
     night_.messagesRead += user.storedMessagesRead;
     night_.messagesLeft += user.storedMessagesLeft;
   }
   void TakeUsers(const UserRecord& record) {
-    ++night_.usersRecords;
     night_.usersLive += record.deleteFlag != 'Y';
     night_.calls += record.timesOn;
     night_.uploads += record.uploads;
@@ -49,6 +48,8 @@ class ActivityTotals {
     night_.uploadBytes += record.uploadBytes;
     night_.downloadBytes += record.downloadBytes;
   }
+  void CountInfoRecords(std::uint64_t count) { night_.infoRecords += count; }
+  void CountUsersRecords(std::uint64_t count) { night_.usersRecords += count; }
   // Adds the sums of `other`, the date aside.
   void Add(const ActivityTotals& other) {
     const ActivityNight& o = other.night_;

@@ -125,6 +125,8 @@ TEST(ActivityTotals, CountEveryRecordAndItsLiveOnes) {
   deleted.deleteFlag = 'Y';
   totals.TakeUsers(live);
   totals.TakeUsers(deleted);
+  totals.CountInfoRecords(2);
+  totals.CountUsersRecords(2);
   const ActivityNight& n = totals.night();
   EXPECT_EQ(n.infoRecords, 2u);
   EXPECT_EQ(n.infoLive, 1u);

@@ -115,6 +115,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     workers.Run(pass);
   }
   if (activity) {
+    totals.CountInfoRecords(static_cast<std::uint64_t>(counts.read));
     activity->Add(totals);
   }
   return counts;
@@ -158,6 +159,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
     }
   });
   if (activity) {
+    totals.CountUsersRecords(static_cast<std::uint64_t>(counts.read));
     activity->Add(totals);
   }
   return counts;
