@@ -242,6 +242,11 @@ try:
     check(b"podium.act: not a Podium activity file" in result.stderr, f"{result.stderr!r}")
     after = {n: open(os.path.join(bare, n), "rb").read() for n in os.listdir(bare)}
     check(before == after, "a damaged activity file left files changed")
+    result = run_podium(bare, "2027-01-06", "--check", "--html", "x.html", expect=75)
+    check(b'Activity (--activity): "podium.act": 75 Path/File Access Error: podium.act: not a '
+          b"Podium activity file" in result.stdout, f"the check says {result.stdout!r}")
+    check(before == {n: open(os.path.join(bare, n), "rb").read() for n in os.listdir(bare)},
+          "the check wrote a file")
     # The web files are outputs like the bulletins: never an input, never
     # another output.
     for options in (["--html", "podium.cfg"], ["--json", "USERS.INF"], ["--activity", "USERS"],
