@@ -37,6 +37,10 @@ class CountingFileSystem : public FileSystem {
                                                 std::string_view label = {}) override {
     return memory.BeginReplace(path, label);
   }
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override {
+    return memory.LockOutputs(path, label);
+  }
 
   MemoryFileSystem memory;
   int reads = 0;
@@ -105,6 +109,10 @@ class ComputedFileSystem : public FileSystem {
   }
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view = {}) override {
+    throw RunFailure(kPathFileAccess, path);
+  }
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view = {}) override {
     throw RunFailure(kPathFileAccess, path);
   }
 

@@ -27,14 +27,6 @@ std::vector<NamedPath> Inputs(const Settings& settings) {
   };
 }
 
-std::vector<NamedPath> Outputs(const Settings& settings) {
-  std::vector<NamedPath> outputs{{BullLabel(), settings.bull}};
-  for (std::size_t table = 0; table < 4; ++table) {
-    outputs.push_back({TopicPath(table), TopicPath(table)});
-  }
-  return outputs;
-}
-
 [[noreturn]] void ThrowClash(const NamedPath& output, const NamedPath& other) {
   throw RunFailure(kPathFileAccess,
                    output.label + " is the same file as " + other.label + ": " + output.path);
@@ -46,11 +38,20 @@ std::string BullLabel() { return SettingName(kBullLine); }
 
 std::string TopicPath(std::size_t table) { return "podium." + std::to_string(table); }
 
-void CheckOutputs(FileSystem& files, const Settings& settings) { CheckOutputs(files, settings, {}); }
+std::vector<NamedOutput> BulletinOutputs(const Settings& settings) {
+  std::vector<NamedOutput> outputs{{BullLabel(), settings.bull}};
+  for (std::size_t table = 0; table < 4; ++table) {
+    outputs.push_back({TopicPath(table), TopicPath(table)});
+  }
+  return outputs;
+}
 
-void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more) {
-  std::vector<NamedPath> outputs = Outputs(settings);
-  outputs.insert(outputs.end(), more.begin(), more.end());
+void CheckOutputs(FileSystem& files, const Settings& settings) {
+  CheckOutputs(files, settings, BulletinOutputs(settings));
+}
+
+void CheckOutputs(FileSystem& files, const Settings& settings,
+                  std::span<const NamedOutput> outputs) {
   std::vector<FileIdentity> outputIds;
   for (const NamedPath& output : outputs) {
     outputIds.push_back(files.IdentifyOutput(output.path, output.label));

@@ -93,6 +93,15 @@ class ReplacementFile {
   }
 };
 
+// Held by a run for as long as it lives; destroyed, it lets the next run in.
+class OutputsLock {
+ public:
+  virtual ~OutputsLock() = default;
+};
+
+// The detail of the failure (75) when another process holds the run lock.
+inline constexpr std::string_view kAnotherRunDetail = "another run is publishing these bulletins";
+
 // Every file operation of the run. Each failure throws RunFailure with the code
 // of the condition: empty path 52, missing file 53, missing directory 76, held by
 // another process 70, refused otherwise 75, disk full 61.
@@ -130,6 +139,15 @@ class FileSystem {
   // Starts writing a new version of `path` (created when missing).
   virtual std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                         std::string_view label = {}) = 0;
+  // The run lock, which keeps two runs from writing the same outputs at once:
+  // the empty file ".<name>.podium-lock" beside the combined bulletin `path`
+  // (replacement_names::LockName), created when missing and never removed,
+  // locked for as long as the result is held. Another process holding it is 75
+  // with the detail kAnotherRunDetail; failing to take it otherwise is a
+  // failure too, never ignored. `path` is resolved as BeginReplace resolves it
+  // and fails as it does; `label` names the setting in failures.
+  virtual std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                                   std::string_view label = {}) = 0;
   // For checking a configuration without writing: the directory `path` would be
   // written in exists and this user may create files there, and `path` itself is
   // missing or a regular file. Creates nothing. Fails as BeginReplace would:

@@ -22,6 +22,7 @@
 #include "run/passes.h"
 #include "run/period_tops.h"
 #include "run/run_context.h"
+#include "run/run_outputs.h"
 #include "run/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
@@ -63,7 +64,6 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
 int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
   const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
-  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
   run.screens.ShowStartFrame();
   run.settings = LoadSettings(env.files, &run.subject);
   run.subject.clear();
@@ -78,10 +78,12 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
                          run.subject + ": " + partialTest);
   }
-  // The check of the outputs names the settings in its own details.
+  // The check of the outputs and the run lock name the settings in their own
+  // details.
   run.subject.clear();
   run.subjectPath.clear();
-  CheckOutputs(env.files, run.settings, periodOutputs);
+  const std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions);
+  const std::unique_ptr<OutputsLock> outputsLock = ClaimOutputs(env.files, run.settings, outputs);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
     run.subject = "--history";
@@ -113,7 +115,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const std::vector<ReplacementFile*> history =
       periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 periodBulletins, periodOutputs, history,
+                 periodBulletins, outputs, history,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
                  PublishLog{env.diagnostics, DiagnosisText}, [&] {
                    // The last moment an end signal can stop the run with nothing

@@ -9,6 +9,7 @@
 
 #include "platform/posix/errors.h"
 #include "platform/posix/output_path.h"
+#include "platform/posix/outputs_lock.h"
 #include "platform/posix/read_file.h"
 #include "platform/posix/replacement_file.h"
 #include "platform/run_failure.h"
@@ -142,6 +143,11 @@ FileIdentity PosixFileSystem::IdentifyOutput(const std::string& path, std::strin
 std::unique_ptr<ReplacementFile> PosixFileSystem::BeginReplace(const std::string& path,
                                                                std::string_view label) {
   return PosixReplacementFile::Begin(path, label);
+}
+
+std::unique_ptr<OutputsLock> PosixFileSystem::LockOutputs(const std::string& path,
+                                                          std::string_view label) {
+  return LockOutputsBeside(path, label);
 }
 
 }  // namespace podium

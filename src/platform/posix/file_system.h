@@ -25,6 +25,9 @@ class PosixFileSystem : public FileSystem {
   FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override;
+  // As LockOutputsBeside (platform/posix/outputs_lock.h).
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override;
 };
 
 }  // namespace podium

@@ -302,4 +302,28 @@ std::unique_ptr<ReplacementFile> MemoryFileSystem::BeginReplace(const std::strin
   return std::make_unique<MemoryReplacementFile>(*this, path);
 }
 
+namespace {
+
+class MemoryOutputsLock : public OutputsLock {
+ public:
+  MemoryOutputsLock(std::set<std::string>& locked, std::string path)
+      : locked_(locked), path_(std::move(path)) {}
+  ~MemoryOutputsLock() override { locked_.erase(path_); }
+
+ private:
+  std::set<std::string>& locked_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputsLock> MemoryFileSystem::LockOutputs(const std::string& path,
+                                                           std::string_view label) {
+  if (!lockedOutputs.insert(path).second) {
+    throw RunFailure(kPathFileAccess, (label.empty() ? path : std::string(label) + ": " + path) +
+                                          ": " + std::string(kAnotherRunDetail));
+  }
+  return std::make_unique<MemoryOutputsLock>(lockedOutputs, path);
+}
+
 }  // namespace podium::testing

@@ -122,6 +122,10 @@ class MemoryFileSystem : public FileSystem {
   FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override;
+  // Held in `lockedOutputs` until the lock goes; a path held already (by a run
+  // the test plays, or one not finished) is 75 with kAnotherRunDetail.
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override;
 
   // Step `step` of replacing `path` fails with `code`.
   void FailStep(const std::string& path, PublishStep step, int code) {
@@ -149,6 +153,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> commits;  // paths replaced, in order (undone ones included)
   std::vector<std::string> putBacks;  // paths put back after a failure, in order
   std::map<std::string, int> tidied;  // TidyDeadRunCopies calls per path
+  std::set<std::string> lockedOutputs;  // paths whose run lock is held
   int pendingReplacements = 0;       // replacement files alive and not installed
   std::map<std::pair<std::string, PublishStep>, int> stepFailures;
   std::map<std::string, std::string> links;  // a path and the path it names
