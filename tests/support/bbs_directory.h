@@ -53,7 +53,8 @@ class BbsDirectory {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // The names of the entries in the directory, sorted.
+  // The names of the entries in the directory, sorted. Here and in the listings
+  // below the empty run lock (IsEmptyRunLock) is left out.
   std::vector<std::string> FileNames() const;
   // A file's bytes; empty when it cannot be read.
   std::string Read(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/replacement_names.h"
 #include "platform/run_failure.h"
 #include "platform/windows/errors.h"
 #include "platform/windows/handle.h"
@@ -140,6 +141,47 @@ FileIdentity WindowsFileSystem::IdentifyOutput(const std::string& path, std::str
 std::unique_ptr<ReplacementFile> WindowsFileSystem::BeginReplace(const std::string& path,
                                                                  std::string_view) {
   return WindowsReplacementFile::Begin(path);
+}
+
+namespace {
+
+class WindowsOutputsLock : public OutputsLock {
+ public:
+  explicit WindowsOutputsLock(UniqueHandle handle) : handle_(std::move(handle)) {}
+
+ private:
+  UniqueHandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputsLock> WindowsFileSystem::LockOutputs(const std::string& path,
+                                                            std::string_view label) {
+  IdentifyOutput(path, label);  // a refused path fails as it would when replaced
+  const std::string directory = DirectoryPartOf(path);
+  const std::string lockPath =
+      directory + replacement_names::LockName(std::string_view(path).substr(directory.size()),
+                                              replacement_names::NameCase::kFolded);
+  const std::string subject =
+      (label.empty() || label == path ? std::string() : std::string(label) + ": ") +
+      ShownPath(path);
+  UniqueHandle handle(::CreateFileW(WidePath(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!handle.valid()) {
+    ThrowWindowsFailure(::GetLastError(), lockPath, "open the run lock");
+  }
+  OVERLAPPED first{};
+  if (!::LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &first)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+      throw RunFailure(kPathFileAccess, subject + ": " + std::string(kAnotherRunDetail));
+    }
+    throw RunFailure(kPathFileAccess, subject + ": lock the run lock " + ShownPath(lockPath) +
+                                          " (system error " + std::to_string(error) + ")");
+  }
+  return std::make_unique<WindowsOutputsLock>(std::move(handle));
 }
 
 }  // namespace podium

@@ -25,6 +25,11 @@ class WindowsFileSystem : public FileSystem {
   FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override;
+  // The lock file is opened for reading and writing with read and write
+  // sharing (created when missing) and its first byte locked with LockFileEx,
+  // which the system lets go with the handle, however the process ends.
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override;
 };
 
 }  // namespace podium
