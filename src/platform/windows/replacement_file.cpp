@@ -287,21 +287,6 @@ void WindowsReplacementFile::KeepOld() {
     throw RunFailure(kPathFileAccess,
                      "\"" + targetPath_ + "\" changed while the bulletins were written");
   }
-  // Marked as this run's before it gets its kept name, so no cleaner ever sees
-  // that name unmarked; shared every way, so the new file can still take its
-  // name and a node can still read it.
-  UniqueHandle old(::CreateFileW(WidePath(targetPath_).c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!old.valid()) {
-    ThrowWindowsFailure(::GetLastError(), targetPath_, "open the old file, to mark it as kept");
-  }
-  if (!LockMark(old.get(), 0, 1)) {
-    const DWORD error = ::GetLastError();
-    throw RunFailure(kPathFileAccess, ShownPath(targetPath_) +
-                                          ": lock the old file, which marks it as this run's "
-                                          "(system error " + std::to_string(error) + ")");
-  }
   for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
     std::string kept = prefix_ + std::string(replacement_names::kOldTag) + UniqueSuffix();
     if (::CreateHardLinkW(WidePath(kept).c_str(), WidePath(targetPath_).c_str(), nullptr)) {
@@ -321,7 +306,6 @@ void WindowsReplacementFile::KeepOld() {
       ThrowWindowsFailure(moveError, targetPath_, "keep the old file before replacing");
     }
     keptPath_ = std::move(kept);
-    keptHandle_ = std::move(old);
     return;
   }
   ThrowWindowsFailure(ERROR_FILE_EXISTS, prefix_, "find a free name to keep the old file");
@@ -358,6 +342,21 @@ void WindowsReplacementFile::Install() {
   installed_ = true;
   if (!::CloseHandle(handle_.Release())) {
     ThrowWindowsFailure(::GetLastError(), targetPath_, "close");
+  }
+  if (kept_ == Kept::kNothing) {
+    return;
+  }
+  // The kept old file is marked as this run's only now: any handle on it before
+  // would have kept the new file from taking the target's name. Shared every
+  // way, so it can still be put back or dropped.
+  keptHandle_ = UniqueHandle(::CreateFileW(WidePath(keptPath_).c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!keptHandle_.valid() || !LockMark(keptHandle_.get(), 0, 1)) {
+    const DWORD error = ::GetLastError();
+    throw RunFailure(kPathFileAccess, ShownPath(keptPath_) +
+                                          ": lock the kept old file, which marks it as this "
+                                          "run's (system error " + std::to_string(error) + ")");
   }
 }
 

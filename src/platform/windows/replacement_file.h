@@ -17,8 +17,11 @@ namespace podium {
 // ".<key>.podium-old-XXXXXX": a hard link where the volume takes one, else the
 // file itself renamed aside. A live run's files are never another's to remove:
 // the temporary file is open without any sharing from its creation until it is
-// renamed, and the old file is locked (LockFileEx, far past its end) before it
-// gets its kept name and until it is dropped. Starting a replacement removes,
+// renamed, and the kept old file is locked (LockFileEx, far past its end) from
+// the new file's install until it is dropped. (Before the install no handle may
+// be open on it: the system would refuse to replace the target, which it still
+// is. Only a run of other outputs in the same directory could meet it then;
+// the run lock keeps out every run of the same ones.) Starting a replacement removes,
 // beside its target, only what a dead run left: files nobody holds or has
 // locked, of this user, unwritten for ten minutes.
 class WindowsReplacementFile : public ReplacementFile {

@@ -138,30 +138,34 @@ TEST_F(WindowsReplacementFileTest, OutputsAreKnownByTheirFileAndTheirEntryWithou
 
 // A live replacement's files outlive every cleanup beside them, even one that
 // takes any age for a dead run's (so the age rule alone cannot save them): the
-// temporary file and the kept old file, between keeping the old one and
-// installing the new one, where losing them leaves the run nothing to install.
-// A dead run's file beside them goes; so does it only once it is old enough.
+// temporary file, written and sealed, and the kept old file once the new one is
+// in place, where losing it leaves nothing to put back. A dead run's file beside
+// them goes, and only once it is old enough.
 TEST_F(WindowsReplacementFileTest, TheCleanupLeavesALiveRunsFilesAndRemovesADeadRunsOnly) {
   const std::string bulletin = dir.Write("podium.0", "old");
   const std::string dead = dir.Write(".podium.0.podium-new-dead01", "a killed run's");
   auto live = WindowsReplacementFile::Begin(bulletin);
   live->Write("new");
   static_cast<void>(live->Seal());
-  live->KeepOld();
-  const std::vector<std::string> during = dir.Names();
-  ASSERT_EQ(during.size(), 4u) << "the bulletin, the dead file, the temporary and the kept one";
+  const std::vector<std::string> sealed = dir.Names();
+  ASSERT_EQ(sealed.size(), 3u) << "the bulletin, the dead file and the temporary";
 
   RemoveStaleTemporariesOf(bulletin);  // the dead file is new: it may be a live run's
-  EXPECT_EQ(dir.Names(), during);
+  EXPECT_EQ(dir.Names(), sealed);
   RemoveStaleTemporariesOf(bulletin, 0);
-  std::vector<std::string> expected = during;
+  std::vector<std::string> expected = sealed;
   std::erase(expected, ".podium.0.podium-new-dead01");
   EXPECT_EQ(dir.Names(), expected);
 
+  live->KeepOld();
   live->Install();
-  live->DropOld();
+  const std::vector<std::string> installed = dir.Names();
+  ASSERT_EQ(installed.size(), 2u) << "the new bulletin and the kept old one";
+  RemoveStaleTemporariesOf(bulletin, 0);
+  EXPECT_EQ(dir.Names(), installed);
+  live->PutBack();
+  EXPECT_EQ(ReadWholeFile(bulletin), "old");
   live.reset();
-  EXPECT_EQ(ReadWholeFile(bulletin), "new");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"podium.0"});
 }
 
