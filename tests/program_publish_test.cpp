@@ -176,18 +176,6 @@ class ProgramPublishTest : public ::testing::Test {
     }
     return true;
   }
-  // Makes headers of `bytes` each, so that writing the bulletins takes a while.
-  static void BigHeaders(const BbsDirectory& bbs, std::size_t bytes) {
-    std::string line = std::string(78, '\xB1') + "\r\n";
-    std::string text;
-    text.reserve(bytes + line.size());
-    while (text.size() < bytes) {
-      text += line;
-    }
-    for (const char* name : {"READHEAD.TXT", "HEAD.TXT", "DOWNHEAD.TXT", "CALLER.TXT"}) {
-      bbs.Write(name, text);
-    }
-  }
 };
 
 // An output that is an input: the log's line names both settings and the path.
@@ -247,7 +235,7 @@ TEST_F(ProgramPublishTest, ASignalWhileTheBulletinsAreWrittenPublishesNone) {
                        Case{SIGQUIT, 131}}) {
     SCOPED_TRACE(strsignal(c.number));
     const BbsDirectory bbs;
-    BigHeaders(bbs, 8 << 20);
+    testing::WriteBigHeaders(bbs, 8 << 20);
     bool caught = false;
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
       PlantOldBulletins(bbs);
@@ -306,7 +294,7 @@ TEST_F(ProgramPublishTest, ASignalEndsARunBlockedOnAFullScreenPipe) {
 TEST_F(ProgramPublishTest, AFileSizeLimitIsADiskFull) {
   const BbsDirectory bbs;
   PlantOldBulletins(bbs);
-  BigHeaders(bbs, 256 << 10);
+  testing::WriteBigHeaders(bbs, 256 << 10);
   Pipe keys;
   Pipe log;
   {

@@ -91,18 +91,6 @@ TEST(ProgramRunLock, PeriodBulletinsOfLongNamesArePublishedWhole) {
   }
 }
 
-// Headers big enough that writing the bulletins takes a while.
-void BigHeaders(const BbsDirectory& bbs) {
-  const std::string line = std::string(78, '\xB1') + "\r\n";
-  std::string text;
-  while (text.size() < (8u << 20)) {
-    text += line;
-  }
-  for (const char* name : {"READHEAD.TXT", "HEAD.TXT", "DOWNHEAD.TXT", "CALLER.TXT"}) {
-    bbs.Write(name, text);
-  }
-}
-
 // A run stopped while it writes its bulletins keeps them: a second run on the
 // same bulletins ends at once with 75 and its line, writing nothing; a run of
 // another combined bulletin, which writes the same topic files beside the live
@@ -110,7 +98,7 @@ void BigHeaders(const BbsDirectory& bbs) {
 // run's files alone; and the stopped run, let go, publishes.
 TEST(ProgramRunLock, ARunThatIsPublishingKeepsItsFilesAndKeepsASecondRunOut) {
   const BbsDirectory bbs;
-  BigHeaders(bbs);
+  testing::WriteBigHeaders(bbs, 8 << 20);
   ASSERT_EQ(RunInBatch(bbs, "yes").status, 0);  // last night's bulletins
   const std::string config = bbs.Read("podium.cfg");
   const int keys = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);

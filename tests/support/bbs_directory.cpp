@@ -188,6 +188,18 @@ FileStates BbsDirectory::AllStates() const {
   return states;
 }
 
+void WriteBigHeaders(const BbsDirectory& bbs, std::size_t bytes) {
+  const std::string line = std::string(78, '\xB1') + "\r\n";
+  std::string text;
+  text.reserve(bytes + line.size());
+  while (text.size() < bytes) {
+    text += line;
+  }
+  for (const char* name : {"READHEAD.TXT", "HEAD.TXT", "DOWNHEAD.TXT", "CALLER.TXT"}) {
+    bbs.Write(name, text);
+  }
+}
+
 void BbsDirectory::Write(const std::string& name, const std::string& bytes) const {
   WriteBytes(path_ / name, bytes);
 }

@@ -76,6 +76,10 @@ class BbsDirectory {
   std::filesystem::path path_;
 };
 
+// Makes the four header files (not the footer) `bytes` long each, so that
+// writing the bulletins takes a while.
+void WriteBigHeaders(const BbsDirectory& bbs, std::size_t bytes);
+
 // Expects `after` to name exactly the files of `before`, each with the same
 // size, bytes and modification time. Bytes are compared, never printed.
 void ExpectUnchanged(const FileStates& before, const FileStates& after);
