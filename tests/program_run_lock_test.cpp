@@ -101,22 +101,33 @@ TEST(ProgramRunLock, ARunThatIsPublishingKeepsItsFilesAndKeepsASecondRunOut) {
   testing::WriteBigHeaders(bbs, 8 << 20);
   ASSERT_EQ(RunInBatch(bbs, "yes").status, 0);  // last night's bulletins
   const std::string config = bbs.Read("podium.cfg");
-  const int keys = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
-  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  Podium live(bbs.path(), keys, sink, sink);
-  ::close(keys);
-  ::close(sink);
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
   const auto writingTopics = [&] {
     const std::vector<std::string> found = Leftovers(bbs);
     return std::any_of(found.begin(), found.end(),
                        [](const std::string& name) { return name.starts_with(".podium.0."); });
   };
-  while (!writingTopics() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(200us);
+  // Caught between its first topic file and publishing; a run that got past
+  // that before it was stopped is let go, and another one started.
+  std::optional<Podium> live;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int keys = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    live.emplace(bbs.path(), keys, sink, sink);
+    ::close(keys);
+    ::close(sink);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!writingTopics() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(200us);
+    }
+    live->Signal(SIGSTOP);
+    if (writingTopics()) {
+      break;
+    }
+    live->Signal(SIGCONT);
+    ASSERT_EQ(live->Wait(60s), 0);
+    live.reset();
   }
-  live.Signal(SIGSTOP);
-  ASSERT_TRUE(writingTopics()) << "the run was not caught writing its topic files";
+  ASSERT_TRUE(live.has_value()) << "no run was caught writing its topic files";
   const std::vector<std::string> liveFiles = Leftovers(bbs);
   const testing::FileStates published = bbs.States(kBulletins);
 
@@ -135,8 +146,8 @@ TEST(ProgramRunLock, ARunThatIsPublishingKeepsItsFilesAndKeepsASecondRunOut) {
   testing::ExpectUnchanged(published, bbs.States(kBulletins));
   bbs.Write("podium.cfg", config);
 
-  live.Signal(SIGCONT);
-  EXPECT_EQ(live.Wait(60s), 0);
+  live->Signal(SIGCONT);
+  EXPECT_EQ(live->Wait(60s), 0);
   EXPECT_EQ(Leftovers(bbs), std::vector<std::string>{});
   EXPECT_NE(bbs.States({"PODIUM.BLT"}).at("PODIUM.BLT").modified,
             published.at("PODIUM.BLT").modified);
@@ -173,6 +184,11 @@ TEST(ProgramRunLock, TwoRunsStartedTogetherNeverInterleave) {
       topics.push_back(name + topic);
     }
   }
+  // A sanitized build is told not to mind the preloaded library.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = "ASAN_OPTIONS=" +
+                                  (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+                                  "verify_asan_link_order=0";
   int refused = 0;
   constexpr int kPairs = 20;
   for (int pair = 0; pair < kPairs; ++pair) {
@@ -197,7 +213,7 @@ TEST(ProgramRunLock, TwoRunsStartedTogetherNeverInterleave) {
           bbs.path(), keys, sink, errors,
           std::vector<std::string>{"env", "LD_PRELOAD=" + faketime,
                                    "FAKETIME=@2027-01-06 0" + std::to_string(run.hour) + ":00:00",
-                                   "DONT_FAKE_MONOTONIC=1"},
+                                   "DONT_FAKE_MONOTONIC=1", asanOptions},
           std::vector<std::string>{"--week=WEEK.BLT", "--month=MONTH.BLT"});
       ::close(keys);
       ::close(sink);
