@@ -128,13 +128,32 @@ TEST(ProgramRunLock, ARunThatIsPublishingKeepsItsFilesAndKeepsASecondRunOut) {
     live.reset();
   }
   ASSERT_TRUE(live.has_value()) << "no run was caught writing its topic files";
-  const std::vector<std::string> liveFiles = Leftovers(bbs);
+  // Its files but the newest: the run may have been stopped between making
+  // that one and marking it as its own, and a cleaner may then take it for a
+  // dead run's (the run takes another name when it goes on). The files are made
+  // in a fixed order: the combined bulletin's, then podium.0's to podium.3's.
+  std::vector<std::string> liveFiles = Leftovers(bbs);
+  for (const char* newest : {".podium.3.", ".podium.2.", ".podium.1.", ".podium.0."}) {
+    const auto at = std::find_if(liveFiles.begin(), liveFiles.end(), [&](const std::string& name) {
+      return name.starts_with(newest);
+    });
+    if (at != liveFiles.end()) {
+      liveFiles.erase(at);
+      break;
+    }
+  }
+  const auto stillThere = [&] {
+    const std::vector<std::string> now = Leftovers(bbs);
+    return std::all_of(liveFiles.begin(), liveFiles.end(), [&](const std::string& name) {
+      return std::find(now.begin(), now.end(), name) != now.end();
+    });
+  };
   const testing::FileStates published = bbs.States(kBulletins);
 
   const BatchRun second = RunInBatch(bbs, "yes");
   EXPECT_EQ(second.status, 75);
   EXPECT_TRUE(SaysAnotherRunIsPublishing(second.errors)) << second.errors;
-  EXPECT_EQ(Leftovers(bbs), liveFiles);
+  EXPECT_TRUE(stillThere());
   testing::ExpectUnchanged(published, bbs.States(kBulletins));
 
   bbs.SetConfigLine(kBullLine, "OTHER.BLT");
@@ -142,7 +161,7 @@ TEST(ProgramRunLock, ARunThatIsPublishingKeepsItsFilesAndKeepsASecondRunOut) {
   const BatchRun beside = RunInBatch(bbs, "yes");
   EXPECT_EQ(beside.status, 53) << beside.errors;
   EXPECT_NE(beside.errors.find("MISSING.TXT"), std::string::npos) << beside.errors;
-  EXPECT_EQ(Leftovers(bbs), liveFiles);
+  EXPECT_TRUE(stillThere());
   testing::ExpectUnchanged(published, bbs.States(kBulletins));
   bbs.Write("podium.cfg", config);
 

@@ -73,6 +73,14 @@ bool ClaimIfDead(int fd) {
   return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
 }
 
+// Whether `name` in `directory` is still the file open on `fd`.
+bool StillNamed(int directory, const std::string& name, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 std::string Quoted(const std::string& path, const std::string& name) {
   const std::string directory = DirectoryOf(path);
   return "\"" + (directory == "." ? name : directory + "/" + name) + "\"";
@@ -171,13 +179,14 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
     }));
     if (fd.valid()) {
       const int error = MarkLive(fd.get(), F_WRLCK, kTemporaryMark);
-      if (error == 0) {
+      if (error == 0 && StillNamed(target.directory.get(), temporary, fd.get())) {
         return std::unique_ptr<PosixReplacementFile>(new PosixReplacementFile(
             path, subject, std::move(target), std::move(fd), std::move(temporary)));
       }
-      if (error == EAGAIN || error == EACCES) {
-        // Another run's cleaner got to the new file first, holds its read lock
-        // and removes it: another name.
+      if (error == 0 || error == EAGAIN || error == EACCES) {
+        // Another run's cleaner got to the new file before its mark: it holds
+        // its read lock there and removes it, or has removed it already.
+        // Another name.
         continue;
       }
       ::unlinkat(target.directory.get(), temporary.c_str(), 0);

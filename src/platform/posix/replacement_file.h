@@ -24,8 +24,10 @@ namespace podium {
 // long one its cut form, so no two targets share them). While the run lives it
 // holds an open-file-description lock on each of them, far beyond their end
 // where no reader's lock can be: a write lock on the temporary file, taken
-// before its name is used for anything, and a read lock on the old file, taken
-// before it gets its kept name. Failing to take either is 75. A later run tells
+// right after it is made (and then the name checked to be still its own: a
+// cleaner may have taken it for a dead run's in between, and the run takes
+// another name), and a read lock on the old file, taken before it gets its
+// kept name. Failing to take either is 75. A later run tells
 // a live run's files from a dead one's by them: starting a replacement removes,
 // beside its target, those nobody holds (and those of the unlocked
 // ".<name>.podium-XXXXXX" kind older than ten minutes), but only regular files
