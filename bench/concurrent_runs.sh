@@ -11,7 +11,7 @@
 #     clock of its own) leaves every one of them byte for byte as it was;
 #   - no temporary or kept file is left beside any output.
 # Prints the counts and exits 1 at the first pair that breaks a rule. Not run in
-# CI: 50 pairs of 200,000 users take about 40 s here.
+# CI: 50 pairs of 200,000 users take about 4 s here (a run alone about 0.02 s).
 #
 # Usage: bench/concurrent_runs.sh [build-dir] [pairs] [users]
 #   (defaults: build, 50, 200000; the build needs podium and tools/bbsgen)
