@@ -262,8 +262,8 @@ void RankTable::SetBars() const {
   // No lower than +0 (which reads as 0, no more than any threshold), and no
   // higher than the largest value whose text is made.
   const double bar = std::max((threshold_ - kSlack) / kRise, 0.0);
-  singleBarBits_ = std::bit_cast<std::uint64_t>(std::min(bar, LargestMade(NumberKind::kSingle)));
-  doubleBarBits_ = std::bit_cast<std::uint64_t>(std::min(bar, LargestMade(NumberKind::kDouble)));
+  singleBar_ = std::min(bar, LargestMade(NumberKind::kSingle));
+  doubleBar_ = std::min(bar, LargestMade(NumberKind::kDouble));
   // A count is whole: above the threshold exactly when above its whole part.
   constexpr double kLargestCount = std::numeric_limits<std::uint16_t>::max();
   countBar_ = static_cast<int>(std::floor(std::clamp(threshold_, -1.0, kLargestCount)));

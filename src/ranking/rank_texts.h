@@ -55,14 +55,13 @@ struct FixedText {
 // 66 bytes they took 1.2% more of a whole run's instructions over records in
 // ascending order (0.532e9 instead of 0.526e9 with 1,000,000 records in each
 // file, top count 50).
-struct alignas(64) CandidateTexts {
+struct CandidateTexts {
   FixedText<25> name;
   FixedText<5> time;
   FixedText<6> date;
   FixedText<23> valueText;
   bool asGiven = false;
 };
-static_assert(sizeof(CandidateTexts) == 64, "a candidate's texts fill one cache line");
 
 // Throws RunFailure(kInternalError) unless every text fits its room; record
 // fields always do, and are checked when this is compiled.
@@ -104,6 +103,32 @@ class RecordTexts {
   const Name& name_;
   const Time& time_;
   const Date& date_;
+};
+
+// Texts that go into a slot as they are shown: a value given as its number
+// text, with its name, time and date.
+class GivenTexts {
+ public:
+  GivenTexts(std::string_view value, std::string_view name, std::string_view time,
+             std::string_view date)
+      : value_(value), name_(name), time_(time), date_(date), texts_(name_, time_, date_) {
+    if (!decltype(CandidateTexts::valueText)::Fits(value)) {
+      throw RunFailure(kInternalError, "value text wider than its room");
+    }
+  }
+  void CopyTo(CandidateTexts& texts, bool callTexts) const {
+    texts_.CopyTo(texts, callTexts);
+    texts.valueText.Assign(value_);
+    texts.asGiven = true;
+  }
+  int serial = -1;
+
+ private:
+  std::string_view value_;
+  std::string_view name_;
+  std::string_view time_;
+  std::string_view date_;
+  RecordTexts<std::string_view, std::string_view, std::string_view> texts_;
 };
 
 // The texts of the latest records that some rank table deferred a candidate
