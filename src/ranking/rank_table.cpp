@@ -1,7 +1,6 @@
 #include "ranking/rank_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -88,28 +87,14 @@ RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankT
 bool RankTable::Rises() const {
   // A non-decreasing run of values of one form reads back non-decreasing:
   // rounding to a number of digits and reading back never turns two values
-  // round. Every deferred value is +0 or above (a value that reads above a
-  // threshold of 0 or more is), and from +0 up the bits of doubles order them
-  // as their values: a value below the one before it leaves the sign bit set
-  // in `falls`. The forms agree when all tags have the same form bits set and
-  // clear. This look over the whole batch, in steps the compiler makes two or
-  // four wide, took fewer instructions than following the order with one
-  // comparison a candidate as the batch fills (0.562e9 instead of 0.570e9 in
-  // a whole run over 1,000,000 + 1,000,000 records in ascending order, top
-  // count 50).
-  const auto bits = [this](std::size_t i) { return std::bit_cast<std::uint64_t>(values_[i]); };
-  if (deferredCount_ == 0) {
-    return true;
-  }
-  std::uint64_t falls = 0;
-  std::uint32_t tagsAll = tags_[0];
-  std::uint32_t tagsAny = tags_[0];
+  // round.
+  const std::uint32_t formBits = ~((1U << kFormShift) - 1);
   for (std::size_t i = 1; i < deferredCount_; ++i) {
-    falls |= bits(i) - bits(i - 1);
-    tagsAll &= tags_[i];
-    tagsAny |= tags_[i];
+    if (values_[i] < values_[i - 1] || ((tags_[i] ^ tags_[0]) & formBits) != 0) {
+      return false;
+    }
   }
-  return falls >> 63 == 0 && ((tagsAll ^ tagsAny) >> kFormShift) == 0;
+  return true;
 }
 
 std::size_t RankTable::RisingStart(std::size_t count) const {
