@@ -88,9 +88,10 @@ bool RankTable::Rises() const {
   // A non-decreasing run of values of one form reads back non-decreasing:
   // rounding to a number of digits and reading back never turns two values
   // round.
-  const std::uint32_t formBits = ~((1U << kFormShift) - 1);
   for (std::size_t i = 1; i < deferredCount_; ++i) {
-    if (values_[i] < values_[i - 1] || ((tags_[i] ^ tags_[0]) & formBits) != 0) {
+    const Deferred& deferred = deferred_[i];
+    if (deferred.value < deferred_[i - 1].value || deferred.form != deferred_[0].form ||
+        deferred.callTexts != deferred_[0].callTexts) {
       return false;
     }
   }
@@ -128,8 +129,7 @@ void RankTable::Compact() const {
       }
       const auto from = static_cast<std::ptrdiff_t>(start);
       const auto to = static_cast<std::ptrdiff_t>(count);
-      std::copy(values_.begin() + from, values_.begin() + to, values_.begin());
-      std::copy(tags_.begin() + from, tags_.begin() + to, tags_.begin());
+      std::copy(deferred_.begin() + from, deferred_.begin() + to, deferred_.begin());
       deferredCount_ = count - start;
       return;
     }
@@ -215,18 +215,18 @@ void RankTable::Merge() const {
     if (out.entry < 0) {
       const RankOrder& rank = ranked_[static_cast<std::size_t>(-1 - out.entry)];
       const auto index = static_cast<std::size_t>(rank.entry);
-      const std::uint32_t tag = tags_[index];
+      const Deferred& deferred = deferred_[index];
       out.entry = freed_[--freed];
       Entry& entry = entries_[static_cast<std::size_t>(out.entry)];
-      entry.texts = (*texts_)[SerialOfTag(tag)];
-      if ((tag & kCallTextsTag) == 0) {
+      entry.texts = (*texts_)[deferred.serial];
+      if (!deferred.callTexts) {
         entry.texts.time.length = 0;
         entry.texts.date.length = 0;
       }
       // A value that reads as itself is a count, or came with its text.
-      const std::uint8_t form = FormOfTag(tag);
-      Fill(entry, ValueAt(index),
-           form == kReadAsIs ? NumberKind::kInteger : static_cast<NumberKind>(form));
+      Fill(entry, deferred.value,
+           deferred.form == kReadAsIs ? NumberKind::kInteger
+                                      : static_cast<NumberKind>(deferred.form));
     }
   }
   std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(ladderSlots),

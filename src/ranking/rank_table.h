@@ -143,32 +143,25 @@ class RankTable {
   using NoText = std::array<char, 0>;
   static constexpr NoText kNoText{};
 
-  // A candidate waiting for a merge is its value as inserted and a tag:
-  // where its record's texts are in the ring (its serial), how the value reads
-  // back (its form: the NumberKind whose text it becomes, or kReadAsIs for a
-  // value that is already what it reads as), and whether it keeps the time and
-  // date of the last call. What it reads as is worked out only by a merge or a
+  // A candidate waiting for a merge: its value as inserted, where its
+  // record's texts are in the ring (its serial), how the value reads back (its
+  // form: the NumberKind whose text it becomes, or kReadAsIs for a value that
+  // is already what it reads as), and whether it keeps the time and date of
+  // the last call. What it reads as is worked out only by a merge or a
   // compaction, and only for those they may keep.
   static constexpr std::uint8_t kReadAsIs = 3;
-  static constexpr int kFormShift = 16;
-  static constexpr std::uint32_t kCallTextsTag = 1U << (kFormShift + 2);
-  static_assert(RankTexts::kRoom <= (1 << kFormShift), "a serial must fit below the form");
-  static constexpr std::uint32_t Tag(int serial, std::uint8_t form, bool callTexts) {
-    return static_cast<std::uint32_t>(serial) | (std::uint32_t{form} << kFormShift) |
-           (callTexts ? kCallTextsTag : 0);
-  }
-  static int SerialOfTag(std::uint32_t tag) {
-    return static_cast<int>(tag & ((1U << kFormShift) - 1));
-  }
-  static std::uint8_t FormOfTag(std::uint32_t tag) {
-    return static_cast<std::uint8_t>((tag >> kFormShift) & 3);
-  }
+  struct Deferred {
+    double value;
+    int serial;
+    std::uint8_t form;
+    bool callTexts;
+  };
   double ReadOf(std::size_t index) const {
-    const std::uint8_t form = FormOfTag(tags_[index]);
-    const double value = ValueAt(index);
-    return form == kReadAsIs ? value : NumberTextValue(value, static_cast<NumberKind>(form));
+    const Deferred& deferred = deferred_[index];
+    return deferred.form == kReadAsIs
+               ? deferred.value
+               : NumberTextValue(deferred.value, static_cast<NumberKind>(deferred.form));
   }
-  double ValueAt(std::size_t index) const { return values_[index]; }
   // The largest magnitudes whose text is made: a single must round to a
   // finite single, and a double's 16 digits must read back as a double.
   static constexpr double LargestMade(NumberKind kind) {
@@ -221,8 +214,7 @@ class RankTable {
     // The ring may start again here, merging the batch.
     const int serial = texts_->SerialOf(texts);
     const std::size_t count = deferredCount_;
-    values_[count] = value;
-    tags_[count] = Tag(serial, form, callTexts);
+    deferred_[count] = {value, serial, form, callTexts};
     deferredCount_ = count + 1;
     if (count + 1 == kDeferredRoom) {
       Compact();
@@ -313,8 +305,7 @@ class RankTable {
   // BBS && podium` against the same with this table).
   static constexpr std::size_t kDeferredRoom = 1024;
   // Candidates in order of arrival, waiting for the next merge.
-  mutable std::array<double, kDeferredRoom> values_{};
-  mutable std::array<std::uint32_t, kDeferredRoom> tags_{};
+  mutable std::array<Deferred, kDeferredRoom> deferred_{};
   mutable std::size_t deferredCount_ = 0;
   // A merge's candidates in order, and what some of them read as.
   mutable std::array<RankOrder, kDeferredRoom> ranked_{};
