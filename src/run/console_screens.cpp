@@ -6,7 +6,7 @@
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
 #include "run/shortened_path.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 
