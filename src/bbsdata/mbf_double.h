@@ -29,8 +29,7 @@ using MbfDouble = std::array<std::uint8_t, 8>;
 // against a test for E = 0 and std::ldexp, this saves 8.9% of a whole run's
 // wall time over bench/end_to_end.sh's random BBS and 6.2% over its ascending
 // one (1,000,000 + 1,000,000 records, top count 50; medians of 15 interleaved
-// pairs, each run the whole process, `cd BBS && podium` against the same built
-// with std::ldexp).
+// pairs of whole runs: `bench/pairs.sh LDEXP_PODIUM PODIUM BBS 15`).
 inline double MbfToDouble(const MbfDouble& bytes) {
   std::uint64_t bits = 0;  // byte 0 lowest
   if constexpr (std::endian::native == std::endian::little) {

@@ -301,8 +301,8 @@ class RankTable {
   // its place at once, copying its texts there, made a whole run over
   // bench/end_to_end.sh's ascending BBS (1,000,000 + 1,000,000 records, top
   // count 50) take 2.00 times the wall time, and over its random BBS 1.13
-  // times (medians of 15 interleaved pairs, each run the whole process, `cd
-  // BBS && podium` against the same with this table).
+  // times (medians of 15 interleaved pairs of whole runs: `bench/pairs.sh
+  // PLAIN_PODIUM PODIUM BBS 15`).
   static constexpr std::size_t kDeferredRoom = 1024;
   // Candidates in order of arrival, waiting for the next merge.
   mutable std::array<Deferred, kDeferredRoom> deferred_{};
