@@ -84,20 +84,6 @@ RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankT
   texts_->Join(*this);
 }
 
-bool RankTable::Rises() const {
-  // A non-decreasing run of values of one form reads back non-decreasing:
-  // rounding to a number of digits and reading back never turns two values
-  // round.
-  for (std::size_t i = 1; i < deferredCount_; ++i) {
-    const Deferred& deferred = deferred_[i];
-    if (deferred.value < deferred_[i - 1].value || deferred.form != deferred_[0].form ||
-        deferred.callTexts != deferred_[0].callTexts) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::size_t RankTable::RisingStart(std::size_t count) const {
   // In a rising batch only the last L+1 (with the rest of the run of equal
   // values the first of them belongs to) can still rise: a candidate that L+1
@@ -186,6 +172,7 @@ void RankTable::Merge() const {
   }
   const std::size_t rankedCount = RankDeferred(deferredCount_);
   deferredCount_ = 0;
+  rises_ = true;
   // The places and the ranked candidates, the first L+1 of both in order: an
   // entry in place stays above a deferred one that reads as equal, since it
   // came first, and a candidate that reads as no more than the last place

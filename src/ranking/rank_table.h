@@ -214,6 +214,10 @@ class RankTable {
     // The ring may start again here, merging the batch.
     const int serial = texts_->SerialOf(texts);
     const std::size_t count = deferredCount_;
+    if (count > 0) {
+      const Deferred& last = deferred_[count - 1];
+      rises_ = rises_ && value >= last.value && form == last.form && callTexts == last.callTexts;
+    }
     deferred_[count] = {value, serial, form, callTexts};
     deferredCount_ = count + 1;
     if (count + 1 == kDeferredRoom) {
@@ -224,8 +228,10 @@ class RankTable {
   // can still take a slot, any other is merged.
   void Compact() const;
   // Whether the batch is of one form (and keeps call texts or not throughout)
-  // and non-decreasing in value.
-  bool Rises() const;
+  // and non-decreasing in value. Such a batch reads back non-decreasing too:
+  // rounding to a number of digits and reading back never turns two values
+  // round.
+  bool Rises() const { return rises_; }
   // Where the candidates of a rising batch of `count` that can still take a
   // slot start.
   std::size_t RisingStart(std::size_t count) const;
@@ -307,6 +313,9 @@ class RankTable {
   // Candidates in order of arrival, waiting for the next merge.
   mutable std::array<Deferred, kDeferredRoom> deferred_{};
   mutable std::size_t deferredCount_ = 0;
+  // Whether the batch rises (Rises), kept up as it fills: what a compaction
+  // keeps of a rising batch rises too.
+  mutable bool rises_ = true;
   // A merge's candidates in order, and what some of them read as.
   mutable std::array<RankOrder, kDeferredRoom> ranked_{};
   mutable std::array<double, kDeferredRoom> reads_{};
