@@ -1,6 +1,7 @@
 #include "ranking/rank_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -84,6 +85,29 @@ RankTable::RankTable(double topCount, std::unique_ptr<RankTexts> ownTexts, RankT
   texts_->Join(*this);
 }
 
+bool RankTable::Rises() const {
+  // A non-decreasing run of values of one form reads back non-decreasing:
+  // rounding to a number of digits and reading back never turns two values
+  // round. Every deferred value is +0 or above (a value that reads above a
+  // threshold of 0 or more is), and from +0 up the bits of doubles order them
+  // as their values: a value below the one before it leaves the sign bit set
+  // in `falls`. The forms agree when all tags have the same form bits set and
+  // clear. What this look saves is told with the tag (rank_table.h).
+  const auto bits = [this](std::size_t i) { return std::bit_cast<std::uint64_t>(values_[i]); };
+  if (deferredCount_ == 0) {
+    return true;
+  }
+  std::uint64_t falls = 0;
+  std::uint32_t tagsAll = tags_[0];
+  std::uint32_t tagsAny = tags_[0];
+  for (std::size_t i = 1; i < deferredCount_; ++i) {
+    falls |= bits(i) - bits(i - 1);
+    tagsAll &= tags_[i];
+    tagsAny |= tags_[i];
+  }
+  return falls >> 63 == 0 && ((tagsAll ^ tagsAny) >> kFormShift) == 0;
+}
+
 std::size_t RankTable::RisingStart(std::size_t count) const {
   // In a rising batch only the last L+1 (with the rest of the run of equal
   // values the first of them belongs to) can still rise: a candidate that L+1
@@ -115,7 +139,8 @@ void RankTable::Compact() const {
       }
       const auto from = static_cast<std::ptrdiff_t>(start);
       const auto to = static_cast<std::ptrdiff_t>(count);
-      std::copy(deferred_.begin() + from, deferred_.begin() + to, deferred_.begin());
+      std::copy(values_.begin() + from, values_.begin() + to, values_.begin());
+      std::copy(tags_.begin() + from, tags_.begin() + to, tags_.begin());
       deferredCount_ = count - start;
       return;
     }
@@ -172,7 +197,6 @@ void RankTable::Merge() const {
   }
   const std::size_t rankedCount = RankDeferred(deferredCount_);
   deferredCount_ = 0;
-  rises_ = true;
   // The places and the ranked candidates, the first L+1 of both in order: an
   // entry in place stays above a deferred one that reads as equal, since it
   // came first, and a candidate that reads as no more than the last place
@@ -202,18 +226,18 @@ void RankTable::Merge() const {
     if (out.entry < 0) {
       const RankOrder& rank = ranked_[static_cast<std::size_t>(-1 - out.entry)];
       const auto index = static_cast<std::size_t>(rank.entry);
-      const Deferred& deferred = deferred_[index];
+      const std::uint32_t tag = tags_[index];
       out.entry = freed_[--freed];
       Entry& entry = entries_[static_cast<std::size_t>(out.entry)];
-      entry.texts = (*texts_)[deferred.serial];
-      if (!deferred.callTexts) {
+      entry.texts = (*texts_)[SerialOfTag(tag)];
+      if ((tag & kCallTextsTag) == 0) {
         entry.texts.time.length = 0;
         entry.texts.date.length = 0;
       }
       // A value that reads as itself is a count, or came with its text.
-      Fill(entry, deferred.value,
-           deferred.form == kReadAsIs ? NumberKind::kInteger
-                                      : static_cast<NumberKind>(deferred.form));
+      const std::uint8_t form = FormOfTag(tag);
+      Fill(entry, ValueAt(index),
+           form == kReadAsIs ? NumberKind::kInteger : static_cast<NumberKind>(form));
     }
   }
   std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(ladderSlots),

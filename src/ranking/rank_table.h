@@ -143,25 +143,39 @@ class RankTable {
   using NoText = std::array<char, 0>;
   static constexpr NoText kNoText{};
 
-  // A candidate waiting for a merge: its value as inserted, where its
-  // record's texts are in the ring (its serial), how the value reads back (its
-  // form: the NumberKind whose text it becomes, or kReadAsIs for a value that
-  // is already what it reads as), and whether it keeps the time and date of
-  // the last call. What it reads as is worked out only by a merge or a
-  // compaction, and only for those they may keep.
+  // A candidate waiting for a merge is its value as inserted and a tag:
+  // where its record's texts are in the ring (its serial), how the value reads
+  // back (its form: the NumberKind whose text it becomes, or kReadAsIs for a
+  // value that is already what it reads as), and whether it keeps the time and
+  // date of the last call. What it reads as is worked out only by a merge or a
+  // compaction, and only for those they may keep. The tag, and the look over
+  // a batch's bits in Rises that it allows, save 6% of a whole run's wall
+  // time over bench/end_to_end.sh's ascending BBS (1,000,000 + 1,000,000
+  // records, top count 50): fields of their own, with Rises kept up as each
+  // candidate arrives, took 1.038 and 1.062 times as long, and a plain look
+  // over fields of their own 1.070 times (medians of 31 interleaved pairs of
+  // whole runs, `bench/pairs.sh PLAIN_PODIUM PODIUM BBS 31`; 1.013 over the
+  // random BBS).
   static constexpr std::uint8_t kReadAsIs = 3;
-  struct Deferred {
-    double value;
-    int serial;
-    std::uint8_t form;
-    bool callTexts;
-  };
-  double ReadOf(std::size_t index) const {
-    const Deferred& deferred = deferred_[index];
-    return deferred.form == kReadAsIs
-               ? deferred.value
-               : NumberTextValue(deferred.value, static_cast<NumberKind>(deferred.form));
+  static constexpr int kFormShift = 16;
+  static constexpr std::uint32_t kCallTextsTag = 1U << (kFormShift + 2);
+  static_assert(RankTexts::kRoom <= (1 << kFormShift), "a serial must fit below the form");
+  static constexpr std::uint32_t Tag(int serial, std::uint8_t form, bool callTexts) {
+    return static_cast<std::uint32_t>(serial) | (std::uint32_t{form} << kFormShift) |
+           (callTexts ? kCallTextsTag : 0);
   }
+  static int SerialOfTag(std::uint32_t tag) {
+    return static_cast<int>(tag & ((1U << kFormShift) - 1));
+  }
+  static std::uint8_t FormOfTag(std::uint32_t tag) {
+    return static_cast<std::uint8_t>((tag >> kFormShift) & 3);
+  }
+  double ReadOf(std::size_t index) const {
+    const std::uint8_t form = FormOfTag(tags_[index]);
+    const double value = ValueAt(index);
+    return form == kReadAsIs ? value : NumberTextValue(value, static_cast<NumberKind>(form));
+  }
+  double ValueAt(std::size_t index) const { return values_[index]; }
   // The largest magnitudes whose text is made: a single must round to a
   // finite single, and a double's 16 digits must read back as a double.
   static constexpr double LargestMade(NumberKind kind) {
@@ -214,11 +228,8 @@ class RankTable {
     // The ring may start again here, merging the batch.
     const int serial = texts_->SerialOf(texts);
     const std::size_t count = deferredCount_;
-    if (count > 0) {
-      const Deferred& last = deferred_[count - 1];
-      rises_ = rises_ && value >= last.value && form == last.form && callTexts == last.callTexts;
-    }
-    deferred_[count] = {value, serial, form, callTexts};
+    values_[count] = value;
+    tags_[count] = Tag(serial, form, callTexts);
     deferredCount_ = count + 1;
     if (count + 1 == kDeferredRoom) {
       Compact();
@@ -228,10 +239,8 @@ class RankTable {
   // can still take a slot, any other is merged.
   void Compact() const;
   // Whether the batch is of one form (and keeps call texts or not throughout)
-  // and non-decreasing in value. Such a batch reads back non-decreasing too:
-  // rounding to a number of digits and reading back never turns two values
-  // round.
-  bool Rises() const { return rises_; }
+  // and non-decreasing in value.
+  bool Rises() const;
   // Where the candidates of a rising batch of `count` that can still take a
   // slot start.
   std::size_t RisingStart(std::size_t count) const;
@@ -311,11 +320,9 @@ class RankTable {
   // PLAIN_PODIUM PODIUM BBS 15`).
   static constexpr std::size_t kDeferredRoom = 1024;
   // Candidates in order of arrival, waiting for the next merge.
-  mutable std::array<Deferred, kDeferredRoom> deferred_{};
+  mutable std::array<double, kDeferredRoom> values_{};
+  mutable std::array<std::uint32_t, kDeferredRoom> tags_{};
   mutable std::size_t deferredCount_ = 0;
-  // Whether the batch rises (Rises), kept up as it fills: what a compaction
-  // keeps of a rising batch rises too.
-  mutable bool rises_ = true;
   // A merge's candidates in order, and what some of them read as.
   mutable std::array<RankOrder, kDeferredRoom> ranked_{};
   mutable std::array<double, kDeferredRoom> reads_{};
