@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 #include "platform/replacement_names.h"
 #include "platform/run_failure.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/run_failure.h"
 #include "platform/windows/file_system.h"
-#include "platform/windows/test_support.h"
+#include "platform/windows/testing/test_support.h"
 
 namespace podium {
 namespace {
