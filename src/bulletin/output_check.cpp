@@ -76,4 +76,30 @@ void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const N
   }
 }
 
+std::string FileMet(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more,
+                    const FileIdentity& file) {
+  for (const NamedPath& input : Inputs(settings)) {
+    const std::optional<FileIdentity> inputId =
+        input.path.empty() ? std::nullopt : files.IdentifyInput(input.path);
+    if (inputId && inputId->Meets(file)) {
+      return input.label;
+    }
+  }
+  std::vector<NamedPath> outputs = Outputs(settings);
+  if (settings.bull.empty()) {
+    outputs.erase(outputs.begin());
+  }
+  outputs.insert(outputs.end(), more.begin(), more.end());
+  for (const NamedPath& output : outputs) {
+    try {
+      if (files.IdentifyOutput(output.path, output.label).Meets(file)) {
+        return output.label;
+      }
+    } catch (const RunFailure&) {
+      // Not a file this run could write.
+    }
+  }
+  return {};
+}
+
 }  // namespace podium

@@ -22,6 +22,7 @@
 #include "run/passes.h"
 #include "run/period_tops.h"
 #include "run/run_context.h"
+#include "run/run_log.h"
 #include "run/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
@@ -81,7 +82,12 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   // The check of the outputs names the settings in its own details.
   run.subject.clear();
   run.subjectPath.clear();
-  CheckOutputs(env.files, run.settings, periodOutputs);
+  std::vector<NamedOutput> outputs = periodOutputs;
+  if (std::optional<NamedOutput> log = LogToCheck(run)) {
+    outputs.push_back(std::move(*log));
+  }
+  CheckOutputs(env.files, run.settings, outputs);
+  OpenCheckedLog(run);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
     run.subject = "--history";
@@ -126,14 +132,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
+  env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
-}  // namespace
-
-int Run(Environment& env) {
-  RunContext run(env);
+// The run from its first clock reading to its ending: its exit status.
+int RunToItsEnd(RunContext& run) {
+  Environment& env = run.env;
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
     // The day the run began decides the periods, whenever it ends.
@@ -161,6 +166,28 @@ int Run(Environment& env) {
     }
     return end.exitStatus();
   }
+}
+
+int RunLogged(Environment& env, DatedLog* log) {
+  RunContext run(env);
+  run.log = log;
+  const int status = RunToItsEnd(run);
+  AddToUncheckedLog(run, PeriodOutputs(ParseCommandLine(env.arguments).periods));
+  return status;
+}
+
+}  // namespace
+
+int Run(Environment& env) {
+  const CommandLine line = ParseCommandLine(env.arguments);
+  if (line.log.empty()) {
+    return RunLogged(env, nullptr);
+  }
+  // Dated when the run began, however long it takes.
+  DatedLog log(env.diagnostics, "--log", line.log, IsoDateTime(env.clock.Today(), env.clock.Now()));
+  Environment logged{env.files,  env.screen, env.keyboard,  env.clock,         env.speaker,
+                     env.memory, log,        env.arguments, env.screenIsWatched};
+  return RunLogged(logged, &log);
 }
 
 }  // namespace podium
