@@ -146,6 +146,24 @@ TEST(ProgramBatch, UsersSettingThatNamesNoFileIsDiagnosedOnStandardError) {
   EXPECT_LT(run.took.count(), 5.0);
 }
 
+TEST(ProgramBatch, APathThatBeginsOrEndsWithABlankIsQuotedOnStandardError) {
+  for (const std::string name : {"USERS ", " USERS", "\tUSERS"}) {
+    BbsDirectory bbs;
+    bbs.SetConfigLine(14, name);
+    const BatchRun run = RunInBatch(bbs, "true");
+    EXPECT_EQ(run.status, 53) << name;
+    EXPECT_EQ(run.errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): \"" + name +
+                              "\" (in " + bbs.path().string() + "): No such file or directory\n")
+        << name;
+  }
+  // An absolute path ends with the blank.
+  BbsDirectory bbs;
+  const std::string path = (bbs.path() / "USERS ").string();
+  bbs.SetConfigLine(14, path);
+  EXPECT_EQ(RunInBatch(bbs, "true").errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): \"" +
+                                                path + "\": No such file or directory\n");
+}
+
 TEST(ProgramBatch, PartialRecordAtTheEndOfUsersIsCountedButNeverVisited) {
   // Two records and half of one: a count of 2.5, so records 1 and 2 are read.
   BbsOptions options;

@@ -5,6 +5,7 @@
 
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -37,7 +38,8 @@ std::vector<NamedPath> Outputs(const Settings& settings) {
 
 [[noreturn]] void ThrowClash(const NamedPath& output, const NamedPath& other) {
   throw RunFailure(kPathFileAccess,
-                   output.label + " is the same file as " + other.label + ": " + output.path);
+                   output.label + " is the same file as " + other.label + ": " +
+                                       MessagePath(output.path));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "platform/clock.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "run/all_nodes_down.h"
@@ -37,7 +38,7 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
                        bool historyWritten, const PassCounts& info, const PassCounts& users,
                        double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
-    return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
+    return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
   };
   char time[32];
@@ -45,13 +46,13 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   std::string periodFiles;
   for (const std::string& path : periods.bulletins) {
     if (!path.empty()) {
-      periodFiles += ", " + path + " and its .0 to .3";
+      periodFiles += ", " + MessagePath(path) + " and its .0 to .3";
     }
   }
   if (historyWritten) {
-    periodFiles += ", history " + periods.history;
+    periodFiles += ", history " + MessagePath(periods.history);
   }
-  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
+  return "wrote " + MessagePath(settings.bull) + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
          "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
          " seconds";
 }

@@ -211,7 +211,7 @@ std::string DirectoryOf(const std::string& path) {
 
 void MemoryFileSystem::CheckPath(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   if (auto it = openFailures.find(path); it != openFailures.end()) {
     throw RunFailure(it->second, path + ": planted failure");

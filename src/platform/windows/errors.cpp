@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -78,19 +79,19 @@ int FailureCodeForWindowsError(unsigned long error, const std::string& path) {
 
 std::string ShownPath(const std::string& path) {
   if (path.empty()) {
-    return "(an empty path)";
+    return MessagePath(path);
   }
   const bool absolute = path.front() == '\\' || path.front() == '/' ||
                         (path.size() >= 2 && path[1] == ':');
   if (absolute) {
-    return path;
+    return MessagePath(path);
   }
   char directory[MAX_PATH + 1] = {};
   const DWORD length = ::GetCurrentDirectoryA(sizeof directory, directory);
   if (length == 0 || length > MAX_PATH) {
-    return path;
+    return MessagePath(path);
   }
-  return path + " (in " + directory + ")";
+  return MessagePath(path) + " (in " + directory + ")";
 }
 
 void ThrowWindowsFailure(unsigned long error, const std::string& path,

@@ -44,7 +44,7 @@ std::string WindowsFileSystem::TestNoWriters(const std::string& path) {
 
 void WindowsFileSystem::TestWritable(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   const std::wstring wide = WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
