@@ -32,18 +32,20 @@ void AddToUncheckedLog(RunContext& run, std::span<const NamedOutput> otherOutput
   if (run.log == nullptr || run.log->decided()) {
     return;
   }
-  const std::string why = "the run ended before its outputs were checked, and ";
+  const std::string why = "the run ended before its outputs were checked";
   try {
     std::unique_ptr<AppendFile> file =
         run.env.files.OpenAppend(run.log->path(), run.log->label(), true);
     const std::string met = FileMet(run.env.files, run.settings, otherOutputs, file->identity());
     if (!met.empty()) {
-      run.log->NotWritten(why + "it is the same file as " + met);
+      run.log->NotWritten(why + ", and it is the same file as " + met);
       return;
     }
     run.log->Open(std::move(file));
   } catch (const RunFailure& failure) {
-    run.log->NotWritten(why + "it is no existing file with one name: " + failure.what());
+    run.log->NotWritten(failure.code() == kFileNotFound
+                            ? why + ", and only a run that gets that far makes a new log"
+                            : why + ": " + failure.what());
   }
 }
 
