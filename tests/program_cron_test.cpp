@@ -162,7 +162,8 @@ TEST(ProgramCron, ARunThatEndsBeforeTheCheckAddsOnlyToAnExistingLogOfOneName) {
     const std::vector<std::string> errors = Lines(run.errors);
     ASSERT_EQ(errors.size(), 2u) << run.errors;
     EXPECT_EQ(errors[1].rfind("podium: warning: --log: podium.log: the log was not written: the "
-                              "run ended before its outputs were checked",
+                              "run ended before the log passed the check of its outputs, and only a run that gets "
+                              "that far makes a new log",
                               0),
               0u)
         << errors[1];

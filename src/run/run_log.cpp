@@ -32,7 +32,7 @@ void AddToUncheckedLog(RunContext& run, std::span<const NamedOutput> otherOutput
   if (run.log == nullptr || run.log->decided()) {
     return;
   }
-  const std::string why = "the run ended before its outputs were checked";
+  const std::string why = "the run ended before the log passed the check of its outputs";
   try {
     std::unique_ptr<AppendFile> file =
         run.env.files.OpenAppend(run.log->path(), run.log->label(), true);
