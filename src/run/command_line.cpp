@@ -20,9 +20,9 @@ podium.0 to podium.3 in the working directory.
   --check     check podium.cfg and every file it names, as a run would, and
               print one line per setting; writes nothing. Exit status 0 when
               a run would find everything it needs, else the run's code
-  -q, --quiet no summary line on standard error, and no screen text when
-              standard output is not a terminal (cron, a log); warnings and
-              failures are still written. At a terminal the screens show
+  -q, --quiet no summary line, and no screen text unless standard output is
+              a terminal: a good night under cron prints nothing. Warnings
+              and failures still go to standard error
   --log FILE  add the summary, warning and failure lines to FILE, each
               starting with the run's date and time (also --log=FILE)
   --help      show this text
