@@ -12,6 +12,7 @@
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
 #include "support/period_bulletins.h"
+#include "support/small_tmpfs.h"
 
 namespace podium {
 namespace {
@@ -136,6 +137,28 @@ TEST(ProgramCron, ALogThatCannotBeWrittenIsAWarningAndTheRunPublishes) {
   }
   EXPECT_FALSE(fs::exists(bbs.path() / "no-such-directory"));
   EXPECT_FALSE(fs::exists(bbs.path() / "nowhere"));
+}
+
+TEST(ProgramCron, ALogOnAFullDiskIsAWarningAndTheRunPublishes) {
+  BbsDirectory bbs;
+  const testing::SmallTmpfs disk(bbs.path() / "FULL", 64 * 1024);
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "no small file system to fill: " << disk.refusal();
+  }
+  bbs.Write("FULL/podium.log", "");
+  ASSERT_TRUE(disk.Fill("filler"));
+  const BatchRun run = RunInBatch(bbs, "true", "--quiet --log FULL/podium.log");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> errors = Lines(run.errors);
+  ASSERT_EQ(errors.size(), 1u) << run.errors;
+  EXPECT_EQ(errors[0].rfind("podium: warning: --log: FULL/podium.log: a line could not be added, "
+                            "nothing more is: No space left on device",
+                            0),
+            0u)
+      << errors[0];
+  for (const std::string& name : testing::kBulletins) {
+    EXPECT_TRUE(fs::exists(bbs.path() / name)) << name;
+  }
 }
 
 // A run that fails before its outputs are checked adds to a log only where that
