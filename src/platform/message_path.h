@@ -10,10 +10,18 @@ namespace podium {
 // as it is otherwise.
 inline std::string MessagePath(std::string_view path) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::string shown;
   if (path.empty() || blank(path.front()) || blank(path.back())) {
-    return "\"" + std::string(path) + "\"";
+    // Built in place: gcc 12's optimiser takes "\"" + std::string(...) for an
+    // overlapping copy (-Wrestrict).
+    shown.reserve(path.size() + 2);
+    shown.push_back('"');
+    shown.append(path);
+    shown.push_back('"');
+  } else {
+    shown.assign(path);
   }
-  return std::string(path);
+  return shown;
 }
 
 }  // namespace podium

@@ -82,7 +82,11 @@ bool IsOptionWord(std::string_view word) {
   return LooksLikeAnOption(word) || (word.size() >= 2 && word[0] == '/' && IsLetter(word[1]));
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quoted(std::string_view word) {
+  std::string quoted(1, '\'');
+  quoted.append(word).push_back('\'');
+  return quoted;
+}
 
 }  // namespace
 
