@@ -13,6 +13,7 @@
 #include "support/bbs_directory.h"
 #include "support/period_bulletins.h"
 #include "support/small_tmpfs.h"
+#include "support/writer_holding_open.h"
 
 namespace podium {
 namespace {
@@ -210,6 +211,31 @@ TEST(ProgramCron, ARunThatEndsBeforeTheCheckAddsOnlyToAnExistingLogOfOneName) {
     EXPECT_EQ(bbs.Read("podium.cfg"), "Top Callers\r\n");
     EXPECT_NE(run.errors.find("it is the same file as podium.cfg"), std::string::npos)
         << run.errors;
+  }
+  {
+    // A node is up (70), found before the check: a log that exists is added
+    // to, but never one that is the combined bulletin, which the run knows by
+    // then.
+    BbsDirectory bbs;
+    ASSERT_EQ(RunInBatch(bbs, "true").status, 0);
+    bbs.Write("night.log", "");
+    const testing::WriterHoldingOpen node(bbs.path() / "USERS");
+    ASSERT_TRUE(node.opened());
+    const BatchRun logged = RunInBatch(bbs, "true", "--quiet --log night.log");
+    EXPECT_EQ(logged.status, 70) << logged.errors;
+    const std::vector<std::string> lines = Lines(bbs.Read("night.log"));
+    ASSERT_EQ(lines.size(), 1u) << bbs.Read("night.log");
+    EXPECT_EQ(lines[0].substr(20), Lines(logged.errors).at(0));
+    EXPECT_EQ(lines[0].find("podium: 70 "), 20u) << lines[0];
+
+    const std::string bull = testing::kBulletins.front();
+    const testing::FileStates before = bbs.States({bull});
+    const BatchRun intoBull = RunInBatch(bbs, "true", "--log " + bull);
+    EXPECT_EQ(intoBull.status, 70);
+    testing::ExpectUnchanged(before, bbs.States({bull}));
+    EXPECT_NE(intoBull.errors.find("it is the same file as Bull (podium.cfg line 20)"),
+              std::string::npos)
+        << intoBull.errors;
   }
 }
 
