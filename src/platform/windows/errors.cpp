@@ -14,23 +14,6 @@ constexpr int kDiskNotReady = 71;
 // ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers name.
 constexpr unsigned long kDiskQuotaExceeded = 1295;
 
-std::string SystemMessage(unsigned long error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 && text != nullptr ? std::string(text, length)
-                                                      : "error " + std::to_string(error);
-  if (text != nullptr) {
-    ::LocalFree(text);
-  }
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message;
-}
-
 }  // namespace
 
 int FailureCodeForWindowsError(unsigned long error, const std::string& path) {
@@ -77,6 +60,23 @@ int FailureCodeForWindowsError(unsigned long error, const std::string& path) {
   }
 }
 
+std::string WindowsErrorText(unsigned long error) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr ? std::string(text, length)
+                                                      : "error " + std::to_string(error);
+  if (text != nullptr) {
+    ::LocalFree(text);
+  }
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
 std::string ShownPath(const std::string& path) {
   if (path.empty()) {
     return MessagePath(path);
@@ -100,7 +100,7 @@ void ThrowWindowsFailure(unsigned long error, const std::string& path,
   if (operation != "open") {
     detail.append(operation).append(": ");
   }
-  detail.append(SystemMessage(error));
+  detail.append(WindowsErrorText(error));
   throw RunFailure(FailureCodeForWindowsError(error, path), detail);
 }
 

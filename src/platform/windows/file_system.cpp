@@ -151,7 +151,7 @@ class WindowsAppendFile : public AppendFile {
       if (!::WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                        nullptr) ||
           written == 0) {
-        return "Windows error " + std::to_string(::GetLastError());
+        return WindowsErrorText(::GetLastError());
       }
       bytes.remove_prefix(written);
     }
