@@ -33,19 +33,28 @@ void AddToUncheckedLog(RunContext& run, std::span<const NamedOutput> otherOutput
     return;
   }
   const std::string why = "the run ended before the log passed the check of its outputs";
+  FileSystem& files = run.env.files;
   try {
-    std::unique_ptr<AppendFile> file =
-        run.env.files.OpenAppend(run.log->path(), run.log->label(), true);
-    const std::string met = FileMet(run.env.files, run.settings, otherOutputs, file->identity());
+    // Looked up before it is opened: a file the run reads is never opened to
+    // be written, not even to find out.
+    const FileIdentity found = files.IdentifyOutput(run.log->path(), run.log->label());
+    if (!found.exists) {
+      run.log->NotWritten(why + ", and only a run that gets that far makes a new log");
+      return;
+    }
+    const std::string met = FileMet(files, run.settings, otherOutputs, found);
     if (!met.empty()) {
       run.log->NotWritten(why + ", and it is the same file as " + met);
       return;
     }
+    std::unique_ptr<AppendFile> file = files.OpenAppend(run.log->path(), run.log->label(), true);
+    if (!(file->identity().file == found.file)) {
+      run.log->NotWritten(why + ", and it was replaced while it was opened");
+      return;
+    }
     run.log->Open(std::move(file));
   } catch (const RunFailure& failure) {
-    run.log->NotWritten(failure.code() == kFileNotFound
-                            ? why + ", and only a run that gets that far makes a new log"
-                            : why + ": " + failure.what());
+    run.log->NotWritten(why + ": " + failure.what());
   }
 }
 
