@@ -21,7 +21,7 @@ class Pacer {
       return false;
     }
     eventsUntilClockLook_ = eventsPerClockLook_ - 1;
-    return std::chrono::steady_clock::now() - lastDone_ >= interval_;
+    return !done_ || std::chrono::steady_clock::now() - lastDone_ >= interval_;
   }
 
   // The events from now on that are certain not to be due, all taken at once:
@@ -34,12 +34,18 @@ class Pacer {
   void GiveBack(unsigned events) { eventsUntilClockLook_ += events; }
 
   // The work was done now, in pace or out of it.
-  void Done() { lastDone_ = std::chrono::steady_clock::now(); }
+  void Done() {
+    lastDone_ = std::chrono::steady_clock::now();
+    done_ = true;
+  }
 
  private:
   std::chrono::steady_clock::duration interval_;
   unsigned eventsPerClockLook_;
   unsigned eventsUntilClockLook_ = 0;
+  // The steady clock counts from the machine's start: a work never done is due
+  // however recently it started.
+  bool done_ = false;
   std::chrono::steady_clock::time_point lastDone_{};
 };
 
