@@ -5,6 +5,7 @@
 
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -29,7 +30,8 @@ std::vector<NamedPath> Inputs(const Settings& settings) {
 
 [[noreturn]] void ThrowClash(const NamedPath& output, const NamedPath& other) {
   throw RunFailure(kPathFileAccess,
-                   output.label + " is the same file as " + other.label + ": " + output.path);
+                   output.label + " is the same file as " + other.label + ": " +
+                                       MessagePath(output.path));
 }
 
 }  // namespace
@@ -75,6 +77,32 @@ void CheckOutputs(FileSystem& files, const Settings& settings,
       }
     }
   }
+}
+
+std::string FileMet(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more,
+                    const FileIdentity& file) {
+  for (const NamedPath& input : Inputs(settings)) {
+    const std::optional<FileIdentity> inputId =
+        input.path.empty() ? std::nullopt : files.IdentifyInput(input.path);
+    if (inputId && inputId->Meets(file)) {
+      return input.label;
+    }
+  }
+  std::vector<NamedPath> outputs = BulletinOutputs(settings);
+  if (settings.bull.empty()) {
+    outputs.erase(outputs.begin());
+  }
+  outputs.insert(outputs.end(), more.begin(), more.end());
+  for (const NamedPath& output : outputs) {
+    try {
+      if (files.IdentifyOutput(output.path, output.label).Meets(file)) {
+        return output.label;
+      }
+    } catch (const RunFailure&) {
+      // Not a file this run could write.
+    }
+  }
+  return {};
 }
 
 }  // namespace podium

@@ -33,6 +33,14 @@ void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const N
 // The same check of the five bulletins alone.
 void CheckOutputs(FileSystem& files, const Settings& settings);
 
+// For a file the run may add to although its outputs were never checked (the
+// log of a run that ended early): the label of the first file the run reads or
+// writes that `file` is, the five and `more` after the inputs, or "" for none.
+// An output that cannot be looked up is left out; so is an input with an empty
+// path, and every input and the "Bull" output while the settings are not read.
+std::string FileMet(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more,
+                    const FileIdentity& file);
+
 // The label of the combined bulletin's setting: "Bull (podium.cfg line 20)".
 std::string BullLabel();
 

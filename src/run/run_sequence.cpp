@@ -13,6 +13,7 @@
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "platform/clock.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "run/all_nodes_down.h"
@@ -22,6 +23,7 @@
 #include "run/passes.h"
 #include "run/period_tops.h"
 #include "run/run_context.h"
+#include "run/run_log.h"
 #include "run/run_outputs.h"
 #include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
@@ -37,7 +39,7 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
                        bool historyWritten, const PassCounts& info, const PassCounts& users,
                        double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
-    return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
+    return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
   };
   char time[32];
@@ -45,13 +47,13 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   std::string periodFiles;
   for (const std::string& path : periods.bulletins) {
     if (!path.empty()) {
-      periodFiles += ", " + path + " and its .0 to .3";
+      periodFiles += ", " + MessagePath(path) + " and its .0 to .3";
     }
   }
   if (historyWritten) {
-    periodFiles += ", history " + periods.history;
+    periodFiles += ", history " + MessagePath(periods.history);
   }
-  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
+  return "wrote " + MessagePath(settings.bull) + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
          "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
          " seconds";
 }
@@ -82,8 +84,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   // details.
   run.subject.clear();
   run.subjectPath.clear();
-  const std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions);
+  // The log is checked with the run's outputs, but appended to, not published.
+  std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions);
+  if (std::optional<NamedOutput> log = LogToCheck(run)) {
+    outputs.push_back(std::move(*log));
+  }
   const std::unique_ptr<OutputsLock> outputsLock = ClaimOutputs(env.files, run.settings, outputs);
+  OpenCheckedLog(run);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
     run.subject = "--history";
@@ -128,14 +135,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
+  env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
-}  // namespace
-
-int Run(Environment& env) {
-  RunContext run(env);
+// The run from its first clock reading to its ending: its exit status.
+int RunToItsEnd(RunContext& run) {
+  Environment& env = run.env;
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
     // The day the run began decides the periods, whenever it ends.
@@ -163,6 +169,28 @@ int Run(Environment& env) {
     }
     return end.exitStatus();
   }
+}
+
+int RunLogged(Environment& env, DatedLog* log) {
+  RunContext run(env);
+  run.log = log;
+  const int status = RunToItsEnd(run);
+  AddToUncheckedLog(run, PeriodOutputs(ParseCommandLine(env.arguments).periods));
+  return status;
+}
+
+}  // namespace
+
+int Run(Environment& env) {
+  const CommandLine line = ParseCommandLine(env.arguments);
+  if (line.log.empty()) {
+    return RunLogged(env, nullptr);
+  }
+  // Dated when the run began, however long it takes.
+  DatedLog log(env.diagnostics, "--log", line.log, IsoDateTime(env.clock.Today(), env.clock.Now()));
+  Environment logged{env.files,  env.screen, env.keyboard,  env.clock,         env.speaker,
+                     env.memory, log,        env.arguments, env.screenIsWatched};
+  return RunLogged(logged, &log);
 }
 
 }  // namespace podium

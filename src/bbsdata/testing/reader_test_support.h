@@ -27,6 +27,10 @@ class CountingFileSystem : public FileSystem {
   void TidyDeadRunCopies(const std::string& path) override { memory.TidyDeadRunCopies(path); }
   std::string TestNoWriters(const std::string& path) override { return memory.TestNoWriters(path); }
   void TestWritable(const std::string& path) override { memory.TestWritable(path); }
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view label,
+                                         bool existingOnly) override {
+    return memory.OpenAppend(path, label, existingOnly);
+  }
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override {
     return memory.IdentifyInput(path);
   }
@@ -103,6 +107,10 @@ class ComputedFileSystem : public FileSystem {
     return {};
   }
   void TestWritable(const std::string& path) override { throw RunFailure(kPathFileAccess, path); }
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view,
+                                         bool) override {
+    throw RunFailure(kPathFileAccess, path);
+  }
   std::optional<FileIdentity> IdentifyInput(const std::string&) override { return std::nullopt; }
   FileIdentity IdentifyOutput(const std::string& path, std::string_view = {}) override {
     throw RunFailure(kPathFileAccess, path);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/posix/append_file.h"
 #include "platform/posix/errors.h"
 #include "platform/posix/output_path.h"
 #include "platform/posix/outputs_lock.h"
@@ -138,6 +139,12 @@ std::optional<FileIdentity> PosixFileSystem::IdentifyInput(const std::string& pa
 
 FileIdentity PosixFileSystem::IdentifyOutput(const std::string& path, std::string_view label) {
   return ResolveOutputPath(path, label).Identity();
+}
+
+std::unique_ptr<AppendFile> PosixFileSystem::OpenAppend(const std::string& path,
+                                                        std::string_view label,
+                                                        bool existingOnly) {
+  return OpenPosixAppendFile(path, label, existingOnly);
 }
 
 std::unique_ptr<ReplacementFile> PosixFileSystem::BeginReplace(const std::string& path,

@@ -211,7 +211,7 @@ std::string DirectoryOf(const std::string& path) {
 
 void MemoryFileSystem::CheckPath(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   if (auto it = openFailures.find(path); it != openFailures.end()) {
     throw RunFailure(it->second, path + ": planted failure");
@@ -293,6 +293,48 @@ FileIdentity MemoryFileSystem::IdentifyOutput(const std::string& path, std::stri
     throw RunFailure(kPathFileAccess, "planted refusal of " + path + ": " + it->second);
   }
   return IdentityOf(*this, path);
+}
+
+namespace {
+
+class MemoryAppendFile : public AppendFile {
+ public:
+  MemoryAppendFile(MemoryFileSystem& fs, std::string path, FileIdentity identity)
+      : fs_(fs), path_(std::move(path)), identity_(std::move(identity)) {}
+  std::string Append(std::string_view bytes) override {
+    if (auto it = fs_.appendFailures.find(path_); it != fs_.appendFailures.end()) {
+      return it->second;
+    }
+    fs_.files[path_].append(bytes);
+    return {};
+  }
+  const FileIdentity& identity() const override { return identity_; }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  FileIdentity identity_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> MemoryFileSystem::OpenAppend(const std::string& path,
+                                                         std::string_view label,
+                                                         bool existingOnly) {
+  FileIdentity identity = IdentifyOutput(path, label);
+  opens.push_back({path, OpenCall::kAppend});
+  CheckPath(path);
+  auto link = links.find(path);
+  const std::string named = link == links.end() ? path : link->second;
+  if (existingOnly && !files.contains(named)) {
+    throw RunFailure(kFileNotFound, path + ": no such file");
+  }
+  if (existingOnly && secondNames.contains(named)) {
+    throw RunFailure(kPathFileAccess, path + ": has another name");
+  }
+  files[named];
+  identity.exists = true;
+  return std::make_unique<MemoryAppendFile>(*this, named, std::move(identity));
 }
 
 std::unique_ptr<ReplacementFile> MemoryFileSystem::BeginReplace(const std::string& path,

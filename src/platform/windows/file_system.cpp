@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/replacement_names.h"
 #include "platform/run_failure.h"
@@ -44,7 +45,7 @@ std::string WindowsFileSystem::TestNoWriters(const std::string& path) {
 
 void WindowsFileSystem::TestWritable(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   const std::wstring wide = WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -136,6 +137,67 @@ FileIdentity WindowsFileSystem::IdentifyOutput(const std::string& path, std::str
     ::CharUpperBuffA(id.name.data(), static_cast<DWORD>(id.name.size()));
   }
   return id;
+}
+
+namespace {
+
+class WindowsAppendFile : public AppendFile {
+ public:
+  WindowsAppendFile(UniqueHandle handle, FileIdentity identity)
+      : handle_(std::move(handle)), identity_(std::move(identity)) {}
+
+  std::string Append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      if (!::WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                       nullptr) ||
+          written == 0) {
+        return WindowsErrorText(::GetLastError());
+      }
+      bytes.remove_prefix(written);
+    }
+    return {};
+  }
+
+  const FileIdentity& identity() const override { return identity_; }
+
+ private:
+  UniqueHandle handle_;
+  FileIdentity identity_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> WindowsFileSystem::OpenAppend(const std::string& path,
+                                                          std::string_view label,
+                                                          bool existingOnly) {
+  FileIdentity identity = IdentifyOutput(path, label);
+  if (existingOnly && !identity.exists) {
+    throw RunFailure(kFileNotFound, ShownPath(path) + ": no such file");
+  }
+  UniqueHandle handle(::CreateFileW(
+      WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      existingOnly ? OPEN_EXISTING : OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!handle.valid()) {
+    ThrowWindowsFailure(::GetLastError(), path, "open to add to");
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(handle.get(), &information)) {
+    ThrowWindowsFailure(::GetLastError(), path, "look up");
+  }
+  if ((information.dwFileAttributes &
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    throw RunFailure(kPathFileAccess, ShownPath(path) + ": is not a regular file");
+  }
+  if (existingOnly && information.nNumberOfLinks != 1) {
+    throw RunFailure(kPathFileAccess, ShownPath(path) + ": has another name (a hard link)");
+  }
+  identity.exists = true;
+  identity.file = {information.dwVolumeSerialNumber,
+                   (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                       information.nFileIndexLow};
+  return std::make_unique<WindowsAppendFile>(std::move(handle), std::move(identity));
 }
 
 std::unique_ptr<ReplacementFile> WindowsFileSystem::BeginReplace(const std::string& path,
