@@ -23,6 +23,8 @@ struct RunContext {
   std::string subject;
   // That setting's path, for a failure whose detail does not name it.
   std::string subjectPath;
+  // Whether a warning fails the run (--strict).
+  bool strict = false;
 };
 
 }  // namespace podium

@@ -26,10 +26,10 @@ std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen) {
 }  // namespace
 
 WindowsPlatform::WindowsPlatform()
-    : observer(ObserverFor(screen)),
+    : diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE))),
+      observer(ObserverFor(screen)),
       keyboard(::GetStdHandle(STD_INPUT_HANDLE)),
-      speaker(kStandardOutput, OutputIsConsole()),
-      diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE))) {
+      speaker(kStandardOutput, OutputIsConsole()) {
   screen.SetObserver(observer.get());
 }
 
