@@ -56,6 +56,7 @@ const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key
 const std::string kOperator =
     "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!";
 const std::string kAbort = "Something Went Wrong? Why Did You Abort?";
+const std::string kInfoHoldsNoRecord = "Info (podium.cfg line 22): USERS.INF: holds no record";
 
 // The podium.cfg lines that the cases change.
 constexpr int kUsersLine = 14;
@@ -342,6 +343,8 @@ struct FaultCase {
   // How the one line on standard error of a failed run begins, after "podium: ".
   std::string said = "";
   std::vector<std::string> shown;
+  // The warnings on standard error before that line, each after "podium: warning: ".
+  std::vector<std::string> warned = {};
   bool publishes = false;  // a normal end: the five bulletins replaced
   void (*verify)(const BbsDirectory&) = nullptr;
 };
@@ -397,9 +400,13 @@ TEST_P(FaultMatrix, EndsWithItsStatusAndMessageAndKeepsEveryFile) {
   EXPECT_FALSE(HasControlBytes(run.log));
   const std::vector<std::string> lines = Lines(run.log);
   EXPECT_TRUE(ShownInOrder(lines, fault.shown)) << run.log;
-  // One line: what failed, named; or a good run's summary.
-  EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
-  EXPECT_EQ(run.errors.rfind("podium: " + (fault.status != 0 ? fault.said : "wrote "), 0), 0u)
+  // The warnings, then one line: what failed, named; or a good run's summary.
+  const std::vector<std::string> errors = Lines(run.errors);
+  ASSERT_EQ(errors.size(), fault.warned.size() + 1) << run.errors;
+  for (std::size_t i = 0; i < fault.warned.size(); ++i) {
+    EXPECT_EQ(errors[i], "podium: warning: " + fault.warned[i]);
+  }
+  EXPECT_EQ(errors.back().rfind("podium: " + (fault.status != 0 ? fault.said : "wrote "), 0), 0u)
       << run.errors;
   EXPECT_EQ(std::find(lines.begin(), lines.end(), kFinished) != lines.end(),
             !LeavesAtOnce(fault.status))
@@ -508,11 +515,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "InfoHeaderOnly",
                   .setup = InfoHeaderOnly,
                   .shown = {kFinished},
+                  .warned = {"Info (podium.cfg line 22): USERS.INF: ends 16 bytes into its header "
+                             "and TPA sections of 84 bytes: cut short?",
+                             kInfoHoldsNoRecord},
                   .publishes = true,
                   .verify = MessageTablesEmpty},
         FaultCase{.name = "InfoHeaderAndTpasOnly",
                   .options = [](BbsOptions& o) { o.infoRecords = 0; },
                   .shown = {kFinished},
+                  .warned = {kInfoHoldsNoRecord},
                   .publishes = true,
                   .verify = MessageTablesEmpty},
         FaultCase{.name = "ThirteenTpas",
@@ -566,6 +577,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .options = [](BbsOptions& o) { o.infoRecords = kFarInfoRecords; },
                   .setup = InfoRecordLengthLargest,
                   .shown = {kFinished},
+                  .warned = {"Users (podium.cfg line 14) holds 20 records and Info (podium.cfg "
+                             "line 22) 4: the BBS keeps one of each for every user"},
                   .publishes = true,
                   .verify = MessageTablesAsWithOrdinaryRecords},
         // Header and footer files.
@@ -668,7 +681,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .status = 130,
                   .said = "130 Aborted: Escape was pressed during the USERS pass",
                   .shown = {SideRow(" Searching, Please Wait . . . ESCape To Abort!"), "", kAbort,
-                            std::string(kSupportLine)}}),
+                            std::string(kSupportLine)},
+                  .warned = {kInfoHoldsNoRecord}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace podium {
 
 const std::string_view kUsageText =
-    R"(Usage: podium [PERIODS] [DEBUG]
-       podium [PERIODS] --check
+    R"(Usage: podium [PERIODS] [--strict] [DEBUG]
+       podium [PERIODS] [--strict] --check
        podium --help | -h | /?
        podium --version
 
@@ -18,8 +18,13 @@ podium.0 to podium.3 in the working directory.
 
   DEBUG      show the configuration as read, then end (exit status 0)
   --check    check podium.cfg and every file it names, as a run would, and
-             print one line per setting; writes nothing. Exit status 0 when
-             a run would find everything it needs, else the run's code
+             print one line per setting, and a WARNING line for each warning;
+             writes nothing. Exit status 0 when a run would find everything
+             it needs, else the run's code
+  --strict   make every warning (a USERS or USERS.INF file cut short or
+             empty, files of different record counts, a typo in a number
+             line, a header with LF-only line ends) a failure: exit status 3,
+             nothing published
   --help     show this text
   --version  show the program's version
 Any other option is refused with exit status 2.
@@ -34,10 +39,13 @@ PERIODS, any of (also written --week=PATH and so on):
                   period; a period's first run shows empty places
 Without --week, --month and --year no history is read or written.
 
-Exit status: 0 normal ending or DEBUG; 2 unknown option; the failure's code (for example
-53 file not found, 62 input past end of file, 70 a BBS node is up,
-75 access refused, 76 path not found); 65 unsupported TPA count in USERS.INF;
-130 aborted with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
+Exit status: 0 normal ending or DEBUG; 2 unknown option; 3 a warning with
+--strict; the failure's code (for example 53 file not found, 62 input past
+end of file, 70 a BBS node is up, 75 access refused, 76 path not found);
+65 unsupported TPA count in USERS.INF; 130 aborted with Escape or Ctrl-C;
+143 SIGTERM; 129 SIGHUP.
+Warnings and failures go to standard error as lines that begin "podium: ";
+at a terminal they come once the run has ended.
 At a terminal the closing wait of up to 10 seconds ends at any key; with
 standard output redirected (a batch, cron, systemd) there is no wait.
 A SysOp line (line 3) starting with PODIUMDEV skips the all-nodes-down test.
@@ -52,6 +60,28 @@ constexpr std::string_view kKnownOptions[] = {"--help", "-h", "/?", "--version",
 // the history's.
 constexpr std::string_view kPathOptions[] = {"--week", "--month", "--year", "--history"};
 constexpr std::size_t kHistoryOption = 3;
+
+// The options that are a word alone, each setting its flag.
+struct FlagOption {
+  std::string_view name;
+  bool CommandLine::*flag;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {"--strict", &CommandLine::strict},
+};
+
+// Takes `word` when it is a flag option: sets its flag, or refuses the line for
+// one given twice.
+bool TakeFlag(const std::string& word, CommandLine& line) {
+  for (const FlagOption& option : kFlagOptions) {
+    if (word == option.name) {
+      line.refused = line.refused || line.*option.flag;
+      line.*option.flag = true;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool LooksLikeAnOption(std::string_view word) {
   if (word.starts_with("--")) {
@@ -71,6 +101,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   std::array<bool, std::size(kPathOptions)> given{};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
+    if (TakeFlag(word, line)) {
+      continue;
+    }
     std::size_t option = std::size(kPathOptions);
     std::optional<std::string> path;
     for (std::size_t o = 0; o < std::size(kPathOptions); ++o) {

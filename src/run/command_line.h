@@ -23,12 +23,15 @@ struct PeriodOptions {
 };
 
 // A command line split into the period options ("--week PATH" or
-// "--week=PATH", the same for "--month", "--year" and "--history") and the
-// words left, which the rest of this header judges as before. `refused` when a
-// period option lacks its path (the last word, an empty "=" form, or a next
-// word that is itself an option) or comes twice.
+// "--week=PATH", the same for "--month", "--year" and "--history"), the flags
+// ("--strict") and the words left, which the rest of this header judges as
+// before. `refused` when a period option lacks its path (the last word, an
+// empty "=" form, or a next word that is itself an option), or an option comes
+// twice.
 struct CommandLine {
   PeriodOptions periods;
+  // Every warning fails the run, which then publishes nothing (--strict).
+  bool strict = false;
   std::vector<std::string> rest;
   bool refused = false;
 };
@@ -52,8 +55,9 @@ constexpr int kExitUsage = 2;
 // other tail (DEBUG, DOS-style words such as "/X" or "-5") runs as it always has.
 bool IsRefusedCommandLine(const std::vector<std::string>& arguments);
 
-// True for "--check", alone or with period options: check the configuration
-// and every file (the history too when a period is asked), write nothing.
+// True for "--check", alone or with period options and flags: check the
+// configuration and every file (the history too when a period is asked), write
+// nothing.
 bool IsCheckRequest(const std::vector<std::string>& arguments);
 
 }  // namespace podium

@@ -99,5 +99,41 @@ TEST(ParseCommandLine, TheOtherRulesJudgeWhatThePeriodOptionsLeave) {
   EXPECT_FALSE(InformationRequest(week).has_value());
 }
 
+TEST(ParseCommandLine, StrictIsAFlagAnywhereOnTheLineAndOnlyOnce) {
+  EXPECT_FALSE(ParseCommandLine({}).strict);
+  EXPECT_FALSE(ParseCommandLine({"--check"}).strict);
+  const std::vector<std::vector<std::string>> strict = {
+      {"--strict"}, {"--strict", "--check"}, {"--check", "--strict"},
+      {"--week", "w", "--strict", "DEBUG"}, {"--strict", "--week=w"},
+  };
+  for (const auto& arguments : strict) {
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_TRUE(line.strict) << arguments.front();
+    EXPECT_FALSE(line.refused) << arguments.front();
+    EXPECT_FALSE(IsRefusedCommandLine(arguments)) << arguments.front();
+  }
+  EXPECT_TRUE(IsCheckRequest({"--strict", "--check"}));
+  EXPECT_FALSE(IsCheckRequest({"--strict"}));
+  EXPECT_EQ(ParseCommandLine({"--strict", "DEBUG"}).rest, std::vector<std::string>{"DEBUG"});
+  // A path is no flag: a bulletin may be called --strict only in the "=" form.
+  EXPECT_EQ(ParseCommandLine({"--week=--strict"}).periods.bulletins[0], "--strict");
+  EXPECT_TRUE(ParseCommandLine({"--week", "--strict"}).refused);
+  for (const auto& refused : std::vector<std::vector<std::string>>{
+           {"--strict", "--strict"}, {"--strict", "--check", "--strict"}, {"--STRICT"},
+           {"--strict=yes"}}) {
+    EXPECT_TRUE(IsRefusedCommandLine(refused)) << refused.front() << " " << refused.size();
+  }
+}
+
+TEST(UsageText, FitsIn80Columns) {
+  std::size_t start = 0;
+  while (start < kUsageText.size()) {
+    const std::size_t end = kUsageText.find('\n', start);
+    const std::string_view line = kUsageText.substr(start, end - start);
+    EXPECT_LE(line.size(), 80u) << line;
+    start = end == std::string_view::npos ? kUsageText.size() : end + 1;
+  }
+}
+
 }  // namespace
 }  // namespace podium

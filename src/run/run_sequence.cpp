@@ -23,6 +23,7 @@
 #include "run/period_tops.h"
 #include "run/run_context.h"
 #include "run/title_banner.h"
+#include "run/warnings.h"
 #include "bbsdata/info_file_reader.h"
 
 namespace podium {
@@ -62,11 +63,17 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
 // one, is shown.
 int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
-  const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
+  const CommandLine commandLine = ParseCommandLine(env.arguments);
+  const PeriodOptions& periodOptions = commandLine.periods;
+  run.strict = commandLine.strict;
   const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
   run.screens.ShowStartFrame();
-  run.settings = LoadSettings(env.files, &run.subject);
+  std::vector<std::string> settingWarnings;
+  run.settings = LoadSettings(env.files, &run.subject, &settingWarnings);
   run.subject.clear();
+  for (const std::string& warning : settingWarnings) {
+    Warn(run, warning);
+  }
   RankTables tables(run.settings.topCount);
   run.subject = SettingName(kDatLine);
   run.subjectPath = run.settings.dat;
@@ -75,8 +82,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subjectPath = run.settings.users;
   const std::string partialTest = BbsDownTest(env.files, run.settings);
   if (!partialTest.empty()) {
-    env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
-                         run.subject + ": " + partialTest);
+    Warn(run, PartialTestWarning(partialTest));
   }
   // The check of the outputs names the settings in its own details.
   run.subject.clear();
@@ -87,7 +93,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
     periods.emplace(env.files, periodOptions, run.settings, runStartDate,
-                    [&](const std::string& line) { env.diagnostics.Line(line); });
+                    [&](const std::string& warning) { Warn(run, warning); });
   }
   PeriodTops* const periodTops = periods ? &*periods : nullptr;
 
@@ -105,6 +111,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
   const PassCounts users = UsersPass(run, tables, periodTops, periodThreads);
+  for (const std::string& warning : RecordCountWarnings(users.wholeRecords, info.wholeRecords)) {
+    Warn(run, warning);
+  }
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
@@ -115,7 +124,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
                  periodBulletins, periodOutputs, history,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
-                 PublishLog{env.diagnostics, DiagnosisText}, [&] {
+                 PublishLog{env.diagnostics, DiagnosisText,
+                            [&](const std::string& warning) { Warn(run, warning); }},
+                 [&] {
                    // The last moment an end signal can stop the run with nothing
                    // published; after it the run finishes publishing and its
                    // status is its own.
@@ -126,7 +137,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
+  env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
