@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     // prints plain lines.
     try {
       NativeFileSystem files;
+      const podium::CommandLine line = podium::ParseCommandLine(arguments);
       const podium::CheckReport report =
-          podium::CheckConfiguration(files, podium::ParseCommandLine(arguments).periods);
+          podium::CheckConfiguration(files, line.periods, line.strict);
       for (const std::string& line : report.lines) {
         std::fputs((line + "\n").c_str(), stdout);
       }
