@@ -445,6 +445,27 @@ TEST_F(ProgramTerminalTest, NormalRunClosesWithElapsedTimeNoticeAndFinished) {
   ExpectTerminalRestored();
 }
 
+TEST_F(ProgramTerminalTest, AWarningOfAGoodRunComesOnceTheTerminalIsGivenBackWithoutTheSummary) {
+  BbsOptions options;
+  options.usersExtraBytes = std::string(200, 'x');
+  BbsDirectory bbs(options);
+  StartPodium(bbs);
+
+  ASSERT_TRUE(session_.WaitForText("Finished!")) << session_.ScreenText();
+  // Nothing of it on the screens while the run shows them.
+  EXPECT_EQ(session_.ScreenText().find("podium:"), std::string::npos) << session_.ScreenText();
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  const Rows screen = SettledScreen();
+  // The line, wrapped at the 80th column.
+  EXPECT_EQ(screen[0] + screen[1],
+            "podium: warning: Users (podium.cfg line 14): USERS: ends 200 bytes into record 21: "
+            "cut short?");
+  ExpectBlankRows(screen, 3, 25);
+  EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
+  ExpectTerminalRestored();
+}
+
 // Runs on a BBS big enough for each pass to show several frames (the passes
 // take about a tenth of a second per million records), whose
 // bulletins an earlier, complete run has written.
