@@ -329,6 +329,36 @@ void SameBulletinsAsTheCrLfTwin(const BbsDirectory& bbs) {
   }
 }
 
+// Line `line` (1-based) of a CR LF file of the BBS replaced by `text`.
+void SetLine(const BbsDirectory& bbs, const std::string& name, std::size_t line,
+             const std::string& text) {
+  std::vector<std::string> lines = LinesOf(bbs.Read(name));
+  ASSERT_GE(lines.size(), line) << name;
+  lines[line - 1] = text + "\r\n";
+  std::string bytes;
+  for (const std::string& kept : lines) {
+    bytes += kept;
+  }
+  bbs.Write(name, bytes);
+}
+
+// Lines that are never used, of any length: podium.cfg's line 2 (the BBS name
+// comes from the BBS data file) and a line of the BBS data file but 94.
+void LongUnusedLines(const BbsDirectory& bbs, Holdings&) {
+  SetLine(bbs, "podium.cfg", 2, std::string(3'000'000, 'n'));
+  SetLine(bbs, "PCBOARD.DAT", 5, std::string(3'000'000, 'd'));
+}
+
+constexpr std::size_t kLongLine = 70'000;
+
+void LongUsersPath(const BbsDirectory& bbs, Holdings&) {
+  SetLine(bbs, "podium.cfg", kUsersLine, std::string(kLongLine, 'u'));
+}
+
+void LongBbsName(const BbsDirectory& bbs, Holdings&) {
+  SetLine(bbs, "PCBOARD.DAT", 94, std::string(kLongLine, 'b'));
+}
+
 // ---- The matrix ---------------------------------------------------------------
 
 struct FaultCase {
@@ -463,6 +493,24 @@ INSTANTIATE_TEST_SUITE_P(
                   .shown = {kFinished},
                   .publishes = true,
                   .verify = SameBulletinsAsTheCrLfTwin},
+        FaultCase{.name = "LongUnusedLines",
+                  .setup = LongUnusedLines,
+                  .shown = {kFinished},
+                  .publishes = true,
+                  .verify = SameBulletinsAsTheCrLfTwin},
+        FaultCase{.name = "LongUsersPath",
+                  .setup = LongUsersPath,
+                  .status = 75,
+                  .said = "75 Path/File Access Error: Users (podium.cfg line 14): the line is "
+                          "70,000 bytes long; a line is read up to 65,536 bytes",
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "LongBbsName",
+                  .setup = LongBbsName,
+                  .status = 75,
+                  .said = "75 Path/File Access Error: DAT (podium.cfg line 21): PCBOARD.DAT: line "
+                          "94 (the BBS name) is 70,000 bytes long; a line is read up to 65,536 "
+                          "bytes",
+                  .shown = Ending("75 Path/File Access Error")},
         FaultCase{.name = "BbsDataOfNinetyFiveLines",
                   .setup = BbsDataOfNinetyFiveLines,
                   .status = 62,
