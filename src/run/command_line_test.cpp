@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "history/history_test_support.h"
+#include "history/testing/history_test_support.h"
 #include "run/endings.h"
-#include "run/run_test_bbs.h"
+#include "run/testing/run_test_bbs.h"
 
 namespace podium {
 namespace {

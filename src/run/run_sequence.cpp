@@ -22,8 +22,8 @@
 #include "run/passes.h"
 #include "run/period_tops.h"
 #include "run/run_context.h"
-#include "run/title_banner.h"
 #include "run/warnings.h"
+#include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
 namespace podium {
