@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     // prints plain lines.
     try {
       NativeFileSystem files;
-      const podium::CheckReport report = podium::CheckConfiguration(files, line.periods);
+      const podium::CheckReport report =
+          podium::CheckConfiguration(files, line.periods, line.strict);
       for (const std::string& checkLine : report.lines) {
         std::fputs((checkLine + "\n").c_str(), stdout);
       }

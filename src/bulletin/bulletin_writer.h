@@ -27,6 +27,8 @@ namespace podium {
 // file 53, a full disk 61, a missing directory 76, a held file 70 ...) throws
 // RunFailure and leaves every earlier bulletin as it was. Failures still arise at
 // the step that meets them, with showPrinting told of every slot written before.
+// A header or footer file with LF-only line ends is warned about through
+// `log.Warn`, which may end the run too, before anything is published.
 // `atCommitPoint` runs once everything that can fail before the first rename has
 // been done.
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,

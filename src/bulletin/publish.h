@@ -10,13 +10,25 @@
 
 namespace podium {
 
-// Where publishing tells what the run's ending does not: an owner that could not
-// be kept, and the files left new when putting back failed. `errorText` gives a
-// failure code's text ("75 Path/File Access Error") for lines in the form
-// "<code> <text>: <what>".
+// Where writing and publishing tell what the run's ending does not: an owner
+// that could not be kept, and the files left new when putting back failed.
+// `errorText` gives a failure code's text ("75 Path/File Access Error") for
+// lines in the form "<code> <text>: <what>". `warn` takes the warnings about
+// what is copied in (a header file with LF-only line ends); it may end the run
+// by throwing, before anything is published. Without it they go to
+// `diagnostics` as warnings.
 struct PublishLog {
   Diagnostics& diagnostics;
   std::function<std::string(int code)> errorText;
+  std::function<void(const std::string& warning)> warn = {};
+
+  void Warn(const std::string& warning) const {
+    if (warn) {
+      warn(warning);
+    } else {
+      diagnostics.Warning(warning);
+    }
+  }
 };
 
 // Moves every written file into place, all or none. Everything that can fail is

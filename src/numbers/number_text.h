@@ -70,6 +70,16 @@ inline double NumberTextValue(double value, NumberKind kind) {
 // fit. Accepts any bytes; allocates nothing unless it throws.
 double TextToNumber(std::string_view text);
 
+// How much of a text TextToNumber reads as its number, so that what follows can
+// be told apart: the blanks before it, the sign, digits, point, exponent and a
+// type mark, with the blanks among them it reads past. `anyDigit` is false for
+// a text that holds no number (it reads as 0). Throws as TextToNumber does.
+struct NumberPrefix {
+  std::size_t length = 0;
+  bool anyDigit = false;
+};
+NumberPrefix ReadNumberPrefix(std::string_view text);
+
 // TextToNumber rounded to single precision (ToSingle): how the number settings
 // of podium.cfg (SLtoEXC, the top count) are read and kept.
 //

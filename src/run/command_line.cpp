@@ -5,8 +5,8 @@
 namespace podium {
 
 const std::string_view kUsageText =
-    R"(Usage: podium [PERIODS] [-q] [--log FILE] [DEBUG]
-       podium [PERIODS] --check
+    R"(Usage: podium [PERIODS] [-q] [--log FILE] [--strict] [DEBUG]
+       podium [PERIODS] [--strict] --check
        podium --help | -h | /?
        podium --version
 
@@ -18,8 +18,13 @@ podium.0 to podium.3 in the working directory.
 
   DEBUG       show the configuration as read, then end (exit status 0)
   --check     check podium.cfg and every file it names, as a run would, and
-              print one line per setting; writes nothing. Exit status 0 when
-              a run would find everything it needs, else the run's code
+              print one line per setting, and a WARNING line for each
+              warning; writes nothing. Exit status 0 when a run would find
+              everything it needs, else the run's code
+  --strict    make every warning (a USERS or USERS.INF file cut short or
+              empty, files of different record counts, a typo in a number
+              line, a header with LF-only line ends) a failure: exit status
+              3, nothing published
   -q, --quiet no summary line, and no screen text unless standard output is
               a terminal: a good night under cron prints nothing. Warnings
               and failures still go to standard error
@@ -39,10 +44,13 @@ PERIODS, any of (also written --week=PATH and so on):
 Without --week, --month and --year no history is read or written.
 
 Exit status: 0 normal ending or DEBUG; 2 a mistake on the command line (an
-unknown option, an option twice or without its value); else the failure's
-code (for example 53 file not found, 62 input past end of file, 70 a BBS
-node is up, 75 access refused, 76 path not found); 65 unsupported TPA count
-in USERS.INF; 130 aborted with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
+unknown option, an option twice or without its value); 3 a warning with
+--strict; else the failure's code (for example 53 file not found, 62 input
+past end of file, 70 a BBS node is up, 75 access refused, 76 path not found);
+65 unsupported TPA count in USERS.INF; 130 aborted with Escape or Ctrl-C;
+143 SIGTERM; 129 SIGHUP.
+Warnings and failures go to standard error as lines that begin "podium: ";
+at a terminal they come once the run has ended.
 At a terminal the closing wait of up to 10 seconds ends at any key; with
 standard output redirected (a batch, cron, systemd) there is no wait.
 A SysOp line (line 3) starting with PODIUMDEV skips the all-nodes-down test.
@@ -132,11 +140,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       continue;
     }
-    if (word == "-q" || word == "--quiet") {
-      if (line.quiet) {
+    if (word == "-q" || word == "--quiet" || word == "--strict") {
+      bool& flag = word == "--strict" ? line.strict : line.quiet;
+      if (flag) {
         mistake("option " + Quoted(word) + " given twice");
       }
-      line.quiet = true;
+      flag = true;
       continue;
     }
     const RequestWord* request = nullptr;

@@ -41,6 +41,8 @@ struct CommandLine {
   bool quiet = false;
   // "--log FILE": where the run's lines are added, dated; empty for none.
   std::string log;
+  // "--strict": every warning fails the run, which then publishes nothing.
+  bool strict = false;
   std::vector<std::string> rest;
   // What is wrong with the command line, for "podium: <mistake>": an unknown
   // option, an option given twice or without its value, or "--help",

@@ -118,5 +118,30 @@ TEST(UsageText, EveryLineFitsEightyColumns) {
   EXPECT_GT(lines, 1);
 }
 
+TEST(ParseCommandLine, StrictIsAFlagAnywhereOnTheLineAndOnlyOnce) {
+  EXPECT_FALSE(ParseCommandLine({}).strict);
+  EXPECT_FALSE(ParseCommandLine({"--check"}).strict);
+  const std::vector<std::vector<std::string>> strict = {
+      {"--strict"}, {"--strict", "--check"}, {"--check", "--strict"},
+      {"--week", "w", "--strict", "DEBUG"}, {"--strict", "--week=w"},
+  };
+  for (const auto& arguments : strict) {
+    const CommandLine line = ParseCommandLine(arguments);
+    EXPECT_TRUE(line.strict) << arguments.front();
+    EXPECT_EQ(line.mistake, "") << arguments.front();
+  }
+  EXPECT_EQ(ParseCommandLine({"--strict", "--check"}).request, Request::kCheck);
+  EXPECT_EQ(ParseCommandLine({"--strict"}).request, Request::kRun);
+  EXPECT_EQ(ParseCommandLine({"--strict", "DEBUG"}).rest, std::vector<std::string>{"DEBUG"});
+  // A path is no flag: a bulletin may be called --strict only in the "=" form.
+  EXPECT_EQ(ParseCommandLine({"--week=--strict"}).periods.bulletins[0], "--strict");
+  EXPECT_NE(ParseCommandLine({"--week", "--strict"}).mistake, "");
+  for (const auto& refused : std::vector<std::vector<std::string>>{
+           {"--strict", "--strict"}, {"--strict", "--check", "--strict"}, {"--STRICT"},
+           {"--strict=yes"}}) {
+    EXPECT_NE(ParseCommandLine(refused).mistake, "") << refused.front() << " " << refused.size();
+  }
+}
+
 }  // namespace
 }  // namespace podium

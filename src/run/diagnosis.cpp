@@ -28,6 +28,9 @@ std::string SignalName(int signal) {
 }  // namespace
 
 std::string DiagnosisText(int code) {
+  if (code == kExitStrict) {
+    return "3 Warning Under --strict";
+  }
   for (std::string_view entry : kErrorTextTable) {
     if (ErrorTextCode(entry) == code) {
       return std::string(entry);
@@ -46,6 +49,10 @@ std::string DiagnosisText(int code) {
 std::string FailureDiagnosis(int code, std::string_view subject, std::string_view subjectPath,
                              const Settings& settings, std::string_view detail) {
   std::string line = DiagnosisText(code);
+  if (code == kExitStrict) {
+    // The warning names its setting and file itself.
+    return line.append(": ").append(detail);
+  }
   // The "06 Overflow " entry ends in a blank of its own.
   while (!line.empty() && line.back() == ' ') {
     line.pop_back();

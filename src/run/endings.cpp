@@ -27,7 +27,9 @@ void Wait(RunContext& run) {
 int CommonEnding(RunContext& run, int failureCode) {
   Screen& screen = run.env.screen;
   for (std::string_view entry : kErrorTextTable) {
-    if (ErrorTextCode(entry) == failureCode) {
+    // The strict run's failure is no error of the table's: its line on the log
+    // says which warning stopped it.
+    if (ErrorTextCode(entry) == failureCode && failureCode != kExitStrict) {
       screen.Cls();
       screen.Locate(1, 1);
       screen.Print(entry);

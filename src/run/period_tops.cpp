@@ -101,7 +101,7 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
       const PeriodEntry& entry = found_->header().periods[p];
       const CalendarDate taken =
           found_->header().snapshots[static_cast<std::size_t>(entry.snapshot - 1)];
-      warn("warning: " + MessagePath(options_.history) + ": the " + std::string(kPeriodNouns[p]) +
+      warn(MessagePath(options_.history) + ": the " + std::string(kPeriodNouns[p]) +
            "'s counters were taken on " + ClockDate(taken) + ", after today (" + ClockDate(today) +
            "): the clock was set back; the " + std::string(kPeriodNouns[p]) +
            " begins again tonight");

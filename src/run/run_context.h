@@ -26,6 +26,8 @@ struct RunContext {
   std::string subjectPath;
   // The dated log the run's lines also go to (env.diagnostics is it), or none.
   DatedLog* log = nullptr;
+  // Whether a warning fails the run (--strict).
+  bool strict = false;
 };
 
 }  // namespace podium

@@ -25,6 +25,7 @@
 #include "run/run_context.h"
 #include "run/run_log.h"
 #include "run/run_outputs.h"
+#include "run/warnings.h"
 #include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
@@ -65,10 +66,16 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
 // one, is shown.
 int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
-  const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
+  const CommandLine commandLine = ParseCommandLine(env.arguments);
+  const PeriodOptions& periodOptions = commandLine.periods;
+  run.strict = commandLine.strict;
   run.screens.ShowStartFrame();
-  run.settings = LoadSettings(env.files, &run.subject);
+  std::vector<std::string> settingWarnings;
+  run.settings = LoadSettings(env.files, &run.subject, &settingWarnings);
   run.subject.clear();
+  for (const std::string& warning : settingWarnings) {
+    Warn(run, warning);
+  }
   RankTables tables(run.settings.topCount);
   run.subject = SettingName(kDatLine);
   run.subjectPath = run.settings.dat;
@@ -77,8 +84,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subjectPath = run.settings.users;
   const std::string partialTest = BbsDownTest(env.files, run.settings);
   if (!partialTest.empty()) {
-    env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
-                         run.subject + ": " + partialTest);
+    Warn(run, PartialTestWarning(partialTest));
   }
   // The check of the outputs and the run lock name the settings in their own
   // details.
@@ -96,7 +102,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
     periods.emplace(env.files, periodOptions, run.settings, runStartDate,
-                    [&](const std::string& line) { env.diagnostics.Line(line); });
+                    [&](const std::string& warning) { Warn(run, warning); });
   }
   PeriodTops* const periodTops = periods ? &*periods : nullptr;
 
@@ -114,6 +120,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
   const PassCounts users = UsersPass(run, tables, periodTops, periodThreads);
+  for (const std::string& warning : RecordCountWarnings(users.wholeRecords, info.wholeRecords)) {
+    Warn(run, warning);
+  }
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
@@ -124,7 +133,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
                  periodBulletins, outputs, history,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
-                 PublishLog{env.diagnostics, DiagnosisText}, [&] {
+                 PublishLog{env.diagnostics, DiagnosisText,
+                            [&](const std::string& warning) { Warn(run, warning); }},
+                 [&] {
                    // The last moment an end signal can stop the run with nothing
                    // published; after it the run finishes publishing and its
                    // status is its own.

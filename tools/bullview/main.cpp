@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
   }
   const std::optional<std::string> bytes = ReadWholeFile(options.path);
   if (!bytes) return kExitError;
+  if (const std::size_t steps = bullview::LoneLineFeeds(*bytes); steps > 0) {
+    Complain("warning: " + options.path + ": " + std::to_string(steps) +
+             (steps == 1 ? " line feed does" : " line feeds do") +
+             " not follow a carriage return: callers see a staircase there, as shown");
+  }
   const std::vector<bullview::Row> rows = bullview::LayOutBulletin(*bytes);
   const std::string text =
       options.html ? bullview::HtmlPage(rows, options.path)

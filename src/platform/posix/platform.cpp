@@ -45,10 +45,10 @@ bool LocaleIsUtf8() {
 }
 
 PosixPlatform::PosixPlatform(bool quiet)
-    : observer(ObserverFor(screen, STDOUT_FILENO, quiet)),
+    : diagnostics(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0, quiet),
+      observer(ObserverFor(screen, STDOUT_FILENO, quiet)),
       keyboard(STDIN_FILENO),
-      speaker(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0),
-      diagnostics(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0, quiet) {
+      speaker(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0) {
   screen.SetObserver(observer.get());
   // After a stop and continue the terminal may show anything: the whole screen
   // is drawn again (the continue also counts as a resize, which redraws all).

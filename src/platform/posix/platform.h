@@ -33,6 +33,9 @@ struct PosixPlatform {
   Environment environment(std::vector<std::string> arguments);
 
   SignalGuard signals;
+  // Goes after the renderer and the keyboard have given the terminal back, so
+  // the lines it held show below the last screen.
+  LogLines diagnostics;
   PosixFileSystem files;
   Screen screen;
   std::unique_ptr<ScreenObserver> observer;
@@ -40,7 +43,6 @@ struct PosixPlatform {
   PosixClock clock;
   PosixSpeaker speaker;
   PosixMemoryGauge memory;
-  LogLines diagnostics;
 };
 
 // Whether the locale the program runs in (LC_ALL, else LC_CTYPE, else LANG, the

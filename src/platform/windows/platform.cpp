@@ -29,10 +29,10 @@ std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen, bool quiet) {
 }  // namespace
 
 WindowsPlatform::WindowsPlatform(bool quiet)
-    : observer(ObserverFor(screen, quiet)),
+    : diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE)), quiet),
+      observer(ObserverFor(screen, quiet)),
       keyboard(::GetStdHandle(STD_INPUT_HANDLE)),
-      speaker(kStandardOutput, OutputIsConsole()),
-      diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE)), quiet) {
+      speaker(kStandardOutput, OutputIsConsole()) {
   screen.SetObserver(observer.get());
 }
 

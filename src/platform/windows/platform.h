@@ -33,6 +33,9 @@ struct WindowsPlatform {
   Environment environment(std::vector<std::string> arguments);
 
   ConsoleControlGuard control;
+  // Goes after the renderer and the keyboard have given the terminal back, so
+  // the lines it held show below the last screen.
+  LogLines diagnostics;
   WindowsFileSystem files;
   Screen screen;
   std::unique_ptr<ScreenObserver> observer;
@@ -40,7 +43,6 @@ struct WindowsPlatform {
   WindowsClock clock;
   WindowsSpeaker speaker;
   WindowsMemoryGauge memory;
-  LogLines diagnostics;
 };
 
 }  // namespace podium
