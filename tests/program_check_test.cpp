@@ -138,8 +138,10 @@ TEST(ProgramCheck, HeaderWithLineFeedsOnlyIsWarnedAboutButPasses) {
   bbs.Write("HEAD.TXT", "Top uploaders\nof the board\n");
   const BatchRun run = CheckUntouched(bbs);
   EXPECT_EQ(run.status, 0) << run.log;
-  EXPECT_NE(LineFor(run, "Head (podium.cfg line 15)").find("callers will see a staircase"),
-            std::string::npos)
+  EXPECT_EQ(LineFor(run, "Head (podium.cfg line 15)"), "Head (podium.cfg line 15): \"HEAD.TXT\": OK");
+  EXPECT_EQ(LineFor(run, "WARNING"),
+            "WARNING: Head (podium.cfg line 15): HEAD.TXT: LF-only line ends; callers will see a "
+            "staircase (convert it to CR LF)")
       << run.log;
 }
 

@@ -56,6 +56,7 @@ const std::string kFinished = "  Finished! Thanks For The Support! - Press A Key
 const std::string kOperator =
     "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!";
 const std::string kAbort = "Something Went Wrong? Why Did You Abort?";
+const std::string kInfoHoldsNoRecord = "Info (podium.cfg line 22): USERS.INF: holds no record";
 
 // The podium.cfg lines that the cases change.
 constexpr int kUsersLine = 14;
@@ -328,6 +329,36 @@ void SameBulletinsAsTheCrLfTwin(const BbsDirectory& bbs) {
   }
 }
 
+// Line `line` (1-based) of a CR LF file of the BBS replaced by `text`.
+void SetLine(const BbsDirectory& bbs, const std::string& name, std::size_t line,
+             const std::string& text) {
+  std::vector<std::string> lines = LinesOf(bbs.Read(name));
+  ASSERT_GE(lines.size(), line) << name;
+  lines[line - 1] = text + "\r\n";
+  std::string bytes;
+  for (const std::string& kept : lines) {
+    bytes += kept;
+  }
+  bbs.Write(name, bytes);
+}
+
+// Lines that are never used, of any length: podium.cfg's line 2 (the BBS name
+// comes from the BBS data file) and a line of the BBS data file but 94.
+void LongUnusedLines(const BbsDirectory& bbs, Holdings&) {
+  SetLine(bbs, "podium.cfg", 2, std::string(3'000'000, 'n'));
+  SetLine(bbs, "PCBOARD.DAT", 5, std::string(3'000'000, 'd'));
+}
+
+constexpr std::size_t kLongLine = 70'000;
+
+void LongUsersPath(const BbsDirectory& bbs, Holdings&) {
+  SetLine(bbs, "podium.cfg", kUsersLine, std::string(kLongLine, 'u'));
+}
+
+void LongBbsName(const BbsDirectory& bbs, Holdings&) {
+  SetLine(bbs, "PCBOARD.DAT", 94, std::string(kLongLine, 'b'));
+}
+
 // ---- The matrix ---------------------------------------------------------------
 
 struct FaultCase {
@@ -342,6 +373,8 @@ struct FaultCase {
   // How the one line on standard error of a failed run begins, after "podium: ".
   std::string said = "";
   std::vector<std::string> shown;
+  // The warnings on standard error before that line, each after "podium: warning: ".
+  std::vector<std::string> warned = {};
   bool publishes = false;  // a normal end: the five bulletins replaced
   void (*verify)(const BbsDirectory&) = nullptr;
 };
@@ -397,9 +430,13 @@ TEST_P(FaultMatrix, EndsWithItsStatusAndMessageAndKeepsEveryFile) {
   EXPECT_FALSE(HasControlBytes(run.log));
   const std::vector<std::string> lines = Lines(run.log);
   EXPECT_TRUE(ShownInOrder(lines, fault.shown)) << run.log;
-  // One line: what failed, named; or a good run's summary.
-  EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
-  EXPECT_EQ(run.errors.rfind("podium: " + (fault.status != 0 ? fault.said : "wrote "), 0), 0u)
+  // The warnings, then one line: what failed, named; or a good run's summary.
+  const std::vector<std::string> errors = Lines(run.errors);
+  ASSERT_EQ(errors.size(), fault.warned.size() + 1) << run.errors;
+  for (std::size_t i = 0; i < fault.warned.size(); ++i) {
+    EXPECT_EQ(errors[i], "podium: warning: " + fault.warned[i]);
+  }
+  EXPECT_EQ(errors.back().rfind("podium: " + (fault.status != 0 ? fault.said : "wrote "), 0), 0u)
       << run.errors;
   EXPECT_EQ(std::find(lines.begin(), lines.end(), kFinished) != lines.end(),
             !LeavesAtOnce(fault.status))
@@ -456,6 +493,24 @@ INSTANTIATE_TEST_SUITE_P(
                   .shown = {kFinished},
                   .publishes = true,
                   .verify = SameBulletinsAsTheCrLfTwin},
+        FaultCase{.name = "LongUnusedLines",
+                  .setup = LongUnusedLines,
+                  .shown = {kFinished},
+                  .publishes = true,
+                  .verify = SameBulletinsAsTheCrLfTwin},
+        FaultCase{.name = "LongUsersPath",
+                  .setup = LongUsersPath,
+                  .status = 75,
+                  .said = "75 Path/File Access Error: Users (podium.cfg line 14): the line is "
+                          "70,000 bytes long; a line is read up to 65,536 bytes",
+                  .shown = Ending("75 Path/File Access Error")},
+        FaultCase{.name = "LongBbsName",
+                  .setup = LongBbsName,
+                  .status = 75,
+                  .said = "75 Path/File Access Error: DAT (podium.cfg line 21): PCBOARD.DAT: line "
+                          "94 (the BBS name) is 70,000 bytes long; a line is read up to 65,536 "
+                          "bytes",
+                  .shown = Ending("75 Path/File Access Error")},
         FaultCase{.name = "BbsDataOfNinetyFiveLines",
                   .setup = BbsDataOfNinetyFiveLines,
                   .status = 62,
@@ -485,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "UsersPathEmpty",
                   .setup = UsersPathEmpty,
                   .status = 52,
-                  .said = "52 Bad File Name Or Number: Users (podium.cfg line 14): (an empty path)",
+                  .said = "52 Bad File Name Or Number: Users (podium.cfg line 14): \"\"",
                   .shown = Ending("52 Bad File Name Or Number")},
         FaultCase{.name = "UsersHeldOpenForWriting",
                   .setup = UsersHeldOpenForWriting,
@@ -508,11 +563,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "InfoHeaderOnly",
                   .setup = InfoHeaderOnly,
                   .shown = {kFinished},
+                  .warned = {"Info (podium.cfg line 22): USERS.INF: ends 16 bytes into its header "
+                             "and TPA sections of 84 bytes: cut short?",
+                             kInfoHoldsNoRecord},
                   .publishes = true,
                   .verify = MessageTablesEmpty},
         FaultCase{.name = "InfoHeaderAndTpasOnly",
                   .options = [](BbsOptions& o) { o.infoRecords = 0; },
                   .shown = {kFinished},
+                  .warned = {kInfoHoldsNoRecord},
                   .publishes = true,
                   .verify = MessageTablesEmpty},
         FaultCase{.name = "ThirteenTpas",
@@ -566,6 +625,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .options = [](BbsOptions& o) { o.infoRecords = kFarInfoRecords; },
                   .setup = InfoRecordLengthLargest,
                   .shown = {kFinished},
+                  .warned = {"Users (podium.cfg line 14) holds 20 records and Info (podium.cfg "
+                             "line 22) 4: the BBS keeps one of each for every user"},
                   .publishes = true,
                   .verify = MessageTablesAsWithOrdinaryRecords},
         // Header and footer files.
@@ -604,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "BullPathEmpty",
                   .setup = BullPathEmpty,
                   .status = 52,
-                  .said = "52 Bad File Name Or Number: Bull (podium.cfg line 20): (an empty path)",
+                  .said = "52 Bad File Name Or Number: Bull (podium.cfg line 20): \"\"",
                   .shown = Ending("52 Bad File Name Or Number")},
         // Outputs that are inputs or other outputs: refused before the passes.
         FaultCase{.name = "BullIsUsers",
@@ -668,7 +729,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .status = 130,
                   .said = "130 Aborted: Escape was pressed during the USERS pass",
                   .shown = {SideRow(" Searching, Please Wait . . . ESCape To Abort!"), "", kAbort,
-                            std::string(kSupportLine)}}),
+                            std::string(kSupportLine)},
+                  .warned = {kInfoHoldsNoRecord}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,7 +27,7 @@
 
 #include "run/console_screens.h"
 #include "run/endings.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"
 #include "support/tmux_session.h"
@@ -67,6 +67,15 @@ void ExpectBlankRows(const Rows& screen, int first, int last) {
   for (int row = first; row <= last; ++row) {
     EXPECT_EQ(screen[row - 1], "") << "row " << row;
   }
+}
+
+// Once the run has given the terminal back, its line on standard error that
+// begins with `start` stands from row `row` (the row below what the run left),
+// wrapped onto the next row when longer than the terminal is wide; the rows
+// after those two hold nothing.
+void ExpectLogLineBelowTheScreen(const Rows& screen, int row, const std::string& start) {
+  EXPECT_TRUE(screen[row - 1].starts_with(start)) << "row " << row << ": " << screen[row - 1];
+  ExpectBlankRows(screen, row + 2, static_cast<int>(screen.size()));
 }
 
 // Rows `first` to `last` are side rows of a frame: the side in columns 1 and 79,
@@ -314,7 +323,10 @@ TEST_F(ProgramTerminalTest, MissingConfigShowsFileNotFoundAloneThenTheClosingScr
 
   session_.SendKeys({"Enter"});
   EXPECT_EQ(session_.WaitForExit(), 53);
-  ExpectBlankRows(SettledScreen(), 1, 25);
+  // The closing screen is cleared; then, the terminal given back, the failure
+  // line names the file at its top.
+  ExpectLogLineBelowTheScreen(SettledScreen(), 1,
+                              "podium: 53 File NOT Found: podium.cfg (in " + bbs.path().string());
   ExpectTerminalRestored();
 }
 
@@ -380,7 +392,8 @@ TEST_F(ProgramTerminalTest, ThirteenTpasStopTheRunAtOnceWithTheBetaNotice) {
   for (int row : {1, 3, 6, 9}) {
     EXPECT_EQ(screen[row - 1], "") << "row " << row;
   }
-  ExpectBlankRows(screen, 11, 25);
+  ExpectLogLineBelowTheScreen(
+      screen, 11, "podium: 65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its head");
   EXPECT_TRUE(bbs.States(kBulletins).empty()) << "a bulletin was written";
 }
 
@@ -397,7 +410,8 @@ TEST_F(ProgramTerminalTest, UsersFileOpenForWritingBringsTheOperatorMessage) {
   const Rows screen = SettledScreen();
   EXPECT_EQ(screen[9], "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!");
   ExpectBlankRows(screen, 1, 9);
-  ExpectBlankRows(screen, 11, 25);
+  ExpectLogLineBelowTheScreen(screen, 11,
+                              "podium: 70 Permission Denied: Users (podium.cfg line 14): USERS (in");
   ExpectUnchanged(before, bbs.States(kBbsFiles));
   EXPECT_EQ(bbs.FileNames(), namesBefore);
   ExpectTerminalRestored();
@@ -427,6 +441,48 @@ TEST_F(ProgramTerminalTest, NormalRunClosesWithElapsedTimeNoticeAndFinished) {
   const std::string colours = session_.ScreenWithColours();
   EXPECT_NE(colours.find(kClosedColours), std::string::npos) << colours;
   EXPECT_EQ(colours.find(kRunColours), std::string::npos) << colours;
+  EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
+  ExpectTerminalRestored();
+}
+
+// --quiet keeps only the summary line off standard error at a terminal:
+// someone watches the screens, which are drawn as always. The log still gets
+// the summary, dated.
+TEST_F(ProgramTerminalTest, QuietRunAtATerminalDrawsTheScreensAsAlways) {
+  BbsDirectory bbs;
+  const std::string errors = (work_ / "errors").string();
+  StartPodium(bbs, "--quiet --log night.log 2>" + ShellQuoted(errors));
+
+  ASSERT_TRUE(session_.WaitForText("Finished!")) << session_.ScreenText();
+  const Rows screen = SettledScreen();
+  EXPECT_EQ(screen[18], kFinished);
+  EXPECT_EQ(Shape(screen[9]), Shape("  Total Time Elapsed: 0 Seconds"));
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(errors), "");
+  EXPECT_NE(bbs.Read("night.log").find(" podium: wrote "), std::string::npos)
+      << bbs.Read("night.log");
+  EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
+  ExpectTerminalRestored();
+}
+
+TEST_F(ProgramTerminalTest, AWarningOfAGoodRunComesOnceTheTerminalIsGivenBackWithoutTheSummary) {
+  BbsOptions options;
+  options.usersExtraBytes = std::string(200, 'x');
+  BbsDirectory bbs(options);
+  StartPodium(bbs);
+
+  ASSERT_TRUE(session_.WaitForText("Finished!")) << session_.ScreenText();
+  // Nothing of it on the screens while the run shows them.
+  EXPECT_EQ(session_.ScreenText().find("podium:"), std::string::npos) << session_.ScreenText();
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  const Rows screen = SettledScreen();
+  // The line, wrapped at the 80th column.
+  EXPECT_EQ(screen[0] + screen[1],
+            "podium: warning: Users (podium.cfg line 14): USERS: ends 200 bytes into record 21: "
+            "cut short?");
+  ExpectBlankRows(screen, 3, 25);
   EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
   ExpectTerminalRestored();
 }
@@ -542,7 +598,7 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheInfoPassAbortsAndKeepsTheEarlierBulle
   EXPECT_EQ(screen[2], "  Something Went Wrong? Why Did You Abort?");
   EXPECT_EQ(screen[3], "  " + std::string(kSupportLine));
   ExpectBlankRows(screen, 1, 2);
-  ExpectBlankRows(screen, 5, 25);
+  ExpectLogLineBelowTheScreen(screen, 5, "podium: 130 Aborted: Escape was pressed during the USERS.INF pass");
   // The abort leaves the run's colours.
   EXPECT_NE(session_.ScreenWithColours().find(kRunColours), std::string::npos);
   ExpectEarlierBulletinsKept();
@@ -558,7 +614,7 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheUsersPassAbortsAndKeepsTheEarlierBull
   EXPECT_EQ(screen[1], "Something Went Wrong? Why Did You Abort?");
   EXPECT_EQ(screen[2], kSupportLine);
   ExpectBlankRows(screen, 1, 1);
-  ExpectBlankRows(screen, 4, 25);
+  ExpectLogLineBelowTheScreen(screen, 4, "podium: 130 Aborted: Escape was pressed during the USERS pass");
   ExpectEarlierBulletinsKept();
   ExpectTerminalRestored();
 }

@@ -36,6 +36,8 @@ class InfoRecords {
   // TPA sections count in the length, so a file holding u whole records gives a
   // count below u + 1; one holding none gives a count below 1.
   double recordCount() const { return recordCount_; }
+  // The file's length in bytes when it was opened.
+  std::uint64_t fileLength() const { return window_.length(); }
 
   // User record r (r >= 1), counts rounded to single precision. Fails with 59
   // (bad record length) when the record length cannot hold the header, the TPA
@@ -71,9 +73,7 @@ class InfoRecords {
     return little_endian::LoadI32(bytes, layout::kMessagesLeftOffset);
   }
 
-  // Always inline, so that the pass's loop keeps the decoding of its records
-  // with another caller beside it (the period figures' thread).
-  [[gnu::always_inline]] static InfoUserRecord DecodeUser(UserBytes bytes) {
+  static InfoUserRecord DecodeUser(UserBytes bytes) {
     using namespace layout;
     const std::int32_t read = StoredMessagesReadOf(bytes);
     const std::int32_t left = StoredMessagesLeftOf(bytes);

@@ -29,6 +29,8 @@ class UsersFileReader {
   // n = 1, 2, ... while n <= recordCount(), so a partial record at the end is
   // never read, and the records remaining shown are recordCount() - n.
   double recordCount() const { return recordCount_; }
+  // The file's length in bytes when it was opened.
+  std::uint64_t fileLength() const { return window_.length(); }
 
   // Record n (n >= 1; RunFailure 51 otherwise), name as stored. Bytes past the
   // end of the file read as zero: the single-precision count of a huge file may

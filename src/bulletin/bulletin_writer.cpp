@@ -19,13 +19,16 @@ struct TwoColumnTable {
   RankCategory left;
   RankCategory right;
   std::string Settings::*headerPath;
+  int headerLine;  // of podium.cfg
 };
 
 constexpr std::array<TwoColumnTable, 3> kTwoColumnTables{{
-    {RankCategory::kMessagesRead, RankCategory::kMessagesLeft, &Settings::readHead},
-    {RankCategory::kUploadBytes, RankCategory::kUploadCount, &Settings::head},
-    {RankCategory::kDownloadBytes, RankCategory::kDownloadCount, &Settings::downHead},
+    {RankCategory::kMessagesRead, RankCategory::kMessagesLeft, &Settings::readHead, 19},
+    {RankCategory::kUploadBytes, RankCategory::kUploadCount, &Settings::head, 15},
+    {RankCategory::kDownloadBytes, RankCategory::kDownloadCount, &Settings::downHead, 18},
 }};
+constexpr int kCallerLine = 17;
+constexpr int kFootLine = 16;
 
 }  // namespace
 
@@ -51,7 +54,13 @@ WrittenSet WriteSet(FileSystem& files, const Settings& settings, const std::stri
                     std::string_view combinedLabel, const std::array<std::string, 4>& topicPaths,
                     std::string_view topicLabel, std::string_view periodWords,
                     const TimeOfDay& time, const CalendarDate& date,
-                    const PrintingCallback& showPrinting) {
+                    const PrintingCallback& showPrinting, const PublishLog* warnings) {
+  // Copies a header or footer file, warning (when `warnings`) about LF-only line ends.
+  auto copy = [&](BulletinFile& bulletin, const std::string& path, int line) {
+    if (CopyTextFile(files, path, bulletin) && warnings != nullptr) {
+      warnings->Warn(LineFeedsOnlyWarning(line, path));
+    }
+  };
   WrittenSet set;
   set.combined = std::make_unique<BulletinFile>(files, combinedPath, combinedLabel);
   BulletinFile& combined = *set.combined;
@@ -60,17 +69,17 @@ WrittenSet WriteSet(FileSystem& files, const Settings& settings, const std::stri
   const int places = tables.places();
   set.topics.reserve(kTwoColumnTables.size() + 1);
   for (const TwoColumnTable& table : kTwoColumnTables) {
-    CopyTextFile(files, settings.*table.headerPath, combined);
+    copy(combined, settings.*table.headerPath, table.headerLine);
     BulletinFile& topic = *set.topics.emplace_back(
         std::make_unique<BulletinFile>(files, topicPaths[set.topics.size()], topicLabel));
     WriteTwoColumnTable(tables[table.left], tables[table.right], places, combined, topic,
                         showPrinting);
   }
-  CopyTextFile(files, settings.caller, combined);
+  copy(combined, settings.caller, kCallerLine);
   BulletinFile& callers = *set.topics.emplace_back(
       std::make_unique<BulletinFile>(files, topicPaths[set.topics.size()], topicLabel));
   WriteCallersTable(tables[RankCategory::kTimesOn], places, combined, callers, showPrinting);
-  CopyTextFile(files, settings.foot, combined);
+  copy(combined, settings.foot, kFootLine);
   return set;
 }
 
@@ -89,20 +98,20 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint) {
-  WriteBulletins(files, clock, settings, titleBanner, tables, {}, {}, {}, showPrinting, log,
-                 atCommitPoint);
+  WriteBulletins(files, clock, settings, titleBanner, tables, {}, BulletinOutputs(settings), {},
+                 showPrinting, log, atCommitPoint);
 }
 
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
                     std::span<const PeriodBulletins> periods,
-                    std::span<const NamedOutput> moreOutputs,
+                    std::span<const NamedOutput> outputs,
                     std::span<ReplacementFile* const> alsoPublished,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint) {
   // Checked again here, right before the files are opened: the directories may
   // have changed while the passes ran.
-  CheckOutputs(files, settings, moreOutputs);
+  CheckOutputs(files, settings, outputs);
   const TimeOfDay time = clock.Now();
   const CalendarDate date = clock.Today();
   std::array<std::string, 4> topicPaths;
@@ -110,19 +119,20 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
     topicPaths[table] = TopicPath(table);
   }
   std::vector<WrittenSet> sets;
+  // The periods copy the same header files: their warnings come once.
   sets.push_back(WriteSet(files, settings, titleBanner, tables, settings.bull, BullLabel(),
-                          topicPaths, {}, {}, time, date, showPrinting));
+                          topicPaths, {}, {}, time, date, showPrinting, &log));
   for (const PeriodBulletins& period : periods) {
     sets.push_back(WriteSet(files, settings, titleBanner, *period.tables, period.combinedPath,
                             period.label, PeriodTopicPaths(period.combinedPath), period.label,
-                            period.periodWords, time, date, showPrinting));
+                            period.periodWords, time, date, showPrinting, nullptr));
   }
   std::vector<ReplacementFile*> finished;
   for (WrittenSet& set : sets) {
     AddFinished(set, finished);
   }
   finished.insert(finished.end(), alsoPublished.begin(), alsoPublished.end());
-  PublishAll(finished, log, atCommitPoint);
+  PublishAll(finished, outputs, log, atCommitPoint);
 }
 
 }  // namespace podium

@@ -4,18 +4,31 @@
 #include <span>
 #include <string>
 
+#include "bulletin/output_check.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 
 namespace podium {
 
-// Where publishing tells what the run's ending does not: an owner that could not
-// be kept, and the files left new when putting back failed. `errorText` gives a
-// failure code's text ("75 Path/File Access Error") for lines in the form
-// "<code> <text>: <what>".
+// Where writing and publishing tell what the run's ending does not: an owner
+// that could not be kept, and the files left new when putting back failed.
+// `errorText` gives a failure code's text ("75 Path/File Access Error") for
+// lines in the form "<code> <text>: <what>". `warn` takes the warnings about
+// what is copied in (a header file with LF-only line ends); it may end the run
+// by throwing, before anything is published. Without it they go to
+// `diagnostics` as warnings.
 struct PublishLog {
   Diagnostics& diagnostics;
   std::function<std::string(int code)> errorText;
+  std::function<void(const std::string& warning)> warn = {};
+
+  void Warn(const std::string& warning) const {
+    if (warn) {
+      warn(warning);
+    } else {
+      diagnostics.Warning(warning);
+    }
+  }
 };
 
 // Moves every written file into place, all or none. Everything that can fail is
@@ -27,7 +40,12 @@ struct PublishLog {
 // already replaced and rethrows; only when putting back fails too are some files
 // left new, and those are named on the log. On return all files are new and
 // durable.
-void PublishAll(std::span<ReplacementFile* const> files, const PublishLog& log,
-                const std::function<void()>& atCommitPoint);
+//
+// Only the run's outputs are published: each file's path must be one of
+// `outputs` (the run's list of them, run/run_outputs.h, which the output check,
+// the run lock and the cleanup go by too). A file that is not is an internal
+// error (51), found before anything is sealed.
+void PublishAll(std::span<ReplacementFile* const> files, std::span<const NamedOutput> outputs,
+                const PublishLog& log, const std::function<void()>& atCommitPoint);
 
 }  // namespace podium

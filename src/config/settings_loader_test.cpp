@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/setting_names.h"
+#include "config/text_line_reader.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 
@@ -52,8 +54,10 @@ TEST(LoadSettings, EachLineGoesToItsSettingExactlyAsRead) {
   files.files["podium.cfg"] = config.Bytes();
 
   const Settings s = LoadSettings(files);
+  // Line 2 is read past: the BBS name comes from the BBS data file.
+  EXPECT_EQ(s.bbsName, "");
   const std::vector<std::pair<const std::string*, int>> lineOf = {
-      {&s.stats, 1},        {&s.bbsName, 2},      {&s.sysop, 3},        {&s.firstAt, 4},
+      {&s.stats, 1},        {&s.sysop, 3},        {&s.firstAt, 4},
       {&s.secondAt, 5},     {&s.thirdAt, 6},      {&s.fourthAt, 7},     {&s.fifthAt, 8},
       {&s.excluded[0], 9},  {&s.excluded[1], 10}, {&s.excluded[2], 11}, {&s.excluded[3], 12},
       {&s.excluded[4], 13}, {&s.users, 14},       {&s.head, 15},        {&s.foot, 16},
@@ -95,6 +99,89 @@ TEST(LoadSettings, SlToExcIsLine23AsASingle) {
     testing::MemoryFileSystem files;
     files.files["podium.cfg"] = config.Bytes();
     EXPECT_EQ(LoadSettings(files).slToExc, slToExc) << "line 23 \"" << line23 << "\"";
+  }
+}
+
+std::vector<std::string> WarningsFor(int line, const std::string& text) {
+  ConfigFile config;
+  config.Line(line) = text;
+  testing::MemoryFileSystem files;
+  files.files["podium.cfg"] = config.Bytes();
+  std::vector<std::string> warnings;
+  LoadSettings(files, nullptr, &warnings);
+  return warnings;
+}
+
+TEST(LoadSettings, WarnsAboutANumberLineThatDoesNotSayWhatIsRead) {
+  struct Case {
+    int line;
+    std::string text;
+    std::vector<std::string> warnings;
+  };
+  const std::string sl = "SLtoEXC (podium.cfg line 23): ";
+  const std::string top = "top count (podium.cfg line 24): ";
+  const std::vector<Case> cases = {
+      {23, "100", {}},
+      {23, "  100  ", {}},
+      {23, "1 0 0", {}},  // blanks inside a number are read past
+      {23, "", {}},       // empty: 0, which keeps nobody out
+      {23, "&H1F", {}},
+      {23, "100%", {}},
+      {23, "1OO", {sl + "\"1OO\" is read as 1: the text after the number is ignored"}},
+      {23, "100 ; level", {sl + "\"100 ; level\" is read as 100: the text after the number is ignored"}},
+      {23, "abc", {sl + "\"abc\" holds no number: it is read as 0"}},
+      {24, "10", {}},
+      {24, "  50   ", {}},
+      {24, "1OO", {top + "\"1OO\" is read as 1: the text after the number is ignored"}},
+      {24, "10 places", {top + "\"10 places\" is read as 10: the text after the number is ignored"}},
+      {24, "7,3", {top + "\"7,3\" is read as 7: the text after the number is ignored"}},
+      {24, "75", {top + "\"75\" gives 50 places: a table has at most 50"}},
+      {24, "0", {top + "\"0\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
+      {24, "-3", {top + "\"-3\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
+      {24, "", {top + "\"\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
+      {24, "ten",
+       {top + "\"ten\" holds no number: it is read as 0",
+        top + "\"ten\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
+      {24, "12.5", {top + "\"12.5\" gives 12 places: the fraction is dropped"}},
+      {24, "75 places",
+       {top + "\"75 places\" is read as 75: the text after the number is ignored",
+        top + "\"75 places\" gives 50 places: a table has at most 50"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WarningsFor(c.line, c.text), c.warnings) << "line " << c.line << " \"" << c.text << "\"";
+  }
+  // The values stay as read.
+  ConfigFile config;
+  config.Line(23) = "1OO";
+  config.Line(24) = "75 places";
+  testing::MemoryFileSystem files;
+  files.files["podium.cfg"] = config.Bytes();
+  const Settings settings = LoadSettings(files);
+  EXPECT_EQ(settings.slToExc, 1);
+  EXPECT_EQ(settings.topCount, 50);
+}
+
+TEST(LoadSettings, AUsedLineLongerThanItsLimitFailsAndAnUnusedOneIsReadPast) {
+  ConfigFile config;
+  config.Line(2) = std::string(3 * TextLineReader::kLongestUsedLine, 'n');
+  testing::MemoryFileSystem files;
+  files.files["podium.cfg"] = config.Bytes();
+  EXPECT_EQ(LoadSettings(files).sysop, "line 3");
+
+  for (int line : {1, 14, 22, 23, 24}) {
+    ConfigFile tooLong;
+    tooLong.Line(line) = std::string(TextLineReader::kLongestUsedLine + 1, '7');
+    files.files["podium.cfg"] = tooLong.Bytes();
+    std::string subject;
+    try {
+      LoadSettings(files, &subject);
+      ADD_FAILURE() << "an overlong line " << line << " was read";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code(), kPathFileAccess) << line;
+      EXPECT_STREQ(failure.what(),
+                   "the line is 65,537 bytes long; a line is read up to 65,536 bytes");
+    }
+    EXPECT_EQ(subject, SettingName(line));
   }
 }
 
@@ -271,6 +358,34 @@ TEST(LoadSystemName, Line94BecomesTheBbsName) {
   settings.dat = "PCBOARD.DAT";
   LoadSystemName(files, settings);
   EXPECT_EQ(settings.bbsName, "  The Podium BBS  ");
+}
+
+TEST(LoadSystemName, LinesButTheNameAreReadPastHoweverLongAndALongNameFails) {
+  const std::string huge(5 * TextLineReader::kLongestUsedLine, 'd');
+  std::string bytes;
+  for (int n = 1; n <= 96; ++n) {
+    bytes += (n == 94 ? std::string("The Podium BBS") : n % 2 == 0 ? huge : "x") + "\r\n";
+  }
+  testing::MemoryFileSystem files;
+  files.files["PCBOARD.DAT"] = bytes;
+  Settings settings;
+  settings.dat = "PCBOARD.DAT";
+  LoadSystemName(files, settings);
+  EXPECT_EQ(settings.bbsName, "The Podium BBS");
+
+  std::string longName;
+  for (int n = 1; n <= 96; ++n) {
+    longName += (n == 94 ? std::string(TextLineReader::kLongestUsedLine + 1, 'N') : "x") + "\n";
+  }
+  files.files["PCBOARD.DAT"] = longName;
+  try {
+    LoadSystemName(files, settings);
+    ADD_FAILURE() << "an overlong BBS name was read";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kPathFileAccess);
+    EXPECT_STREQ(failure.what(), "PCBOARD.DAT: line 94 (the BBS name) is 65,537 bytes long; a line "
+                                 "is read up to 65,536 bytes");
+  }
 }
 
 TEST(LoadSystemName, FailsWithTheRunsCodes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/run_failure.h"
@@ -109,9 +110,109 @@ TEST(TextLineReader, AnyLineEndEndsANumberItemAtALineFeed) {
   }
 }
 
-TEST(TextLineReader, LineLongerThanTheReadBufferIsWhole) {
-  const std::string longLine(200'000, 'x');
-  EXPECT_EQ(AllLines(longLine + "\r\n" + "y"), (std::vector<std::string>{longLine, "y"}));
+int LongLineFailure(TextLineReader& reader, std::string& detail) {
+  try {
+    reader.ReadTextLine();
+  } catch (const RunFailure& failure) {
+    detail = failure.what();
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST(TextLineReader, AUsedLineIsHeldUpToItsLimitAndOneLongerFailsWithItsLength) {
+  constexpr std::size_t kLongest = TextLineReader::kLongestUsedLine;
+  // Longer than the read buffer, so the line spans two of its fills.
+  const std::string longest(kLongest, 'x');
+  EXPECT_EQ(AllLines(longest + "\r\n" + "y"), (std::vector<std::string>{longest, "y"}));
+  // NULs are dropped before they count.
+  EXPECT_EQ(AllLines(longest + "\0\0\r\n"s), (std::vector<std::string>{longest}));
+
+  testing::MemoryFileSystem files;
+  files.files["cfg"] = longest + "x\r\nnext\r\n";
+  auto file = files.OpenRead("cfg");
+  TextLineReader reader(*file);
+  std::string detail;
+  EXPECT_EQ(LongLineFailure(reader, detail), kPathFileAccess);
+  EXPECT_EQ(detail, "the line is 65,537 bytes long; a line is read up to 65,536 bytes");
+  // The long line was read past whole.
+  EXPECT_EQ(reader.ReadTextLine(), "next");
+
+  files.files["dat"] = std::string(1'000'000, 'y');
+  file = files.OpenRead("dat");
+  TextLineReader named(*file, LineEnds::kAny);
+  try {
+    named.ReadTextLine(kLongest, "PCBOARD.DAT: line 94 (the BBS name)");
+    ADD_FAILURE() << "a line of a million bytes was read";
+  } catch (const RunFailure& failure) {
+    EXPECT_STREQ(failure.what(), "PCBOARD.DAT: line 94 (the BBS name) is 1,000,000 bytes long; a "
+                                 "line is read up to 65,536 bytes");
+  }
+}
+
+TEST(TextLineReader, ASkippedLineOfAnyLengthIsReadPastByTheSameRules) {
+  const std::string huge(3 * 64 * 1024 + 17, 'x');
+  const std::vector<std::pair<LineEnds, std::string>> cases = {
+      {LineEnds::kAny, huge + "\nnext\n"},
+      {LineEnds::kAny, huge + "\r\nnext"},
+      {LineEnds::kCarriageReturn, huge + "\n" + huge + "\r\nnext"},
+      {LineEnds::kCarriageReturn, "\0"s + huge + "\n\rstill\rnext"},
+  };
+  for (const auto& [ends, bytes] : cases) {
+    testing::MemoryFileSystem files;
+    files.files["text"] = bytes;
+    auto file = files.OpenRead("text");
+    TextLineReader reader(*file, ends);
+    reader.SkipTextLine();
+    EXPECT_EQ(reader.ReadTextLine(), "next") << bytes.substr(bytes.size() - 20);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_THROW(reader.SkipTextLine(), RunFailure);
+  }
+}
+
+TEST(TextLineReader, ANumberLineGivesItsItemAndWhatFollowsItOnItsLine) {
+  struct Case {
+    std::string bytes;
+    double value;
+    std::string item;
+    std::string rest;
+    std::string nextLine;
+  };
+  const std::vector<Case> cases = {
+      {"  25\r\nnext", 25, "25", "", "next"},
+      {"25\nnext", 25, "25", "", "next"},
+      {"1OO\r\nnext", 1, "1OO", "", "next"},
+      {"10 places\r\nnext", 10, "10", " places", "next"},
+      {"10,20\nnext", 10, "10", ",20", "next"},
+      {"10   \r\nnext", 10, "10", "   ", "next"},
+      {"\r\nnext", 0, "", "", "next"},
+      {"7 and\0 more"s, 7, "7", " and more", ""},
+      {"12\x1a tail", 12, "12", "", ""},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files["cfg"] = c.bytes;
+    auto file = files.OpenRead("cfg");
+    TextLineReader reader(*file, LineEnds::kAny);
+    const TextLineReader::NumberLine line = reader.ReadNumberLine();
+    EXPECT_EQ(line.value, c.value) << c.bytes;
+    EXPECT_EQ(line.item, c.item) << c.bytes;
+    EXPECT_EQ(line.rest, c.rest) << c.bytes;
+    EXPECT_EQ(reader.AtEnd() ? std::string() : reader.ReadTextLine(), c.nextLine) << c.bytes;
+  }
+
+  // The whole line counts towards the limit: blanks, item and what follows.
+  testing::MemoryFileSystem files;
+  files.files["cfg"] = "  10 " + std::string(TextLineReader::kLongestUsedLine, 'x') + "\r\n";
+  auto file = files.OpenRead("cfg");
+  TextLineReader reader(*file, LineEnds::kAny);
+  try {
+    reader.ReadNumberLine();
+    ADD_FAILURE() << "an overlong line 24 was read";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kPathFileAccess);
+    EXPECT_STREQ(failure.what(), "the line is 65,541 bytes long; a line is read up to 65,536 bytes");
+  }
 }
 
 TEST(TextLineReader, ReadsANumberItemByItsRules) {
@@ -149,6 +250,7 @@ TEST(TextLineReader, NumberItemFailures) {
   const std::vector<FailureCase> cases = {
       {"", kInputPastEnd},         {"    ", kInputPastEnd}, {" \0 "s, kInputPastEnd},
       {"  \x1a 5", kInputPastEnd}, {"1E39", kOverflow},     {"1.5%", kTypeMismatch},
+      {std::string(TextLineReader::kLongestUsedLine + 1, '9'), kPathFileAccess},
   };
   for (const FailureCase& c : cases) {
     testing::MemoryFileSystem files;
@@ -157,9 +259,9 @@ TEST(TextLineReader, NumberItemFailures) {
     TextLineReader reader(*file);
     try {
       reader.ReadNumberItem();
-      ADD_FAILURE() << "no failure for \"" << c.bytes << "\"";
+      ADD_FAILURE() << "no failure for \"" << c.bytes.substr(0, 20) << "\"";
     } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.code(), c.code) << "\"" << c.bytes << "\"";
+      EXPECT_EQ(failure.code(), c.code) << "\"" << c.bytes.substr(0, 20) << "\"";
     }
   }
 }

@@ -75,6 +75,19 @@ int PutWholeDigits(char* out, std::uint64_t whole) {
   return count;
 }
 
+std::string GroupedWhole(std::uint64_t whole) {
+  char digits[DigitString::kCapacity];
+  const int count = PutWholeDigits(digits, whole);
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) {
+      text.push_back(',');
+    }
+    text.push_back(digits[i]);
+  }
+  return text;
+}
+
 DigitString WholeDigits(std::uint64_t magnitude) {
   DigitString s;
   s.count = PutWholeDigits(s.digits.data(), magnitude);

@@ -33,6 +33,10 @@ int WholeDigitCount(std::uint64_t whole);
 // every whole number that the screens and bulletins show.
 int PutWholeDigits(char* out, std::uint64_t whole);
 
+// `whole` in digits with a comma between groups of three, as the messages of
+// the log give counts and lengths: "1,251", "65,536", "0".
+std::string GroupedWhole(std::uint64_t whole);
+
 // The 16-digit form of a finite magnitude (>= 0): its exact binary value rounded
 // to 16 significant digits. Whole magnitudes below 10^16 are exact in a double
 // and take a fast digit loop; everything else goes through ScientificDigits.

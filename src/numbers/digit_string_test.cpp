@@ -7,6 +7,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace podium {
 namespace {
@@ -69,6 +71,17 @@ TEST(SixteenDigitForm, FractionsAndHugeValuesTakeTheLibraryConversion) {
   for (const double x : {0.5, 12.25, 1e16 + 2, 1e20, 123456789.125,
                          std::numeric_limits<double>::max()}) {
     EXPECT_EQ(Show(SixteenDigitForm(x)), Show(ScientificDigits(x))) << x;
+  }
+}
+
+TEST(GroupedWhole, PutsACommaBetweenGroupsOfThree) {
+  const std::vector<std::pair<std::uint64_t, std::string>> cases = {
+      {0, "0"},           {999, "999"},         {1000, "1,000"},
+      {1251, "1,251"},    {65536, "65,536"},    {100000, "100,000"},
+      {1048576, "1,048,576"}, {UINT64_MAX, "18,446,744,073,709,551,615"},
+  };
+  for (const auto& [whole, text] : cases) {
+    EXPECT_EQ(GroupedWhole(whole), text) << whole;
   }
 }
 

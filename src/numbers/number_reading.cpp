@@ -40,6 +40,7 @@ class NumberCursor {
     return position_ < text_.size() ? AsciiCapital(text_[position_]) : '\0';
   }
   void Take() { ++position_; }
+  std::size_t position() const { return position_; }
 
  private:
   static bool IsIgnored(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -164,7 +165,7 @@ void TakeTypeMark(char mark, double value, WrittenAs written) {
 
 bool IsTypeMark(char c) { return c == '#' || c == '!' || c == '%' || c == '&'; }
 
-double ReadDecimal(NumberCursor& in) {
+double ReadDecimal(NumberCursor& in, bool& anyDigit) {
   DecimalNumber n;
   if (const char c = in.Peek(); c == '+' || c == '-') {
     n.negative = c == '-';
@@ -172,6 +173,7 @@ double ReadDecimal(NumberCursor& in) {
   }
   ReadMantissa(in, n);
   ReadExponent(in, n);
+  anyDigit = n.anyDigit;
   if (!n.anyDigit) {
     return 0;
   }
@@ -191,7 +193,7 @@ int RadixDigit(char c, int radix) {
 
 // "&H1F", "&O17" or "&17": a 32-bit pattern; one whose upper half is clear is a
 // 16-bit integer, so "&HFFFF" is -1 and "&H10000" is 65536.
-double ReadRadix(NumberCursor& in) {
+double ReadRadix(NumberCursor& in, bool& anyDigit) {
   int radix = 8;
   if (in.PeekDirect() == 'H') {
     radix = 16;
@@ -202,6 +204,7 @@ double ReadRadix(NumberCursor& in) {
   std::uint64_t pattern = 0;
   for (int digit = RadixDigit(in.PeekDirect(), radix); digit >= 0;
        digit = RadixDigit(in.PeekDirect(), radix)) {
+    anyDigit = true;
     pattern = pattern * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
     if (pattern > kRadixPatternMax) {
       throw RunFailure(kOverflow, "radix number wider than 32 bits");
@@ -217,19 +220,41 @@ double ReadRadix(NumberCursor& in) {
   return value;
 }
 
-}  // namespace
-
-double TextToNumber(std::string_view text) {
+// Reads the number at the start of `text`, leaving `in` just past what it read
+// (a type mark after it not taken).
+double ReadNumber(std::string_view text, NumberCursor& in, bool& anyDigit, bool& radix) {
   std::size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) {
     ++start;
   }
-  NumberCursor in(text, start);
-  if (start < text.size() && text[start] == '&') {
+  in = NumberCursor(text, start);
+  radix = start < text.size() && text[start] == '&';
+  if (radix) {
     in.Take();
-    return ReadRadix(in);
+    return ReadRadix(in, anyDigit);
   }
-  return ReadDecimal(in);
+  return ReadDecimal(in, anyDigit);
+}
+
+}  // namespace
+
+double TextToNumber(std::string_view text) {
+  NumberCursor in(text, 0);
+  bool anyDigit = false;
+  bool radix = false;
+  return ReadNumber(text, in, anyDigit, radix);
+}
+
+NumberPrefix ReadNumberPrefix(std::string_view text) {
+  NumberCursor in(text, 0);
+  NumberPrefix prefix;
+  bool radix = false;
+  ReadNumber(text, in, prefix.anyDigit, radix);
+  if (prefix.anyDigit && IsTypeMark(radix ? in.PeekDirect() : in.Peek())) {
+    in.Take();
+  }
+  prefix.length = in.position();
+  return prefix;
 }
 
 // TextToNumber fails with 6 beyond the double range and ToSingle beyond the

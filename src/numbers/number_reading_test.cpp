@@ -110,6 +110,27 @@ TEST(TextToNumber, LongTextsKeepTheirPointPosition) {
   EXPECT_EQ(TextToNumber(std::string(1000, ' ') + "7"), 7);
 }
 
+TEST(ReadNumberPrefix, TellsWhereTheNumberEndsAndWhetherThereIsOne) {
+  struct Case {
+    const char* text;
+    std::size_t length;
+    bool anyDigit;
+  };
+  const Case cases[] = {
+      {"100", 3, true},    {"1OO", 1, true},      {"  25  ", 6, true},  {"1 0 0", 5, true},
+      {"12abc", 2, true},  {"1,234", 1, true},    {"1.5.3", 3, true},   {"2D3", 3, true},
+      {"12%", 3, true},    {"12% x", 3, true},    {"12E", 3, true},     {"&H1F", 4, true},
+      {"&H1Fz", 4, true},  {"&H1F%", 5, true},    {"-5", 2, true},      {"- 5 x", 4, true},
+      {"", 0, false},      {"abc", 0, false},     {"   ", 3, false},    {"&H", 2, false},
+      {"-", 1, false},     {".", 1, false},       {"%", 0, false},
+  };
+  for (const Case& c : cases) {
+    const NumberPrefix prefix = ReadNumberPrefix(c.text);
+    EXPECT_EQ(prefix.length, c.length) << '"' << c.text << '"';
+    EXPECT_EQ(prefix.anyDigit, c.anyDigit) << '"' << c.text << '"';
+  }
+}
+
 TEST(TextToSingle, RoundsTheNumberToSingle) {
   EXPECT_EQ(TextToSingle(" 20"), 20);
   EXPECT_EQ(TextToSingle(""), 0);

@@ -40,21 +40,13 @@ constexpr double ShownWholeLimit(NumberKind kind) {
   return kind == NumberKind::kInteger ? 2147483648.0 : kind == NumberKind::kSingle ? 1e7 : 1e16;
 }
 
-// Whether a magnitude (>= 0) is a whole number. From 2^52 on every double is;
-// below it, adding and taking away 2^52 rounds to the nearest whole number, which
-// two additions do faster than converting to an integer and back.
-inline bool IsWholeMagnitude(double magnitude) {
-  constexpr double kTwoToThe52 = 4503599627370496.0;
-  return magnitude >= kTwoToThe52 || (magnitude + kTwoToThe52) - kTwoToThe52 == magnitude;
-}
+// Whether a magnitude (>= 0) is a whole number.
+inline bool IsWholeMagnitude(double magnitude) { return std::trunc(magnitude) == magnitude; }
 
 // Whether `value`, as it comes, is a whole number below ShownWholeLimit(kind) in
 // magnitude: then holding it as its kind changes nothing and its number text is
 // just its digits.
 inline bool IsShownWhole(double value, NumberKind kind) {
-  // fabs rather than a comparison: one instruction, where the comparison cost a
-  // whole run over a users file in ascending order 3.9% of its instructions
-  // (0.699e9 instead of 0.672e9 with 1,000,000 records in each file, top count 50).
   const double magnitude = std::fabs(value);
   return magnitude < ShownWholeLimit(kind) && IsWholeMagnitude(magnitude);
 }
@@ -77,6 +69,16 @@ inline double NumberTextValue(double value, NumberKind kind) {
 // a radix number wider than 32 bits, and 13 for a type mark the number does not
 // fit. Accepts any bytes; allocates nothing unless it throws.
 double TextToNumber(std::string_view text);
+
+// How much of a text TextToNumber reads as its number, so that what follows can
+// be told apart: the blanks before it, the sign, digits, point, exponent and a
+// type mark, with the blanks among them it reads past. `anyDigit` is false for
+// a text that holds no number (it reads as 0). Throws as TextToNumber does.
+struct NumberPrefix {
+  std::size_t length = 0;
+  bool anyDigit = false;
+};
+NumberPrefix ReadNumberPrefix(std::string_view text);
 
 // TextToNumber rounded to single precision (ToSingle): how the number settings
 // of podium.cfg (SLtoEXC, the top count) are read and kept.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace podium {
@@ -13,6 +14,12 @@ class Diagnostics {
   virtual ~Diagnostics() = default;
   // Writes "podium: " + `text` + a line end. `text` holds no line end of its own.
   virtual void Line(std::string_view text) = 0;
+  // The one path of every warning: the line "podium: warning: " + `text`.
+  void Warning(std::string_view text) { Line(std::string("warning: ").append(text)); }
+  // The one line that sums up a good run: a Line, except where the run was
+  // asked to be quiet about a good night (only failures and warnings are said).
+  // A SysOp at a terminal has just seen the run end well on the screen.
+  virtual void Summary(std::string_view text) { Line(text); }
 };
 
 }  // namespace podium

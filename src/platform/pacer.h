@@ -9,9 +9,15 @@ namespace podium {
 // every poll (one a record). The work is due at most once an interval. Reading
 // the clock costs more than the rest of such an event, so the clock is looked
 // at only every `eventsPerClockLook` events; the first event looks at it.
-class Pacer {
+//
+// Work never done is due at the first look, whatever the clock reads: a steady
+// clock counts from an origin of its own (on Linux the machine's boot), so its
+// zero is no time "long ago". `SteadyClock` is for tests, which give it a clock
+// they set.
+template <class SteadyClock>
+class BasicPacer {
  public:
-  Pacer(std::chrono::steady_clock::duration interval, unsigned eventsPerClockLook)
+  BasicPacer(typename SteadyClock::duration interval, unsigned eventsPerClockLook)
       : interval_(interval), eventsPerClockLook_(eventsPerClockLook) {}
 
   // Whether the work is due at this event.
@@ -21,7 +27,7 @@ class Pacer {
       return false;
     }
     eventsUntilClockLook_ = eventsPerClockLook_ - 1;
-    return std::chrono::steady_clock::now() - lastDone_ >= interval_;
+    return !done_ || SteadyClock::now() - lastDone_ >= interval_;
   }
 
   // The events from now on that are certain not to be due, all taken at once:
@@ -34,14 +40,20 @@ class Pacer {
   void GiveBack(unsigned events) { eventsUntilClockLook_ += events; }
 
   // The work was done now, in pace or out of it.
-  void Done() { lastDone_ = std::chrono::steady_clock::now(); }
+  void Done() {
+    lastDone_ = SteadyClock::now();
+    done_ = true;
+  }
 
  private:
-  std::chrono::steady_clock::duration interval_;
+  typename SteadyClock::duration interval_;
   unsigned eventsPerClockLook_;
   unsigned eventsUntilClockLook_ = 0;
-  std::chrono::steady_clock::time_point lastDone_{};
+  bool done_ = false;
+  typename SteadyClock::time_point lastDone_{};
 };
+
+using Pacer = BasicPacer<std::chrono::steady_clock>;
 
 // A renderer draws at most about 30 frames a second.
 constexpr std::chrono::milliseconds kFrameInterval{33};

@@ -9,6 +9,7 @@
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/users_file_reader.h"
 #include "bulletin/output_check.h"
+#include "bulletin/text_copy.h"
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "config/text_settings.h"
@@ -20,12 +21,12 @@
 #include "run/endings.h"
 #include "run/web_tops.h"
 #include "run/period_tops.h"
+#include "run/run_outputs.h"
+#include "run/warnings.h"
 
 namespace podium {
 
 namespace {
-
-constexpr std::size_t kHeaderScanBytes = 64 * 1024;
 
 // The checks one after the other, each reporting one line. A failure is the
 // check's answer, not an end: it is written down and the next check goes on,
@@ -60,7 +61,28 @@ class Checker {
 
   void Note(const std::string& line) { report.lines.push_back(line); }
 
+  // A warning, on a line of its own. In a strict check it counts as a failure
+  // with kExitStrict where the run would meet it: at once, or at Counted.
+  void Warning(const std::string& text, bool countNow = true) {
+    report.lines.push_back("WARNING: " + text);
+    if (countNow) {
+      Counted();
+    }
+  }
+  // A warning shown earlier counts here, where the run gives it.
+  void Counted() {
+    if (strict && report.status == 0) {
+      report.status = kExitStrict;
+    }
+  }
+  void Warnings(const std::vector<std::string>& texts, bool countNow = true) {
+    for (const std::string& text : texts) {
+      Warning(text, countNow);
+    }
+  }
+
   CheckReport report;
+  bool strict = false;
 };
 
 // A number as the screens print it, without the sign's blank and the trailing one.
@@ -69,24 +91,6 @@ std::string Count(double value) {
   text.erase(0, text.find_first_not_of(' '));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
-}
-
-// Whether a text file has line feeds but no carriage return in its first bytes:
-// written on Linux, it would reach callers' terminals as a staircase.
-bool HasLineFeedsOnly(ReadFile& file) {
-  std::array<std::uint8_t, kHeaderScanBytes> bytes{};
-  const std::size_t got = file.ReadAt(0, bytes);
-  bool lineFeed = false;
-  for (std::size_t i = 0; i < got; ++i) {
-    if (bytes[i] == 26) {
-      break;
-    }
-    if (bytes[i] == '\r') {
-      return false;
-    }
-    lineFeed = lineFeed || bytes[i] == '\n';
-  }
-  return lineFeed;
 }
 
 }  // namespace
@@ -131,18 +135,24 @@ std::string HistoryContents(HistoryFile& history) {
 
 }  // namespace
 
-CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
+CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, bool strict,
                                const WebOptions& web) {
   Checker check;
+  check.strict = strict;
   Settings settings;
   std::string reading;
+  std::vector<std::string> settingWarnings;
   try {
-    settings = LoadSettings(files, &reading);
+    settings = LoadSettings(files, &reading, &settingWarnings);
     check.Note(std::string(kConfigurationFile) + ": OK, 24 lines read");
   } catch (const RunFailure& failure) {
     check.Failed(std::string(kConfigurationFile) + (reading.empty() ? "" : " " + reading) + ": ",
                  failure.code(), failure.what());
     return check.report;
+  }
+  // Given with the number lines, at the end; a run gives them first of all.
+  if (!settingWarnings.empty()) {
+    check.Counted();
   }
   const auto texts = TextSettings(settings);
   for (int line : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
@@ -154,14 +164,25 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
     return "BBS name \"" + settings.bbsName + "\" (line 94)";
   });
 
+  // The users file's warnings come under its line; a run gives them after the
+  // first pass, and the mismatch of the two files after both.
+  std::vector<std::string> partialTest;
+  std::vector<std::string> usersWarnings;
+  std::optional<std::uint64_t> usersRecords;
   check.Item(SettingName(kUsersLine), settings.users, [&] {
-    const std::string partialTest = BbsDownTest(files, settings);
+    const std::string partial = BbsDownTest(files, settings);
+    if (!partial.empty()) {
+      partialTest.push_back(PartialTestWarning(partial));
+    }
     const UsersFileReader reader(files, settings.users);
-    return Count(reader.recordCount()) + " records; " +
-           (partialTest.empty() ? std::string("no BBS node has it open")
-                                : "but warning: the all-nodes-down test was made only in part: " +
-                                      partialTest);
+    usersWarnings = UsersFileWarnings(settings.users, reader.fileLength());
+    usersRecords = WholeUsersRecords(reader.fileLength());
+    return Count(reader.recordCount()) + " records" +
+           (partial.empty() ? std::string("; no BBS node has it open")
+                            : std::string("; the all-nodes-down test was made only in part"));
   });
+  check.Warnings(partialTest);
+  check.Warnings(usersWarnings, false);
 
   // Right after the all-nodes-down test a run checks its five outputs against
   // every file it reads and against each other, and the links on their paths.
@@ -181,7 +202,7 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
     outputNames += ", " + output.path;
   }
   check.Item("Bulletins", outputNames, [&] {
-    CheckOutputs(files, settings, periodOutputs);
+    CheckOutputs(files, settings, RunOutputs(settings, periods, web));
     return std::string("none is an input or another output, and no link on their paths is refused");
   });
 
@@ -209,14 +230,21 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
     });
   }
 
+  std::vector<std::string> infoWarnings;
+  std::optional<std::uint64_t> infoRecords;
   check.Item(SettingName(kInfoLine), settings.info, [&] {
     const InfoHeader header = ReadInfoHeader(files, settings.info, [] {});
     if (!IsReadTpaCount(header.tpaCount)) {
       throw RunFailure(kExitTpaRange, TpaRangeDetail(header.tpaCount));
     }
     InfoRecords records = OpenInfoRecords(files, settings.info, header);
-    // The first pass's first read is where a record too short for its TPA
-    // sections fails.
+    // The first pass warns as it opens the file, before its first read, which
+    // is where a record too short for its TPA sections fails.
+    infoWarnings = InfoFileWarnings(settings.info, header, records.fileLength());
+    infoRecords = WholeInfoRecords(header, records.fileLength());
+    if (!infoWarnings.empty()) {
+      check.Counted();
+    }
     if (records.recordCount() >= 1) {
       records.ReadInfoUser(1);
     }
@@ -224,6 +252,13 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
            std::to_string(header.recordLength) + ", " + Count(records.recordCount()) +
            " records";
   });
+  check.Warnings(infoWarnings, false);
+  if (!usersWarnings.empty()) {
+    check.Counted();
+  }
+  if (usersRecords && infoRecords) {
+    check.Warnings(RecordCountWarnings(*usersRecords, *infoRecords));
+  }
 
   // The bulletin writer's order: the combined bulletin, then each header file
   // before its topic file, the footer last.
@@ -234,14 +269,15 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
     });
   };
   auto header = [&](int line, const std::string& path) {
+    bool lineFeedsOnly = false;
     check.Item(SettingName(line), path, [&] {
       const auto file = files.OpenRead(path);
-      if (HasLineFeedsOnly(*file)) {
-        return std::string("but warning: LF-only line ends; callers will see a staircase "
-                           "(convert it to CR LF)");
-      }
+      lineFeedsOnly = HasLineFeedsOnly(*file);
       return std::string();
     });
+    if (lineFeedsOnly) {
+      check.Warning(LineFeedsOnlyWarning(line, path));
+    }
   };
   output(SettingName(kBullLine), settings.bull);
   header(19, settings.readHead);
@@ -262,6 +298,7 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods,
   check.Note(SettingName(23) + ": " + PlainNumber(settings.slToExc, NumberKind::kSingle));
   check.Note(SettingName(kTopCountLine) + ": " +
              PlainNumber(settings.topCount, NumberKind::kSingle));
+  check.Warnings(settingWarnings, false);
   return check.report;
 }
 

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "history/history_test_support.h"
-#include "run/run_test_bbs.h"
+#include "history/testing/history_test_support.h"
+#include "run/endings.h"
+#include "run/testing/run_test_bbs.h"
 
 namespace podium {
 namespace {
@@ -16,7 +17,7 @@ class ConfigurationCheckTest : public ::testing::Test {
  protected:
   ConfigurationCheckTest() {
     InstallBbs(files, config, {{.name = "JOHN SMITH"}, {.name = "MARY JONES"}},
-               {{"JOHN SMITH", 10, 20}});
+               {{"JOHN SMITH", 10, 20}, {"MARY JONES", 0, 0}});
   }
   // The report's line that starts with `start`; empty when there is none.
   static std::string LineFor(const CheckReport& report, const std::string& start) {
@@ -147,13 +148,58 @@ TEST_F(ConfigurationCheckTest, WithAPeriodTheHistoryIsReadThroughAndThePeriodFil
   ExpectNothingWritten();
 }
 
-TEST_F(ConfigurationCheckTest, HeaderFileWithLineFeedsOnlyIsWarnedAbout) {
+TEST_F(ConfigurationCheckTest, EveryWarningIsALineOfItsOwnAndAStrictCheckFailsOnIt) {
   files.files["CALLER"] = "line one\nline two\n";
+  files.partialNoWritersTest = "no lease on this file system";
+  files.files["USERS"] += std::string(150, 'x');  // two records and a cut one
+  files.files["USERS.INF"] += "x";
   const CheckReport report = CheckConfiguration(files);
   EXPECT_EQ(report.status, 0);
-  EXPECT_NE(LineFor(report, "Caller (podium.cfg line 17)").find("callers will see a staircase"),
-            std::string::npos);
-  EXPECT_EQ(LineFor(report, "Head (podium.cfg line 15)").find("staircase"), std::string::npos);
+  std::vector<std::string> warnings;
+  for (const std::string& line : report.lines) {
+    if (line.starts_with("WARNING")) {
+      warnings.push_back(line);
+    }
+  }
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "WARNING: the all-nodes-down test was made only in part: Users (podium.cfg line "
+                "14): no lease on this file system",
+                "WARNING: Users (podium.cfg line 14): USERS: ends 150 bytes into record 3: cut "
+                "short?",
+                "WARNING: Info (podium.cfg line 22): USERS.INF: ends 1 byte into record 3: cut "
+                "short?",
+                                "WARNING: Caller (podium.cfg line 17): CALLER: LF-only line ends; callers will see "
+                "a staircase (convert it to CR LF)"}));
+  // The setting's own line keeps its verdict alone.
+  EXPECT_EQ(LineFor(report, "Caller (podium.cfg line 17)"), "Caller (podium.cfg line 17): \"CALLER\": OK");
+  EXPECT_EQ(CheckConfiguration(files, {}, true).status, kExitStrict);
+  ExpectNothingWritten();
+}
+
+TEST_F(ConfigurationCheckTest, AStrictCheckEndsWithTheStatusOfWhatARunWouldMeetFirst) {
+  // Without a warning a strict check is as any other.
+  EXPECT_EQ(CheckConfiguration(files, {}, true).status, 0);
+  // The typo on line 23 comes first in a run: before the missing footer file.
+  TestConfig typo = config;
+  typo.slToExc = "1OO";
+  files.files["podium.cfg"] = typo.Text();
+  files.files.erase("FOOT");
+  EXPECT_EQ(CheckConfiguration(files).status, kFileNotFound);
+  const CheckReport strict = CheckConfiguration(files, {}, true);
+  EXPECT_EQ(strict.status, kExitStrict);
+  // Its verdict follows the number lines.
+  EXPECT_EQ(strict.lines.back(),
+            "WARNING: SLtoEXC (podium.cfg line 23): \"1OO\" is read as 1: the text after the "
+            "number is ignored");
+  // A users file cut short is met after the users-information file's failure.
+  files.files["podium.cfg"] = config.Text();
+  files.files["FOOT"] = "foot\r\n";
+  files.files["USERS"] += "cut";
+  std::string& info = files.files["USERS.INF"];
+  info[12] = 1;  // a record length of 1: too short for its first record
+  info[13] = info[14] = info[15] = 0;
+  EXPECT_EQ(CheckConfiguration(files, {}, true).status, kBadRecordLength);
 }
 
 TEST_F(ConfigurationCheckTest, UnreadablePodiumCfgStopsTheCheck) {

@@ -2,6 +2,7 @@
 
 #include "bbsdata/record_layout.h"
 #include "config/setting_names.h"
+#include "platform/message_path.h"
 #include "run/endings.h"
 #include "run/error_text_table.h"
 
@@ -27,6 +28,9 @@ std::string SignalName(int signal) {
 }  // namespace
 
 std::string DiagnosisText(int code) {
+  if (code == kExitStrict) {
+    return "3 Warning Under --strict";
+  }
   for (std::string_view entry : kErrorTextTable) {
     if (ErrorTextCode(entry) == code) {
       return std::string(entry);
@@ -45,6 +49,10 @@ std::string DiagnosisText(int code) {
 std::string FailureDiagnosis(int code, std::string_view subject, std::string_view subjectPath,
                              const Settings& settings, std::string_view detail) {
   std::string line = DiagnosisText(code);
+  if (code == kExitStrict) {
+    // The warning names its setting and file itself.
+    return line.append(": ").append(detail);
+  }
   // The "06 Overflow " entry ends in a blank of its own.
   while (!line.empty() && line.back() == ' ') {
     line.pop_back();
@@ -55,7 +63,7 @@ std::string FailureDiagnosis(int code, std::string_view subject, std::string_vie
     line.append(": ").append(what);
   }
   if (!subject.empty() && !subjectPath.empty() && !DetailBeginsWithPath(detail, subjectPath)) {
-    line.append(": ").append(subjectPath);
+    line.append(": ").append(MessagePath(subjectPath));
   }
   if (!detail.empty()) {
     line.append(": ").append(detail);

@@ -1,6 +1,7 @@
 #include "run/endings.h"
 
 #include "config/setting_names.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 #include "run/diagnosis.h"
 #include "run/error_text_table.h"
@@ -26,7 +27,9 @@ void Wait(RunContext& run) {
 int CommonEnding(RunContext& run, int failureCode) {
   Screen& screen = run.env.screen;
   for (std::string_view entry : kErrorTextTable) {
-    if (ErrorTextCode(entry) == failureCode) {
+    // The strict run's failure is no error of the table's: its line on the log
+    // says which warning stopped it.
+    if (ErrorTextCode(entry) == failureCode && failureCode != kExitStrict) {
       screen.Cls();
       screen.Locate(1, 1);
       screen.Print(entry);
@@ -96,7 +99,7 @@ void TpaRangeStop(RunContext& run, int tpaCount) {
   }
   screen.Present();
   throw EndOfRun(kExitTpaRange, DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) +
-                                    ": " + run.settings.info + ": " + TpaRangeDetail(tpaCount));
+                                    ": " + MessagePath(run.settings.info) + ": " + TpaRangeDetail(tpaCount));
 }
 
 void AbortOnEscape(RunContext& run, Pass pass) {

@@ -12,6 +12,10 @@ namespace podium {
 constexpr int kExitNormal = 0;
 constexpr int kExitTpaRange = 65;
 constexpr int kExitAborted = 130;
+// A warning of a run asked to be strict (--strict): it fails, and publishes
+// nothing. One of the statuses below 50 that are this program's own, as the
+// usage's 2 is; the error text table's code 3 is never the run's.
+constexpr int kExitStrict = 3;
 
 // The TPA-range stop's line below kSupportLine: what to send the developers.
 constexpr std::string_view kSupportLineTwo =

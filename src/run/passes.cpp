@@ -9,6 +9,7 @@
 #include "run/command_line.h"
 #include "run/endings.h"
 #include "run/pass_workers.h"
+#include "run/warnings.h"
 
 namespace podium {
 
@@ -39,6 +40,11 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
                     PeriodTops* periods, PeriodThreads& threads) {
   PassCounts counts;
   InfoRecords records = OpenInfoRecords(run.env.files, run.settings.info, header);
+  for (const std::string& warning :
+       InfoFileWarnings(run.settings.info, header, records.fileLength())) {
+    Warn(run, warning);
+  }
+  counts.wholeRecords = WholeInfoRecords(header, records.fileLength());
   const double recordCount = records.recordCount();
   const bool diagnosticRun = IsDiagnosticRun(ParseCommandLine(run.env.arguments).rest);
   if (periods) {
@@ -125,6 +131,10 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods,
                      PeriodThreads& threads) {
   PassCounts counts;
   UsersFileReader reader(run.env.files, run.settings.users);
+  for (const std::string& warning : UsersFileWarnings(run.settings.users, reader.fileLength())) {
+    Warn(run, warning);
+  }
+  counts.wholeRecords = WholeUsersRecords(reader.fileLength());
   const double recordCount = reader.recordCount();
   const ExcludedNames excludedNames(run.settings);
   if (periods && !threads.users) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "bbsdata/info_file_reader.h"
@@ -15,6 +16,8 @@ namespace podium {
 struct PassCounts {
   long read = 0;
   long ranked = 0;
+  // The whole records the file holds, for the comparison of the two files.
+  std::uint64_t wholeRecords = 0;
 };
 
 // The threads that work out a night's period figures, each over one file,
@@ -26,7 +29,7 @@ struct PeriodThreads {
 };
 
 // The first pass: every users-information record, ranked by messages read and
-// left. Takes the diagnostic dump at record 1 when the command line asks for it.
+// left. A file cut short or holding no record is warned about (Warn) first. Takes the diagnostic dump at record 1 when the command line asks for it.
 // `periods`, when the run asks period tables, takes every record read, on a
 // thread of its own. On a night that writes no history the users file's
 // figures start on their thread with this pass, and this file's may still be
@@ -34,7 +37,8 @@ struct PeriodThreads {
 PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& tables,
                     PeriodTops* periods, PeriodThreads& threads);
 
-// The second pass: every users-file record, ranked in the other five tables;
+// The second pass: every users-file record, ranked in the other five tables,
+// after the warnings about its file, as the first pass gives them;
 // `periods` takes them all as the first pass's did. Failures of the first
 // pass's period thread come before any of this pass, which returns only once
 // every period thread has finished.

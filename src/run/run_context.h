@@ -4,6 +4,7 @@
 
 #include "config/settings.h"
 #include "history/activity_file.h"
+#include "platform/dated_log.h"
 #include "platform/environment.h"
 #include "run/console_screens.h"
 
@@ -24,6 +25,10 @@ struct RunContext {
   std::string subject;
   // That setting's path, for a failure whose detail does not name it.
   std::string subjectPath;
+  // The dated log the run's lines also go to (env.diagnostics is it), or none.
+  DatedLog* log = nullptr;
+  // Whether a warning fails the run (--strict).
+  bool strict = false;
   // Tonight's totals for the activity file, when the run keeps one: both
   // passes give it every record they read.
   ActivityTotals* activity = nullptr;

@@ -13,6 +13,7 @@
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "platform/clock.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "run/all_nodes_down.h"
@@ -22,8 +23,11 @@
 #include "run/passes.h"
 #include "run/period_tops.h"
 #include "run/run_context.h"
-#include "run/title_banner.h"
+#include "run/run_log.h"
+#include "run/run_outputs.h"
+#include "run/warnings.h"
 #include "run/web_tops.h"
+#include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
 namespace podium {
@@ -37,7 +41,7 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
                        bool historyWritten, const std::vector<NamedOutput>& web,
                        const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
-    return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
+    return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
   };
   char time[32];
@@ -45,16 +49,16 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   std::string periodFiles;
   for (const std::string& path : periods.bulletins) {
     if (!path.empty()) {
-      periodFiles += ", " + path + " and its .0 to .3";
+      periodFiles += ", " + MessagePath(path) + " and its .0 to .3";
     }
   }
   if (historyWritten) {
-    periodFiles += ", history " + periods.history;
+    periodFiles += ", history " + MessagePath(periods.history);
   }
   for (const NamedOutput& output : web) {
-    periodFiles += ", " + output.label.substr(2) + " " + output.path;
+    periodFiles += ", " + output.label.substr(2) + " " + MessagePath(output.path);
   }
-  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
+  return "wrote " + MessagePath(settings.bull) + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
          "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
          " seconds";
 }
@@ -68,12 +72,14 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   Environment& env = run.env;
   const CommandLine commandLine = ParseCommandLine(env.arguments);
   const PeriodOptions& periodOptions = commandLine.periods;
-  std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
-  const std::vector<NamedOutput> webOutputs = WebOutputs(commandLine.web);
-  periodOutputs.insert(periodOutputs.end(), webOutputs.begin(), webOutputs.end());
+  run.strict = commandLine.strict;
   run.screens.ShowStartFrame();
-  run.settings = LoadSettings(env.files, &run.subject);
+  std::vector<std::string> settingWarnings;
+  run.settings = LoadSettings(env.files, &run.subject, &settingWarnings);
   run.subject.clear();
+  for (const std::string& warning : settingWarnings) {
+    Warn(run, warning);
+  }
   RankTables tables(run.settings.topCount);
   run.subject = SettingName(kDatLine);
   run.subjectPath = run.settings.dat;
@@ -82,19 +88,25 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subjectPath = run.settings.users;
   const std::string partialTest = BbsDownTest(env.files, run.settings);
   if (!partialTest.empty()) {
-    env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
-                         run.subject + ": " + partialTest);
+    Warn(run, PartialTestWarning(partialTest));
   }
-  // The check of the outputs names the settings in its own details.
+  // The check of the outputs and the run lock name the settings in their own
+  // details.
   run.subject.clear();
   run.subjectPath.clear();
-  CheckOutputs(env.files, run.settings, periodOutputs);
+  // The log is checked with the run's outputs, but appended to, not published.
+  std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions, commandLine.web);
+  if (std::optional<NamedOutput> log = LogToCheck(run)) {
+    outputs.push_back(std::move(*log));
+  }
+  const std::unique_ptr<OutputsLock> outputsLock = ClaimOutputs(env.files, run.settings, outputs);
+  OpenCheckedLog(run);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
     periods.emplace(env.files, periodOptions, run.settings, runStartDate,
-                    [&](const std::string& line) { env.diagnostics.Line(line); });
+                    [&](const std::string& warning) { Warn(run, warning); });
   }
   PeriodTops* const periodTops = periods ? &*periods : nullptr;
   std::optional<WebTopsRun> web;
@@ -119,6 +131,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
   const PassCounts users = UsersPass(run, tables, periodTops, periodThreads);
+  for (const std::string& warning : RecordCountWarnings(users.wholeRecords, info.wholeRecords)) {
+    Warn(run, warning);
+  }
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
@@ -133,9 +148,11 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     alsoPublished.insert(alsoPublished.end(), webFiles.begin(), webFiles.end());
   }
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 periodBulletins, periodOutputs, alsoPublished,
+                 periodBulletins, outputs, alsoPublished,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
-                 PublishLog{env.diagnostics, DiagnosisText}, [&] {
+                 PublishLog{env.diagnostics, DiagnosisText,
+                            [&](const std::string& warning) { Warn(run, warning); }},
+                 [&] {
                    // The last moment an end signal can stop the run with nothing
                    // published; after it the run finishes publishing and its
                    // status is its own.
@@ -146,15 +163,14 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), webOutputs, info, users,
-                                  elapsed));
+  env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(),
+                                     WebOutputs(commandLine.web), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
-}  // namespace
-
-int Run(Environment& env) {
-  RunContext run(env);
+// The run from its first clock reading to its ending: its exit status.
+int RunToItsEnd(RunContext& run) {
+  Environment& env = run.env;
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
     // The day the run began decides the periods, whenever it ends.
@@ -182,6 +198,28 @@ int Run(Environment& env) {
     }
     return end.exitStatus();
   }
+}
+
+int RunLogged(Environment& env, DatedLog* log) {
+  RunContext run(env);
+  run.log = log;
+  const int status = RunToItsEnd(run);
+  AddToUncheckedLog(run, PeriodOutputs(ParseCommandLine(env.arguments).periods));
+  return status;
+}
+
+}  // namespace
+
+int Run(Environment& env) {
+  const CommandLine line = ParseCommandLine(env.arguments);
+  if (line.log.empty()) {
+    return RunLogged(env, nullptr);
+  }
+  // Dated when the run began, however long it takes.
+  DatedLog log(env.diagnostics, "--log", line.log, IsoDateTime(env.clock.Today(), env.clock.Now()));
+  Environment logged{env.files,  env.screen, env.keyboard,  env.clock,         env.speaker,
+                     env.memory, log,        env.arguments, env.screenIsWatched};
+  return RunLogged(logged, &log);
 }
 
 }  // namespace podium

@@ -36,7 +36,6 @@ std::vector<NamedOutput> WebOutputs(const WebOptions& options) {
 
 WebTopsRun::WebTopsRun(FileSystem& files, const WebOptions& options, const CalendarDate& today)
     : files_(files), options_(options), today_(today) {
-  files_.TidyDeadRunCopies(options_.activity);
   found_ = ReadActivityFile(files_, options_.activity);
 }
 

@@ -12,16 +12,23 @@ constexpr std::uint8_t kRestoreCode = 0x00;
 class Layout {
  public:
   void Put(char character) {
-    if (row_.size() == kScreenColumns) {
+    if (column_ == kScreenColumns) {
       rows_.push_back(std::move(row_));
       row_.clear();
+      column_ = 0;
+    }
+    // A row begun below a lone line feed starts where the line above ended:
+    // the columns before it are blank.
+    while (row_.size() < column_) {
+      row_.push_back(Cell{' ', kDefaultColour});
     }
     row_.push_back(Cell{static_cast<std::uint8_t>(character), colour_});
+    ++column_;
     lineStarted_ = true;
   }
 
   void Tab() {
-    const std::size_t blanks = kTabWidth - row_.size() % kTabWidth;
+    const std::size_t blanks = kTabWidth - column_ % kTabWidth;
     for (std::size_t i = 0; i < blanks; ++i) Put(' ');
   }
 
@@ -30,7 +37,14 @@ class Layout {
     lineStarted_ = true;
   }
 
+  // CR LF: the next row, from column 1.
   void EndLine() {
+    LineFeed();
+    column_ = 0;
+  }
+
+  // A lone LF: the next row, in the same column.
+  void LineFeed() {
     rows_.push_back(std::move(row_));
     row_.clear();
     lineStarted_ = false;
@@ -44,6 +58,7 @@ class Layout {
  private:
   std::vector<Row> rows_;
   Row row_;
+  std::size_t column_ = 0;  // where the next character goes
   std::uint8_t colour_ = kDefaultColour;
   bool lineStarted_ = false;  // the current line has consumed a byte
 };
@@ -61,7 +76,7 @@ std::vector<Row> LayOutBulletin(std::string_view bytes) {
         ++i;
       }
     } else if (byte == '\n') {
-      layout.EndLine();
+      layout.LineFeed();
     } else if (byte == '\t') {
       layout.Tab();
     } else if (const auto code = ColourCodeAt(bytes, i)) {
@@ -72,6 +87,14 @@ std::vector<Row> LayOutBulletin(std::string_view bytes) {
     }
   }
   return layout.Finish();
+}
+
+std::size_t LoneLineFeeds(std::string_view bytes) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != kEndOfFile; ++i) {
+    count += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r') ? 1 : 0;
+  }
+  return count;
 }
 
 }  // namespace bullview

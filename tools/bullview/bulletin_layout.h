@@ -24,9 +24,12 @@ using Row = std::vector<Cell>;
 
 // Lays bulletin bytes out as the rows of an 80-column screen, as a caller sees
 // them:
-// - A line ends at CR LF or at a lone LF; a CR not followed by LF is dropped
-//   (we do not model text written over itself). A last line without a line end
-//   still gives a row; a line end at the very end gives no extra row.
+// - CR LF ends a line: the next one starts on the next row at column 1. A lone
+//   LF moves down a row without going back to column 1, as on a caller's
+//   terminal: the next line starts below where the last one ended, so a text
+//   with LF-only line ends shows as a staircase. A CR not followed by LF is
+//   dropped (we do not model text written over itself). A last line without a
+//   line end still gives a row; a line end at the very end gives no extra row.
 // - Ctrl-Z (26) ends the file: nothing after it is shown.
 // - A colour code (see colour_code.h) sets the colour of the cells after it,
 //   across line ends, and takes no cell itself. "@X00", which PCBoard uses to
@@ -37,5 +40,9 @@ using Row = std::vector<Cell>;
 // - A line longer than 80 columns continues on the next row.
 // Each row holds at most kScreenColumns cells.
 std::vector<Row> LayOutBulletin(std::string_view bytes);
+
+// How many line feeds of `bytes`, up to its Ctrl-Z, do not follow a carriage
+// return: each is a step of a staircase on a caller's screen.
+std::size_t LoneLineFeeds(std::string_view bytes);
 
 }  // namespace bullview

@@ -44,7 +44,10 @@ TEST(BulletinLayout, LineEnds) {
       {"\r\n", {""}},
       {"one\r\ntwo\r\n", {"one", "two"}},
       {"one\r\ntwo", {"one", "two"}},
-      {"one\ntwo\n", {"one", "two"}},
+      // A lone LF goes down a row and stays in its column: a staircase.
+      {"one\ntwo\n", {"one", "   two"}},
+      {"a\nb\nc\r\nd", {"a", " b", "  c", "d"}},
+      {"\n\nx", {"", "", "x"}},
       {"one\r\n\r\nthree\r\n", {"one", "", "three"}},
       {"a\rb\r\n", {"ab"}},
       {"kept\r\n\x1Agone\r\n", {"kept"}},
@@ -53,6 +56,27 @@ TEST(BulletinLayout, LineEnds) {
   for (const Case& c : cases) {
     EXPECT_EQ(Texts(LayOutBulletin(c.bytes)), c.rows) << c.bytes;
   }
+}
+
+TEST(BulletinLayout, AStaircaseWrapsAtColumn80AndItsBlanksTakeNoColour) {
+  const std::string forty(40, '-');
+  // The second step fills its row to column 80, which takes the cursor to the
+  // next row's column 1, as on a caller's screen; the line feed then moves it
+  // down once more.
+  EXPECT_EQ(Texts(LayOutBulletin(forty + "\n" + forty + "\n" + forty + "\r\n")),
+            (RowTexts{forty, std::string(40, ' ') + forty, "", forty}));
+  const std::vector<Row> rows = LayOutBulletin("@X1Fab\ncd\r\n");
+  EXPECT_EQ(Texts(rows), (RowTexts{"ab", "  cd"}));
+  EXPECT_EQ(Colours(rows[1]), "07 07 1f 1f");
+  // A tab in a step counts from the screen's first column.
+  EXPECT_EQ(Texts(LayOutBulletin("abc\n\tX")), (RowTexts{"abc", "        X"}));
+}
+
+TEST(BulletinLayout, LoneLineFeedsAreCountedUpToTheEndOfFile) {
+  EXPECT_EQ(LoneLineFeeds("one\r\ntwo\r\n"), 0u);
+  EXPECT_EQ(LoneLineFeeds("one\ntwo\n"), 2u);
+  EXPECT_EQ(LoneLineFeeds("\nx\r\n\n"), 2u);
+  EXPECT_EQ(LoneLineFeeds("a\r\nb\n\x1A\n\n"), 1u);
 }
 
 TEST(BulletinLayout, ColourCodesTakeNoCellAndLastAcrossLines) {

@@ -11,7 +11,7 @@
 #include "bulletin_layout.h"
 #include "html_page.h"
 #include "options.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 #include "terminal_text.h"
 
 namespace {
@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
   }
   const std::optional<std::string> bytes = ReadWholeFile(options.path);
   if (!bytes) return kExitError;
+  if (const std::size_t steps = bullview::LoneLineFeeds(*bytes); steps > 0) {
+    Complain("warning: " + options.path + ": " + std::to_string(steps) +
+             (steps == 1 ? " line feed does" : " line feeds do") +
+             " not follow a carriage return: callers see a staircase there, as shown");
+  }
   const std::vector<bullview::Row> rows = bullview::LayOutBulletin(*bytes);
   const std::string text =
       options.html ? bullview::HtmlPage(rows, options.path)

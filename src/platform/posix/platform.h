@@ -23,7 +23,9 @@ namespace podium {
 // before the terminal changes mode and stay until it is restored; the screen
 // outlives the observer that draws its last frame.
 struct PosixPlatform {
-  PosixPlatform();
+  // `quiet`: no summary line, and no screen text where standard output is not
+  // a terminal (a console), since no one watches it.
+  explicit PosixPlatform(bool quiet = false);
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
@@ -31,6 +33,9 @@ struct PosixPlatform {
   Environment environment(std::vector<std::string> arguments);
 
   SignalGuard signals;
+  // Goes after the renderer and the keyboard have given the terminal back, so
+  // the lines it held show below the last screen.
+  LogLines diagnostics;
   PosixFileSystem files;
   Screen screen;
   std::unique_ptr<ScreenObserver> observer;
@@ -38,7 +43,6 @@ struct PosixPlatform {
   PosixClock clock;
   PosixSpeaker speaker;
   PosixMemoryGauge memory;
-  LogLines diagnostics;
 };
 
 // Whether the locale the program runs in (LC_ALL, else LC_CTYPE, else LANG, the

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 
 namespace podium {
 namespace {
@@ -18,11 +18,28 @@ TEST(LogLines, EachLineCarriesTheProgramNameAndEndsOnce) {
             "podium: warning: the all-nodes-down test was made in part\n");
 }
 
-TEST(LogLines, ATerminalGetsNothing) {
+TEST(LogLines, OffATerminalEachLineGoesAtOnceTheSummaryToo) {
   testing::CapturedOutput err;
-  LogLines log(err.fd(), true);
-  log.Line("53 File NOT Found");
-  EXPECT_EQ(err.Taken(), "");
+  LogLines log(err.fd(), false);
+  log.Warning("USERS: holds no record");
+  EXPECT_EQ(err.Taken(), "podium: warning: USERS: holds no record\n");
+  log.Summary("wrote BLT5, podium.0, podium.1, podium.2, podium.3");
+  EXPECT_EQ(err.Taken(), "podium: wrote BLT5, podium.0, podium.1, podium.2, podium.3\n");
+}
+
+TEST(LogLines, ATerminalGetsTheWarningsAndTheFailureOnlyWhenTheLogGoesAndNoSummary) {
+  testing::CapturedOutput err;
+  {
+    LogLines log(err.fd(), true);
+    log.Warning("USERS: holds no record");
+    log.Summary("wrote BLT5, podium.0, podium.1, podium.2, podium.3");
+    log.Line("53 File NOT Found: Head (podium.cfg line 15)");
+    // While the run draws its screens nothing reaches the terminal.
+    EXPECT_EQ(err.Taken(), "");
+  }
+  EXPECT_EQ(err.Taken(),
+            "podium: warning: USERS: holds no record\n"
+            "podium: 53 File NOT Found: Head (podium.cfg line 15)\n");
 }
 
 TEST(LogLines, ADescriptorThatRefusesTheBytesLosesTheLineWithoutFailing) {

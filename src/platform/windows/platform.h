@@ -23,7 +23,9 @@ namespace podium {
 // before the console changes and stays until it is restored; the screen outlives
 // the observer that draws its last frame.
 struct WindowsPlatform {
-  WindowsPlatform();
+  // `quiet`: no summary line, and no screen text where standard output is not
+  // a terminal (a console), since no one watches it.
+  explicit WindowsPlatform(bool quiet = false);
   WindowsPlatform(const WindowsPlatform&) = delete;
   WindowsPlatform& operator=(const WindowsPlatform&) = delete;
 
@@ -31,6 +33,9 @@ struct WindowsPlatform {
   Environment environment(std::vector<std::string> arguments);
 
   ConsoleControlGuard control;
+  // Goes after the renderer and the keyboard have given the terminal back, so
+  // the lines it held show below the last screen.
+  LogLines diagnostics;
   WindowsFileSystem files;
   Screen screen;
   std::unique_ptr<ScreenObserver> observer;
@@ -38,7 +43,6 @@ struct WindowsPlatform {
   WindowsClock clock;
   WindowsSpeaker speaker;
   WindowsMemoryGauge memory;
-  LogLines diagnostics;
 };
 
 }  // namespace podium
