@@ -72,7 +72,7 @@ class InfoRecords {
   }
 
   // Always inline, so that the pass's loop keeps the decoding of its records
-  // with another caller beside it (the period figures' thread).
+  // with the period figures' reading of the same bytes beside it.
   [[gnu::always_inline]] static InfoUserRecord DecodeUser(UserBytes bytes) {
     using namespace layout;
     const std::int32_t read = StoredMessagesReadOf(bytes);

@@ -140,7 +140,7 @@ class SnapshotRecords {
   // record length after the last, so moving on is a step counted (step_):
   // the records are found from the boundary's by it, and the readers are
   // moved past them at the next boundary. Moving each reader on every record
-  // took a sixth of the instructions of a period thread.
+  // took a sixth of the instructions of the period figures.
   void Advance() {
     ++number_;
     if (number_ < uniformUntil_) {

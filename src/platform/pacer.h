@@ -21,7 +21,8 @@ class Pacer {
       return false;
     }
     eventsUntilClockLook_ = eventsPerClockLook_ - 1;
-    return std::chrono::steady_clock::now() - lastDone_ >= interval_;
+    // Never done: due at once, however young the system's clock is.
+    return !everDone_ || std::chrono::steady_clock::now() - lastDone_ >= interval_;
   }
 
   // The events from now on that are certain not to be due, all taken at once:
@@ -34,13 +35,17 @@ class Pacer {
   void GiveBack(unsigned events) { eventsUntilClockLook_ += events; }
 
   // The work was done now, in pace or out of it.
-  void Done() { lastDone_ = std::chrono::steady_clock::now(); }
+  void Done() {
+    lastDone_ = std::chrono::steady_clock::now();
+    everDone_ = true;
+  }
 
  private:
   std::chrono::steady_clock::duration interval_;
   unsigned eventsPerClockLook_;
   unsigned eventsUntilClockLook_ = 0;
   std::chrono::steady_clock::time_point lastDone_{};
+  bool everDone_ = false;
 };
 
 // A renderer draws at most about 30 frames a second.

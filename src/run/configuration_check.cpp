@@ -18,7 +18,7 @@
 #include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
-#include "run/period_tops.h"
+#include "run/period_outputs.h"
 
 namespace podium {
 

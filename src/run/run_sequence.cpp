@@ -20,7 +20,7 @@
 #include "run/endings.h"
 #include "run/command_line.h"
 #include "run/passes.h"
-#include "run/period_tops.h"
+#include "run/period_outputs.h"
 #include "run/run_context.h"
 #include "run/title_banner.h"
 #include "bbsdata/info_file_reader.h"
@@ -98,18 +98,16 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   if (!IsReadTpaCount(header.tpaCount)) {
     TpaRangeStop(run, header.tpaCount);
   }
-  // Destroyed before the period tables they may still be working on.
-  PeriodThreads periodThreads;
-  const PassCounts info = InfoPass(run, header, tables, periodTops, periodThreads);
+  const PassCounts info = InfoPass(run, header, tables, periodTops);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
-  const PassCounts users = UsersPass(run, tables, periodTops, periodThreads);
+  const PassCounts users = UsersPass(run, tables, periodTops);
   // The bulletins open several files; a failure there is named by its path.
   run.subject.clear();
   run.subjectPath.clear();
   const std::vector<PeriodBulletins> periodBulletins =
-      periods ? periods->Bulletins() : std::vector<PeriodBulletins>{};
+      periods ? PeriodBulletinsOf(*periods, periodOptions) : std::vector<PeriodBulletins>{};
   const std::vector<ReplacementFile*> history =
       periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,

@@ -11,7 +11,7 @@
 set -euo pipefail
 
 # The order of dependence, lowest first. This table is the one statement of it.
-layers="platform numbers config bbsdata history ranking bulletin run"
+layers="platform numbers config bbsdata history ranking periods bulletin run"
 
 # System interface headers that only the platform layer may include. Standard
 # C and C++ headers (<csignal>, <cstdio>) and compiler intrinsics are fine.

@@ -14,24 +14,17 @@
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/user_record.h"
 #include "bbsdata/users_file_reader.h"
-#include "bulletin/bulletin_writer.h"
-#include "bulletin/output_check.h"
 #include "config/settings.h"
 #include "history/history_file.h"
 #include "history/history_plan.h"
 #include "history/history_writer.h"
 #include "history/snapshot_cursor.h"
+#include "periods/period_options.h"
 #include "platform/files.h"
 #include "ranking/rank_category.h"
-#include "run/command_line.h"
-#include "run/place_bar.h"
+#include "periods/place_bar.h"
 
 namespace podium {
-
-// The files a run with period options writes besides the five: each asked
-// period's combined bulletin and its four topic files, then the history. None
-// when no period is asked.
-std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options);
 
 // Opens the history at `path` for reading: nothing when there is none yet (a
 // first run), RunFailure 75 naming the path when the file is damaged, of another
@@ -101,8 +94,11 @@ class PeriodTops {
   }
   void EndUsersPass();
 
-  // After both passes: what each asked period's bulletins hold.
-  std::vector<PeriodBulletins> Bulletins() const;
+  // After both passes: the tables of period `period` (week, month, year), or
+  // nullptr when it is not asked.
+  const RankTables* Tables(std::size_t period) const {
+    return tables_[period] ? &*tables_[period] : nullptr;
+  }
   // After both passes: closes the history as read (a system that cannot rename
   // over an open file can then replace it) and gives the new history, written
   // in full, for publishing with the bulletins; none when tonight takes no
@@ -110,8 +106,7 @@ class PeriodTops {
   std::vector<ReplacementFile*> FinishHistory();
 
   const HistoryPlan& plan() const { return plan_; }
-  // Whether tonight writes a new history, which takes the passes' records in
-  // order: the users pass's only after the last of the information pass's.
+  // Whether tonight writes a new history.
   bool WritesHistory() const { return writer_.has_value(); }
 
  private:
@@ -260,9 +255,6 @@ class PeriodTops {
            figures.downloadBytes > quick.downloadBytes;
   }
   // Sets the quick bars of one pass's cursors from the period tables' bars.
-  // Each pass touches only its own file's tables, bars and cursors, so the
-  // information pass's figures may still be worked out on one thread while
-  // the users pass's are on another (a night that only reads the history).
   void UpdateQuickBars(std::vector<InfoCursor>& cursors) const;
   void UpdateQuickBars(std::vector<UsersCursor>& cursors) const;
   double LowestBar(const std::vector<std::size_t>& periods, RankCategory category) const;

@@ -1,4 +1,4 @@
-#include "run/period_tops.h"
+#include "periods/period_tops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +13,7 @@ namespace podium {
 
 namespace {
 
-constexpr std::array<std::string_view, kPeriodCount> kPeriodOptionNames = {"--week", "--month",
-                                                                           "--year"};
-constexpr std::array<std::string_view, kPeriodCount> kPeriodWords = {" This Week", " This Month",
-                                                                     " This Year"};
 constexpr std::array<std::string_view, kPeriodCount> kPeriodNouns = {"week", "month", "year"};
-
-std::string BulletinLabel(std::size_t period) {
-  return std::string(kPeriodOptionNames[period]) + " bulletin";
-}
 
 constexpr std::string_view kHistoryLabel = "--history";
 
@@ -50,25 +42,6 @@ inline double TableValue(double bytes) {
 }
 
 }  // namespace
-
-std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options) {
-  std::vector<NamedOutput> outputs;
-  if (!options.anyPeriod()) {
-    return outputs;
-  }
-  for (std::size_t p = 0; p < kPeriodCount; ++p) {
-    const std::string& path = options.bulletins[p];
-    if (path.empty()) {
-      continue;
-    }
-    outputs.push_back({BulletinLabel(p), path});
-    for (const std::string& topic : PeriodTopicPaths(path)) {
-      outputs.push_back({BulletinLabel(p), topic});
-    }
-  }
-  outputs.push_back({std::string(kHistoryLabel), options.history});
-  return outputs;
-}
 
 std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::string& path) {
   std::unique_ptr<ReadFile> file = files.OpenReadIfExists(path);
@@ -432,16 +405,6 @@ void PeriodTops::NoteIfPasses(std::size_t period, RankCategory category, double 
   if (bar.Passes(read)) {
     bar.Note(read);
   }
-}
-
-std::vector<PeriodBulletins> PeriodTops::Bulletins() const {
-  std::vector<PeriodBulletins> bulletins;
-  for (std::size_t p = 0; p < kPeriodCount; ++p) {
-    if (tables_[p]) {
-      bulletins.push_back({options_.bulletins[p], BulletinLabel(p), kPeriodWords[p], &*tables_[p]});
-    }
-  }
-  return bulletins;
 }
 
 std::vector<ReplacementFile*> PeriodTops::FinishHistory() {
