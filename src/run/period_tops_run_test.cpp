@@ -266,6 +266,29 @@ TEST_F(PeriodTopsRunTest, AClockSetBackBeginsThePeriodAgainWithAWarning) {
   ExpectPeriodTables(0, taken);
 }
 
+// Whatever a period night publishes comes from one reading of each BBS file:
+// a file read twice could change in between (a stalled output holds a run
+// back for as long as it likes), and the period tables would rank other bytes
+// than the all-time ones. On a night that only reads the history and on one
+// that rewrites it.
+TEST_F(PeriodTopsRunTest, APeriodNightReadsEachBbsFileOnce) {
+  for (const CalendarDate& night :
+       {CalendarDate{2027, 6, 1}, CalendarDate{2027, 6, 2}, CalendarDate{2027, 7, 1}}) {
+    SCOPED_TRACE(std::to_string(night.month) + "/" + std::to_string(night.day));
+    Grow(1);
+    platform.files.opens.clear();
+    ASSERT_EQ(RunNight(night, {0, 1}), 0);
+    std::map<std::string, int> reads;
+    for (const auto& open : platform.files.opens) {
+      if (open.kind == MemoryFileSystem::OpenCall::kRead) {
+        ++reads[open.path];
+      }
+    }
+    EXPECT_EQ(reads["USERS"], 1);
+    EXPECT_EQ(reads["USERS.INF"], 2);  // its header, checked first, then its records
+  }
+}
+
 TEST_F(PeriodTopsRunTest, ARunWithoutPeriodsTouchesNoHistory) {
   platform.files.files["podium.hist"] = "not a history at all";
   ASSERT_EQ(RunNight({2027, 6, 1}, {}, {"--history", "other.hist"}), 0);
@@ -317,8 +340,7 @@ TEST_F(PeriodTopsRunTest, AHistoryThatCannotBeUsedEndsTheRunWithNothingPublished
   EXPECT_TRUE(platform.files.commits.empty());
 }
 
-// Escape at any record of either pass, while the period figures are being
-// worked out beside the pass: the run ends as aborted, with nothing published,
+// Escape at any record of either pass of a period night: the run ends as aborted, with nothing published,
 // no replacement left open and the history as it was, on a night that only
 // reads the history and on one that rewrites it.
 TEST_F(PeriodTopsRunTest, EscapeAtAnyRecordOfAPeriodNightPublishesNothing) {
