@@ -369,6 +369,19 @@ TEST_F(PeriodTopsRunTest, EscapeAtAnyRecordOfAPeriodNightPublishesNothing) {
   ASSERT_EQ(RunNight({2027, 6, 2}, {0, 1}), 0);
 }
 
+// A clock past what a history can hold names the clock, with a status of its
+// own, and publishes nothing; a run without periods keeps no dates and goes on.
+TEST_F(PeriodTopsRunTest, AClockPastTheYear9999EndsAPeriodNightWithOverflow) {
+  EXPECT_EQ(RunNight({10000, 1, 2}, {0}), kOverflow);
+  ASSERT_FALSE(platform.diagnostics.lines.empty());
+  EXPECT_EQ(platform.diagnostics.lines[0],
+            "06 Overflow: the system clock: today is 01-02-10000, past the last date a history "
+            "holds (12-31-9999)");
+  EXPECT_TRUE(platform.files.commits.empty());
+  EXPECT_FALSE(platform.files.files.contains("podium.hist"));
+  EXPECT_EQ(RunNight({10000, 1, 2}, {}), 0);
+}
+
 TEST_F(PeriodTopsRunTest, PeriodOutputsAreCheckedAgainstTheInputsAndEachOther) {
   const struct {
     std::vector<std::string> arguments;

@@ -8,10 +8,12 @@
 
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/output_check.h"
+#include "numbers/clock_text.h"
 #include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
+#include "history/period_dates.h"
 #include "platform/clock.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
@@ -84,6 +86,12 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   CheckOutputs(env.files, run.settings, periodOutputs);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
+    // The history holds its dates with four-digit years.
+    if (!IsValidDate(runStartDate)) {
+      run.subject = "the system clock";
+      throw RunFailure(kOverflow, "today is " + ClockDate(runStartDate) +
+                                      ", past the last date a history holds (12-31-9999)");
+    }
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
     periods.emplace(env.files, periodOptions, run.settings, runStartDate,
