@@ -37,7 +37,7 @@ InfoCounters CountersOf(const InfoUserRecord& user) {
           static_cast<std::int32_t>(user.messagesLeft)};
 }
 
-UsersCounters CountersOf(const UserRecord& record) {
+UserCounters CountersOf(const UserRecord& record) {
   return {record.timesOn, record.uploads, record.downloads, record.uploadBytes,
           record.downloadBytes};
 }
@@ -77,7 +77,7 @@ void WriteHistory(FileSystem& files, const std::string& dir, const std::string& 
       bench::KeepWhole(user);
     }
   });
-  WriteFile<UsersCounters>(writer, copies, [&](auto&& begin, auto&& append) {
+  WriteFile<UserCounters>(writer, copies, [&](auto&& begin, auto&& append) {
     UsersFileReader reader(files, dir + "/USERS");
     begin(WholeRecords(reader.recordCount()));
     for (long n = 1; n <= reader.recordCount(); ++n) {
@@ -120,7 +120,7 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
   auto onInfo = [&](const long&, const InfoFigures& f) {
     sum += static_cast<std::uint64_t>(f.messagesRead + f.messagesLeft);
   };
-  auto onUsers = [&](const long&, const UsersFigures& f) {
+  auto onUsers = [&](const long&, const UserCounters& f) {
     sum += f.timesOn + static_cast<std::uint64_t>(f.downloadBytes > f.uploadBytes);
   };
   {
@@ -136,8 +136,8 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
     }
     for (auto& cursor : cursors) cursor.Finish(onInfo);
   }
-  SnapshotRecords<UsersCounters> snapshotRecords(history, all);
-  std::vector<SnapshotCursor<UsersCounters, long>> cursors(all.size());
+  SnapshotRecords<UserCounters> snapshotRecords(history, all);
+  std::vector<SnapshotCursor<UserCounters, long>> cursors(all.size());
   UsersFileReader reader(files, dir + "/USERS");
   for (long n = 1; n <= reader.recordCount(); ++n) {
     UserRecord record = reader.Read(n);

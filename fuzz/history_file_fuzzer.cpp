@@ -29,7 +29,7 @@ StoredName NameOf(char letter) {
 }
 
 bool Finite(const InfoFigures&) { return true; }
-bool Finite(const UsersFigures& figures) {
+bool Finite(const UserCounters& figures) {
   return std::isfinite(figures.uploadBytes) && std::isfinite(figures.downloadBytes);
 }
 
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out->Commit();
     fuzz::Require(files.files.at("again.hist") == file, "a history did not write back as read");
     MatchAPass<InfoCounters>(history);
-    MatchAPass<UsersCounters>(history);
+    MatchAPass<UserCounters>(history);
   });
   return 0;
 }

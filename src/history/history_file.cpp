@@ -66,7 +66,7 @@ HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
   header_ = history_codec::DecodeHeader(bytes, path_);
   std::uint64_t offset = kHeaderLength;
   ReadSections<InfoCounters>(offset, info_);
-  ReadSections<UsersCounters>(offset, users_);
+  ReadSections<UserCounters>(offset, users_);
   if (offset != length_) {
     Damaged(path_, "the file goes on " + std::to_string(length_ - offset) +
                        " bytes past its last section");
@@ -132,7 +132,7 @@ const HistoryFile::FileSections& HistoryFile::Sections<InfoCounters>() const {
   return info_;
 }
 template <>
-const HistoryFile::FileSections& HistoryFile::Sections<UsersCounters>() const {
+const HistoryFile::FileSections& HistoryFile::Sections<UserCounters>() const {
   return users_;
 }
 
@@ -147,7 +147,7 @@ std::uint32_t HistoryFile::RecordCount(int snapshot) const {
 }
 
 template std::uint32_t HistoryFile::RecordCount<InfoCounters>(int) const;
-template std::uint32_t HistoryFile::RecordCount<UsersCounters>(int) const;
+template std::uint32_t HistoryFile::RecordCount<UserCounters>(int) const;
 
 template <class Counters>
 SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots)
@@ -281,6 +281,6 @@ void SnapshotRecords<Counters>::FailCounters(const Snapshot& snapshot) const {
 }
 
 template class SnapshotRecords<InfoCounters>;
-template class SnapshotRecords<UsersCounters>;
+template class SnapshotRecords<UserCounters>;
 
 }  // namespace podium

@@ -22,7 +22,7 @@ const std::string kPath = "podium.hist";
 // BBS whose two files were packed together.
 struct SimUser {
   StoredName name;
-  UsersCounters users;
+  UserCounters users;
   InfoCounters info;
   bool deleted = false;   // 'Y' in the USERS record
   bool excluded = false;  // named in an "Exc" setting
@@ -83,7 +83,7 @@ void TakeSnapshot(testing::MemoryFileSystem& files, const SimBbs& bbs, const Cal
 struct Emitted {
   std::string name;
   bool excluded;
-  UsersFigures users;
+  UserCounters users;
   InfoFigures info;
 };
 
@@ -99,7 +99,7 @@ std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
                                                std::size_t& mostHeld) {
   HistoryFile history = testing::OpenHistory(files, kPath);
   testing::PassBeside<InfoCounters, Payload> info(history, 1);
-  testing::PassBeside<UsersCounters, Payload> users(history, 1);
+  testing::PassBeside<UserCounters, Payload> users(history, 1);
   std::map<std::string, Emitted> figures;
   std::vector<int> seenInfo(bbs.users.size()), seenUsers(bbs.users.size());
   const auto nameOf = [&](const Payload& p) {
@@ -109,7 +109,7 @@ std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
     ++seenInfo[p.recordNumber - 1];
     figures[nameOf(p)].info = f;
   };
-  const auto onUsers = [&](const Payload& p, const UsersFigures& f) {
+  const auto onUsers = [&](const Payload& p, const UserCounters& f) {
     ++seenUsers[p.recordNumber - 1];
     Emitted& e = figures[nameOf(p)];
     e.name = nameOf(p);
@@ -148,7 +148,7 @@ void ExpectFiguresAgainst(const std::map<std::string, Emitted>& figures, const S
     const std::string name(user.name.data(), 25);
     SCOPED_TRACE(name);
     const Emitted& got = figures.at(name);
-    UsersFigures users = FiguresFromZero(user.users);
+    UserCounters users = FiguresFromZero(user.users);
     InfoFigures info = FiguresFromZero(user.info);
     for (const SimUser& old : then.users) {
       if (old.name == user.name) {
@@ -168,8 +168,8 @@ void ExpectFiguresAgainst(const std::map<std::string, Emitted>& figures, const S
 }
 
 TEST(PeriodFiguresTest, GrowthOnRawValuesAndAFallenCounterCountsWhole) {
-  const UsersFigures users =
-      PeriodFigures(UsersCounters{65535, 3, 7, 2.5e9, 100.0}, UsersCounters{65000, 5, 7, 1e9, 0.5});
+  const UserCounters users =
+      PeriodFigures(UserCounters{65535, 3, 7, 2.5e9, 100.0}, UserCounters{65000, 5, 7, 1e9, 0.5});
   EXPECT_EQ(users.timesOn, 535);
   EXPECT_EQ(users.uploads, 3);  // reset from 5 to 0, then 3 since: counts 3
   EXPECT_EQ(users.downloads, 0);
@@ -287,11 +287,11 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   bbs.Add("TWIN", 20, 0);
   TakeSnapshot(files, bbs, {2026, 12, 1});
   HistoryFile history = testing::OpenHistory(files, kPath);
-  testing::PassBeside<UsersCounters, int> cursor(history, 1);
+  testing::PassBeside<UserCounters, int> cursor(history, 1);
   std::vector<std::pair<int, int>> got;
-  const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
-  cursor.Take(1, Name("TWIN"), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
-  cursor.Take(2, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 2, emit);
+  const auto emit = [&](int record, const UserCounters& f) { got.push_back({record, f.timesOn}); };
+  cursor.Take(1, Name("TWIN"), UserCounters{11, 0, 0, 0, 0}, 1, emit);
+  cursor.Take(2, Name("TWIN"), UserCounters{25, 0, 0, 0, 0}, 2, emit);
   cursor.Finish(emit);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
 
@@ -303,12 +303,12 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   moved.Add("ZED", 1, 0);
   TakeSnapshot(files, moved, {2026, 12, 1});
   HistoryFile again = testing::OpenHistory(files, kPath);
-  testing::PassBeside<UsersCounters, int> later(again, 1);
+  testing::PassBeside<UserCounters, int> later(again, 1);
   got.clear();
-  later.Take(1, Name("ANN"), UsersCounters{1, 0, 0, 0, 0}, 1, emit);
-  later.Take(2, Name("BOB"), UsersCounters{2, 0, 0, 0, 0}, 2, emit);
-  later.Take(3, Name("TWIN"), UsersCounters{12, 0, 0, 0, 0}, 3, emit);
-  later.Take(4, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 4, emit);
+  later.Take(1, Name("ANN"), UserCounters{1, 0, 0, 0, 0}, 1, emit);
+  later.Take(2, Name("BOB"), UserCounters{2, 0, 0, 0, 0}, 2, emit);
+  later.Take(3, Name("TWIN"), UserCounters{12, 0, 0, 0, 0}, 3, emit);
+  later.Take(4, Name("TWIN"), UserCounters{25, 0, 0, 0, 0}, 4, emit);
   later.Finish(emit);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{3, 2}, {4, 5}, {1, 1}, {2, 2}}));
 }
@@ -318,21 +318,21 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
 TEST(SnapshotCursorTest, AByteTotalThatIsNoNumberEndsTheRunWith75) {
   testing::MemoryFileSystem files;
   std::vector<std::pair<int, int>> got;
-  const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
+  const auto emit = [&](int record, const UserCounters& f) { got.push_back({record, f.timesOn}); };
   for (const char* passName : {"ANN", "BOB"}) {
     SCOPED_TRACE(passName);
     testing::SnapshotContents damaged;
     damaged.users.push_back(
-        {1, Name("ANN"), UsersCounters{10, 0, 0, std::numeric_limits<double>::infinity(), 0}});
+        {1, Name("ANN"), UserCounters{10, 0, 0, std::numeric_limits<double>::infinity(), 0}});
     damaged.info.push_back({1, Name("ANN"), InfoCounters{}});
     HistoryHeader header;
     header.snapshots = {{2026, 12, 1}};
     header.period(Period::kWeek) = {PeriodStart(Period::kWeek, {2026, 12, 1}), 1};
     testing::WriteHistory(files, kPath, header, {damaged});
     HistoryFile bad = testing::OpenHistory(files, kPath);
-    testing::PassBeside<UsersCounters, int> refusing(bad, 1);
+    testing::PassBeside<UserCounters, int> refusing(bad, 1);
     try {
-      refusing.Take(1, Name(passName), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
+      refusing.Take(1, Name(passName), UserCounters{11, 0, 0, 0, 0}, 1, emit);
       ADD_FAILURE() << "a damaged record was taken";
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kPathFileAccess);

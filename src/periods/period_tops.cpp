@@ -25,7 +25,7 @@ inline bool MayTakeAPlace(const InfoFigures& figures) {
   return figures.messagesRead > 0 || figures.messagesLeft > 0;
 }
 
-inline bool MayTakeAPlace(const UsersFigures& figures) {
+inline bool MayTakeAPlace(const UserCounters& figures) {
   return (figures.timesOn | figures.uploads | figures.downloads) != 0 || figures.uploadBytes > 0 ||
          figures.downloadBytes > 0;
 }
@@ -196,7 +196,7 @@ inline bool PeriodTops::MayPass(const InfoCursor& cursor, const InfoFigures& fig
   return false;
 }
 
-inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UsersFigures& figures) const {
+inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UserCounters& figures) const {
   if (!MayTakeAPlace(figures)) {
     return false;
   }
@@ -221,7 +221,7 @@ void PeriodTops::RankIfPasses(const InfoCursor& cursor, const InfoPayload& paylo
 }
 
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
-                              const UsersFigures& figures) {
+                              const UserCounters& figures) {
   if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
 }
 
@@ -231,19 +231,19 @@ void PeriodTops::TakeInfoFigures(long number, const InfoUserRecord& user,
 }
 
 void PeriodTops::TakeUsersFigures(long number, UsersFileReader::Bytes record,
-                                  const UsersCounters& now) {
+                                  const UserCounters& now) {
   TakeFigures(*usersRecords_, usersCursors_,
               usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), number, record,
               now);
 }
 
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
-                              const UsersFigures& figures) {
+                              const UserCounters& figures) {
   RankIfPasses(cursor, UsersFileReader::Decode(record), figures);
 }
 
 void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
-                            UsersFileReader::Bytes record, const UsersCounters& now) {
+                            UsersFileReader::Bytes record, const UserCounters& now) {
   TakeRecord(cursor, number, UsersFileReader::Decode(record), now);
 }
 
@@ -272,7 +272,7 @@ void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
 }
 
 void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
-  const UsersCounters now = UsersCountersOf(record);
+  const UserCounters now = UsersCountersOf(record);
   writer_->AppendNamed(record.name, now);
   if (usersRecords_) {
     usersRecords_->Advance();
@@ -341,14 +341,14 @@ void PeriodTops::BeginUsersPass(double recordCount) {
 }
 
 void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
-                                 const UserRecord& record, const UsersCounters& now) {
-  const SnapshotRecords<UsersCounters>& records = *usersRecords_;
+                                 const UserRecord& record, const UserCounters& now) {
+  const SnapshotRecords<UserCounters>& records = *usersRecords_;
   const bool holds = records.Holds(cursor.index);
   cursor.cursor.Take(number, record.name, now, record,
                      holds ? records.NameOf(cursor.index) : nullptr,
-                     holds ? records.CountersOf(cursor.index) : UsersCounters{},
+                     holds ? records.CountersOf(cursor.index) : UserCounters{},
                      records.count(cursor.index),
-                     [&](const UsersPayload& p, const UsersFigures& f) {
+                     [&](const UsersPayload& p, const UserCounters& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
@@ -375,7 +375,7 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
 }
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
-                      const UsersFigures& figures) {
+                      const UserCounters& figures) {
   if (record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
     return;
   }

@@ -85,7 +85,7 @@ class PeriodTops {
       TakeUsersForSnapshot(number, UsersFileReader::Decode(record));
     } else if (usersRecords_) {
       usersRecords_->Advance();
-      const UsersCounters now = UsersCountersOf(UsersFileReader::DecodeCounters(record));
+      const UserCounters now = UsersFileReader::DecodeCounters(record);
       if (!NothingToRank(*usersRecords_, usersCursors_, usersCursorSnapshots_,
                          usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), now)) {
         TakeUsersFigures(number, record, now);
@@ -138,7 +138,7 @@ class PeriodTops {
     QuickBars quick{};
   };
   using InfoCursor = Cursor<InfoCounters, InfoPayload, InfoQuickBars>;
-  using UsersCursor = Cursor<UsersCounters, UsersPayload, UsersQuickBars>;
+  using UsersCursor = Cursor<UserCounters, UsersPayload, UsersQuickBars>;
 
   static std::uint32_t PassRecordCount(double recordCount, const std::string& path);
   std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
@@ -147,20 +147,16 @@ class PeriodTops {
   void RankIfPasses(const InfoCursor& cursor, const InfoPayload& payload,
                     const InfoFigures& figures);
   void RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
-                    const UsersFigures& figures);
+                    const UserCounters& figures);
   void RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
-                    const UsersFigures& figures);
-  void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
+                    const UserCounters& figures);
+  void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UserCounters& figures);
   static InfoCounters InfoCountersOf(const InfoUserRecord& user) {
     return InfoCounters{user.storedMessagesRead, user.storedMessagesLeft};
   }
-  static UsersCounters UsersCountersOf(const UserRecord& record) {
-    return UsersCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
+  static UserCounters UsersCountersOf(const UserRecord& record) {
+    return UserCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
                          record.downloadBytes};
-  }
-  static UsersCounters UsersCountersOf(const UserCounters& counters) {
-    return UsersCounters{counters.timesOn, counters.uploads, counters.downloads,
-                         counters.uploadBytes, counters.downloadBytes};
   }
   // A snapshot kept tonight, as the new history numbers it, and the records
   // of it whose names differ from tonight's: the new names section's
@@ -211,7 +207,7 @@ class PeriodTops {
     return true;
   }
   void TakeInfoFigures(long number, const InfoUserRecord& user, const InfoCounters& now);
-  void TakeUsersFigures(long number, UsersFileReader::Bytes record, const UsersCounters& now);
+  void TakeUsersFigures(long number, UsersFileReader::Bytes record, const UserCounters& now);
   // The record's figures from each cursor's snapshot, the record beside it
   // read (Advance); `sameName`: the names section holds the record's name.
   template <class Counters, class Cursors, class Record>
@@ -236,9 +232,9 @@ class PeriodTops {
   void TakeRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
                   const InfoCounters& now);
   void TakeRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
-                  const UsersCounters& now);
+                  const UserCounters& now);
   void TakeRecord(UsersCursor& cursor, std::uint32_t number, UsersFileReader::Bytes record,
-                  const UsersCounters& now);
+                  const UserCounters& now);
   // Whether a figure is above its quick bar: every other record is done with
   // in the pass's loop, in a few comparisons, without reading a figure as
   // number text. Asked for every record of every snapshot, nearly all of users
@@ -248,7 +244,7 @@ class PeriodTops {
     return figures.messagesRead > cursor.quick.messagesRead ||
            figures.messagesLeft > cursor.quick.messagesLeft;
   }
-  static bool MayPassQuickly(const UsersCursor& cursor, const UsersFigures& figures) {
+  static bool MayPassQuickly(const UsersCursor& cursor, const UserCounters& figures) {
     const UsersQuickBars& quick = cursor.quick;
     return figures.timesOn > quick.timesOn || figures.uploads > quick.uploads ||
            figures.downloads > quick.downloads || figures.uploadBytes > quick.uploadBytes ||
@@ -259,7 +255,7 @@ class PeriodTops {
   void UpdateQuickBars(std::vector<UsersCursor>& cursors) const;
   double LowestBar(const std::vector<std::size_t>& periods, RankCategory category) const;
   bool MayPass(const InfoCursor& cursor, const InfoFigures& figures) const;
-  bool MayPass(const UsersCursor& cursor, const UsersFigures& figures) const;
+  bool MayPass(const UsersCursor& cursor, const UserCounters& figures) const;
   // Notes a candidate given to a period's table in its bar.
   void NoteIfPasses(std::size_t period, RankCategory category, double read);
   static std::size_t Index(RankCategory category) { return static_cast<std::size_t>(category); }
@@ -275,7 +271,7 @@ class PeriodTops {
   std::unique_ptr<ReplacementFile> out_;
   std::optional<HistoryWriter> writer_;
   std::optional<SnapshotRecords<InfoCounters>> infoRecords_;
-  std::optional<SnapshotRecords<UsersCounters>> usersRecords_;
+  std::optional<SnapshotRecords<UserCounters>> usersRecords_;
   std::vector<InfoCursor> infoCursors_;
   std::vector<UsersCursor> usersCursors_;
   // Bit i set: a cursor counts from the i-th snapshot of the pass's records.

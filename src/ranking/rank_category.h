@@ -141,7 +141,7 @@ inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double
 // gives the name (as stored or in display form), the time and date of the last
 // call and the security level.
 void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures);
-void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
+void RankUsersFigures(RankTables& tables, const UserRecord& record, const UserCounters& figures,
                       double slToExc);
 
 }  // namespace podium

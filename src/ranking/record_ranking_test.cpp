@@ -151,7 +151,7 @@ TEST_F(RecordRankingTest, FiguresTakeTheCountersPlaceUnderTheSameRules) {
   UserRecord record = User("Week Caller");
   record.securityLevel = 90;
   // The record's own counters must not leak into the period's tables.
-  const UsersFigures figures{2, 0, 4, 1e6, 512};
+  const UserCounters figures{2, 0, 4, 1e6, 512};
   RankUsersFigures(tables, record, figures, 0);
   EXPECT_EQ(First(RankCategory::kTimesOn).valueText, " 2");
   EXPECT_EQ(First(RankCategory::kTimesOn).timeText, "21:07");
