@@ -106,9 +106,19 @@ void FiguresOf(long number, const Record& record, SnapshotRecords<Counters>& rec
     } else {
       cursors[i].Take(static_cast<std::uint32_t>(number), record.name, now, number,
                       holds ? records.NameOf(i) : nullptr,
-                      holds ? records.CountersOf(i) : Counters{}, records.count(i), emit);
+                      holds ? records.CountersOf(i) : Counters{}, emit);
     }
   }
+}
+
+// Reads one snapshot's records through, as a cursor's Finish asks.
+template <class Counters>
+auto Snapshot(HistoryFile& history, int snapshot) {
+  return [&history, snapshot](auto&& take) {
+    SnapshotStream<Counters> stream(history, snapshot);
+    SnapshotRecord<Counters> record;
+    while (stream.Next(record)) take(record.recordNumber, record.name.data(), record.counters);
+  };
 }
 
 std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::string& path) {
@@ -134,7 +144,17 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
       ProperCaseName(user.name);
       bench::KeepWhole(user);
     }
-    for (auto& cursor : cursors) cursor.Finish(onInfo);
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+      cursors[i].Finish(static_cast<std::uint32_t>(records.recordCount()), Snapshot<InfoCounters>(history, all[i]),
+                        [&](std::uint32_t n, auto&& take) {
+                          const InfoRecords::UserBytes bytes = records.ReadUserBytes(n);
+                          take(InfoRecords::StoredNameOf(bytes),
+                               InfoCounters{InfoRecords::StoredMessagesReadOf(bytes),
+                                            InfoRecords::StoredMessagesLeftOf(bytes)},
+                               static_cast<long>(n));
+                        },
+                        onInfo);
+    }
   }
   SnapshotRecords<UserCounters> snapshotRecords(history, all);
   std::vector<SnapshotCursor<UserCounters, long>> cursors(all.size());
@@ -145,7 +165,15 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
     ProperCaseName(record.name);
     bench::KeepWhole(record);
   }
-  for (auto& cursor : cursors) cursor.Finish(onUsers);
+  for (std::size_t i = 0; i < cursors.size(); ++i) {
+    cursors[i].Finish(static_cast<std::uint32_t>(reader.recordCount()), Snapshot<UserCounters>(history, all[i]),
+                      [&](std::uint32_t n, auto&& take) {
+                        const UsersFileReader::Bytes bytes = reader.RecordBytes(n);
+                        take(UsersFileReader::StoredNameOf(bytes),
+                             UsersFileReader::DecodeCounters(bytes), static_cast<long>(n));
+                      },
+                      onUsers);
+  }
   return sum;
 }
 

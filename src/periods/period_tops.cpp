@@ -122,7 +122,7 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
   };
   cursorSnapshots = 0;
   for (int snapshot : plan_.figureSnapshots) {
-    cursors.push_back(Cursor{{}, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
+    cursors.push_back(Cursor{{}, snapshot, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
     cursorSnapshots |= 1u << cursors.back().index;
   }
   if (writer_) {
@@ -140,8 +140,8 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
 }
 
 void PeriodTops::BeginInfoPass(double recordCount) {
-  BeginPass(infoRecords_, infoCursors_, infoCursorSnapshots_, keptInfo_,
-            PassRecordCount(recordCount, options_.history));
+  passRecords_ = PassRecordCount(recordCount, options_.history);
+  BeginPass(infoRecords_, infoCursors_, infoCursorSnapshots_, keptInfo_, passRecords_);
 }
 
 double PeriodTops::LowestBar(const std::vector<std::size_t>& periods,
@@ -254,8 +254,7 @@ void PeriodTops::TakeRecord(InfoCursor& cursor, std::uint32_t number,
   const SnapshotRecords<InfoCounters>& records = *infoRecords_;
   const bool holds = records.Holds(cursor.index);
   cursor.cursor.Take(number, user.name, now, user, holds ? records.NameOf(cursor.index) : nullptr,
-                     holds ? records.CountersOf(cursor.index) : InfoCounters{},
-                     records.count(cursor.index), [&](const InfoPayload& p, const InfoFigures& f) {
+                     holds ? records.CountersOf(cursor.index) : InfoCounters{}, [&](const InfoPayload& p, const InfoFigures& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
@@ -282,18 +281,16 @@ void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
   }
 }
 
-// After the pass's last record: the snapshots' records past it, then the kept
+// After the pass's last record: the kept snapshots' records past it, the
+// figures of the records that waited for the pass's end, then the kept
 // snapshots' counters and exceptions.
-template <class Counters, class Cursors>
+template <class Counters, class Cursors, class ReadBack>
 void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
-                         std::vector<KeptSnapshot>& kept) {
+                         std::vector<KeptSnapshot>& kept, std::uint32_t fileRecords,
+                         const ReadBack& readBack) {
   using Figures = decltype(PeriodFigures(Counters{}, Counters{}));
-  if (records) {
-    const auto anyWaiting = [&] {
-      return std::any_of(cursors.begin(), cursors.end(),
-                         [](const auto& cursor) { return cursor.cursor.anyWaiting(); });
-    };
-    while (records->recordNumber() < records->lastRecord() && (writer_ || anyWaiting())) {
+  if (records && writer_) {
+    while (records->recordNumber() < records->lastRecord()) {
       records->Advance();
       for (KeptSnapshot& snapshot : kept) {
         if (records->Holds(snapshot.index)) {
@@ -302,23 +299,25 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
           snapshot.exceptions.emplace_back(records->recordNumber(), stored);
         }
       }
-      for (auto& cursor : cursors) {
-        if (records->Holds(cursor.index)) {
-          cursor.cursor.TakeLeftOver(records->NameOf(cursor.index),
-                                     records->CountersOf(cursor.index),
-                                     [&](const auto& p, const Figures& f) {
-                                       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) {
-                                         Rank(cursor, p, f);
-                                       }
-                                     });
-        }
-      }
     }
   }
   for (auto& cursor : cursors) {
-    cursor.cursor.Finish([&](const auto& p, const Figures& f) {
-      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
-    });
+    cursor.cursor.Finish(
+        fileRecords,
+        [&](auto&& take) {
+          SnapshotStream<Counters> stream(*found_, cursor.snapshot);
+          SnapshotRecord<Counters> record;
+          while (stream.Next(record)) {
+            take(record.recordNumber, record.name.data(), record.counters);
+          }
+        },
+        readBack,
+        [&](const auto& p, const Figures& f) {
+          if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+        });
+    for (std::size_t p : cursor.periods) {
+      leftOut_[p] += cursor.cursor.leftOut();
+    }
   }
   cursors.clear();
   records.reset();
@@ -333,11 +332,20 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
   kept.clear();
 }
 
-void PeriodTops::EndInfoPass() { EndPass(infoRecords_, infoCursors_, keptInfo_); }
+void PeriodTops::EndInfoPass(InfoRecords& file) {
+  EndPass(infoRecords_, infoCursors_, keptInfo_, passRecords_,
+          [&](std::uint32_t number, auto&& take) {
+            const InfoRecords::UserBytes bytes = file.ReadUserBytes(number);
+            take(InfoRecords::StoredNameOf(bytes),
+                 InfoCounters{InfoRecords::StoredMessagesReadOf(bytes),
+                              InfoRecords::StoredMessagesLeftOf(bytes)},
+                 InfoRecords::DecodeUser(bytes));
+          });
+}
 
 void PeriodTops::BeginUsersPass(double recordCount) {
-  BeginPass(usersRecords_, usersCursors_, usersCursorSnapshots_, keptUsers_,
-            PassRecordCount(recordCount, options_.history));
+  passRecords_ = PassRecordCount(recordCount, options_.history);
+  BeginPass(usersRecords_, usersCursors_, usersCursorSnapshots_, keptUsers_, passRecords_);
 }
 
 void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
@@ -347,13 +355,19 @@ void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
   cursor.cursor.Take(number, record.name, now, record,
                      holds ? records.NameOf(cursor.index) : nullptr,
                      holds ? records.CountersOf(cursor.index) : UserCounters{},
-                     records.count(cursor.index),
                      [&](const UsersPayload& p, const UserCounters& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
 
-void PeriodTops::EndUsersPass() { EndPass(usersRecords_, usersCursors_, keptUsers_); }
+void PeriodTops::EndUsersPass(UsersFileReader& file) {
+  EndPass(usersRecords_, usersCursors_, keptUsers_, passRecords_,
+          [&](std::uint32_t number, auto&& take) {
+            const UsersFileReader::Bytes bytes = file.RecordBytes(number);
+            take(UsersFileReader::StoredNameOf(bytes), UsersFileReader::DecodeCounters(bytes),
+                 UsersFileReader::Decode(bytes));
+          });
+}
 
 // The values the tables order the figures by, as RankInfoFigures and
 // RankUsersFigures insert them, so that a bar decides what its table would.

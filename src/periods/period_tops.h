@@ -72,7 +72,9 @@ class PeriodTops {
       }
     }
   }
-  void EndInfoPass();
+  // After the pass's last record: `records` reads back the records of users
+  // whose record number changed since a snapshot.
+  void EndInfoPass(InfoRecords& records);
 
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
@@ -92,7 +94,7 @@ class PeriodTops {
       }
     }
   }
-  void EndUsersPass();
+  void EndUsersPass(UsersFileReader& reader);
 
   // After both passes: the tables of period `period` (week, month, year), or
   // nullptr when it is not asked.
@@ -106,6 +108,9 @@ class PeriodTops {
   std::vector<ReplacementFile*> FinishHistory();
 
   const HistoryPlan& plan() const { return plan_; }
+  // After both passes: the records each period (week, month, year) left out
+  // since their users' names are shared and cannot be told apart.
+  const std::array<long, kPeriodCount>& leftOut() const { return leftOut_; }
   // Whether tonight writes a new history.
   bool WritesHistory() const { return writer_.has_value(); }
 
@@ -133,6 +138,7 @@ class PeriodTops {
   template <class Counters, class Payload, class QuickBars>
   struct Cursor {
     SnapshotCursor<Counters, Payload> cursor;
+    int snapshot;                      // in the history as found
     std::size_t index;                 // of its snapshot in the pass's SnapshotRecords
     std::vector<std::size_t> periods;  // the asked periods that count from its snapshot
     QuickBars quick{};
@@ -184,9 +190,10 @@ class PeriodTops {
   template <class Counters, class Cursors>
   void BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
                  unsigned& cursorSnapshots, std::vector<KeptSnapshot>& kept, std::uint32_t count);
-  template <class Counters, class Cursors>
+  template <class Counters, class Cursors, class ReadBack>
   void EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
-               std::vector<KeptSnapshot>& kept);
+               std::vector<KeptSnapshot>& kept, std::uint32_t fileRecords,
+               const ReadBack& readBack);
   // Whether an ordinary night's record is done with: every cursor's snapshot
   // holds it in its slot under the names section's name (`sameName`), and no
   // figure is above its quick bar. Asked of every record, nearly always true;
@@ -279,6 +286,8 @@ class PeriodTops {
   unsigned usersCursorSnapshots_ = 0;
   std::vector<KeptSnapshot> keptInfo_;
   std::vector<KeptSnapshot> keptUsers_;
+  std::array<long, kPeriodCount> leftOut_{};
+  std::uint32_t passRecords_ = 0;
 };
 
 }  // namespace podium

@@ -49,7 +49,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     ++counts.ranked;
   }
   if (periods) {
-    periods->EndInfoPass();
+    periods->EndInfoPass(records);
   }
   return counts;
 }
@@ -83,7 +83,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     ++counts.ranked;
   }
   if (periods) {
-    periods->EndUsersPass();
+    periods->EndUsersPass(reader);
   }
   return counts;
 }
