@@ -289,6 +289,43 @@ TEST_F(PeriodTopsRunTest, APeriodNightReadsEachBbsFileOnce) {
   }
 }
 
+// Two records named JOHN DOE, the first packed away: the one left moved, and
+// which of the two it was cannot be told, so it is left out of the week (in
+// both files) rather than given the other's counters; everybody else who
+// moved is found by name. The summary says how many records were left out.
+TEST_F(PeriodTopsRunTest, AMovedUserWhoseNameIsSharedIsLeftOutAndCounted) {
+  bbs.users.insert(bbs.users.begin() + 1, {.name = "JOHN DOE", .timesOn = 50});
+  bbs.users.push_back({.name = "JOHN DOE", .timesOn = 3000, .uploads = 40});
+  bbs.info.insert(bbs.info.begin() + 1, {"JOHN DOE", 5, 1});
+  bbs.info.push_back({"JOHN DOE", 9000, 800});
+  ASSERT_EQ(RunNight({2027, 6, 7}, {0}), 0);
+  EXPECT_NE(platform.diagnostics.lines.back().find("; records left out, names shared: week 0; "),
+            std::string::npos)
+      << platform.diagnostics.lines.back();
+  const Bbs start = bbs;
+  Grow(1);
+  bbs.users.erase(bbs.users.begin() + 1);
+  bbs.info.erase(bbs.info.begin() + 1);
+  ASSERT_EQ(RunNight({2027, 6, 8}, {0}), 0);
+  EXPECT_NE(platform.diagnostics.lines.back().find("; records left out, names shared: week 2; "),
+            std::string::npos)
+      << platform.diagnostics.lines.back();
+  for (const std::string& topic : kTopics) {
+    EXPECT_EQ(platform.files.files.at(std::string("WEEK.BLT") + topic).find("John Doe"),
+              std::string::npos)
+        << topic;
+  }
+  // The rest are the growth since Monday.
+  Bbs growth = GrowthSince(bbs, start);
+  std::erase_if(growth.users, [](const TestUser& u) { return u.name == "JOHN DOE"; });
+  std::erase_if(growth.info, [](const TestInfoUser& u) { return u.name == "JOHN DOE"; });
+  const std::map<std::string, std::string> expected = AllTimeBulletins(growth);
+  for (const std::string& topic : kTopics) {
+    EXPECT_EQ(platform.files.files.at(std::string("WEEK.BLT") + topic), expected.at(topic))
+        << topic;
+  }
+}
+
 TEST_F(PeriodTopsRunTest, ARunWithoutPeriodsTouchesNoHistory) {
   platform.files.files["podium.hist"] = "not a history at all";
   ASSERT_EQ(RunNight({2027, 6, 1}, {}, {"--history", "other.hist"}), 0);

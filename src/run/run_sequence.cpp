@@ -35,8 +35,8 @@ namespace {
 // ranked, and how long it took. The history is among what it wrote only on a
 // night that rewrote it.
 std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
-                       bool historyWritten, const PassCounts& info, const PassCounts& users,
-                       double seconds) {
+                       bool historyWritten, const std::array<long, kPeriodCount>& leftOut,
+                       const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
     return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
@@ -52,9 +52,18 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   if (historyWritten) {
     periodFiles += ", history " + periods.history;
   }
+  // The records each asked period left out, their users' names shared.
+  std::string leftOutCounts;
+  static constexpr const char* kNouns[kPeriodCount] = {"week", "month", "year"};
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (!periods.bulletins[p].empty()) {
+      leftOutCounts += (leftOutCounts.empty() ? "; records left out, names shared: " : ", ") +
+                       std::string(kNouns[p]) + " " + std::to_string(leftOut[p]);
+    }
+  }
   return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
-         "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
-         " seconds";
+         "; " + counts(settings.info, info) + "; " + counts(settings.users, users) +
+         leftOutCounts + "; " + time + " seconds";
 }
 
 // The run's steps in their order, from the start frame to the common ending,
@@ -132,7 +141,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(), info, users, elapsed));
+  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(),
+                                   periods ? periods->leftOut() : std::array<long, kPeriodCount>{},
+                                   info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
