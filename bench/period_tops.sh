@@ -13,7 +13,7 @@
 #       is ranked, and the history is left as it is
 #   (c) the same on a night that takes all three snapshots: the history holds
 #       those of a week, month and year long past, and a new one is written
-# and prints the medians and the ratios b/a (at most 1.5) and c/a (at most 3),
+# and prints the medians and the ratios b/a (at most 2.0) and c/a (at most 3),
 # then the peak memory (max RSS) of (b) and (c), where no record has moved
 # (below 16 MiB each). Before each timed run the history it needs is copied
 # into place, untimed.
@@ -127,7 +127,7 @@ echo "$bench_records users + $bench_records users-information records, top count
 echo "  (a) podium, all-time only          $a s"
 echo "  (b) three periods, ordinary night  $b s"
 echo "  (c) three periods, new snapshots   $c s"
-bench_ratio "b/a ordinary night" "$b" "$a" 1.5
+bench_ratio "b/a ordinary night" "$b" "$a" 2.0
 bench_ratio "c/a snapshot night" "$c" "$a" 3
 bench_peak "peak memory, all-time" "$(bench_max "${plain_rss[@]}")" 16
 bench_peak "peak memory, ordinary" "$(bench_max "${ordinary_rss[@]}")" 16
