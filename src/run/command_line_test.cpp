@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "run/title_banner.h"
 
 namespace podium {
@@ -14,6 +17,16 @@ TEST(InformationRequest, HelpWordsGiveUsageAndVersionTheBanner) {
     EXPECT_EQ(*text, kUsageText) << word;
   }
   EXPECT_EQ(InformationRequest({"--version"}), std::string(kTitleBanner) + "\n");
+}
+
+// The usage fits an 80-column console without a wrapped line.
+TEST(InformationRequest, TheUsageFitsEightyColumns) {
+  std::string_view rest = kUsageText;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    EXPECT_LE(end, 80u) << rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
 }
 
 TEST(InformationRequest, EveryOtherCommandLineRunsNormally) {
