@@ -114,11 +114,7 @@ void FiguresOf(long number, const Record& record, SnapshotRecords<Counters>& rec
 // Reads one snapshot's records through, as a cursor's Finish asks.
 template <class Counters>
 auto Snapshot(HistoryFile& history, int snapshot) {
-  return [&history, snapshot](auto&& take) {
-    SnapshotStream<Counters> stream(history, snapshot);
-    SnapshotRecord<Counters> record;
-    while (stream.Next(record)) take(record.recordNumber, record.name.data(), record.counters);
-  };
+  return [&history, snapshot](auto&& take) { ForEachSnapshotRecord<Counters>(history, snapshot, take); };
 }
 
 std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::string& path) {

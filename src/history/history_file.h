@@ -241,6 +241,18 @@ class SnapshotRecords {
   std::uint32_t last_ = 0;
 };
 
+// Calls take(recordNumber, const char* name, then) for each record of snapshot
+// `snapshot` in order, then() giving its counters: a reading of the names that
+// decodes the counters only of the records asked.
+template <class Counters, class Take>
+void ForEachSnapshotRecord(HistoryFile& history, int snapshot, Take&& take) {
+  SnapshotRecords<Counters> records(history, {snapshot});
+  while (records.recordNumber() < records.count(0)) {
+    records.Advance();
+    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); });
+  }
+}
+
 // One snapshot's records one by one, as a SnapshotRecord each (for copying and
 // for tests; a pass reads through SnapshotRecords).
 template <class Counters>

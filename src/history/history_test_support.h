@@ -103,11 +103,7 @@ class PassBeside {
   void Finish(Emit&& emit) {
     cursor_.Finish(
         static_cast<std::uint32_t>(taken_.size()),
-        [&](auto&& f) {
-          SnapshotStream<Counters> stream(history_, snapshot_);
-          SnapshotRecord<Counters> record;
-          while (stream.Next(record)) f(record.recordNumber, record.name.data(), record.counters);
-        },
+        [&](auto&& f) { ForEachSnapshotRecord<Counters>(history_, snapshot_, f); },
         [&](std::uint32_t number, auto&& take) {
           const Taken& t = taken_.at(number - 1);
           take(t.name.data(), t.now, t.payload);

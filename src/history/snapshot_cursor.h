@@ -96,8 +96,10 @@ class SnapshotCursor {
 
   // After the pass's last record (`fileRecords` of them): gives every record
   // that waits its figures, or leaves it out.
-  // - forEachSnapshotRecord(f) calls f(recordNumber, const char* name,
-  //   const Counters& then) for each of the snapshot's records in order;
+  // - forEachSnapshotRecord(f) calls f(recordNumber, const char* name, then)
+  //   for each of the snapshot's records in order, where then() gives the
+  //   record's counters (read only when asked: the first reading needs the
+  //   names alone);
   // - readBack(recordNumber, take) reads that record of the pass again and
   //   calls take(const char* name, const Counters& now, const Payload&).
   // Moved users reach `emit` in the snapshot's order, then new users in the
@@ -137,7 +139,7 @@ class SnapshotCursor {
     };
     // Each name's count in the snapshot and among the records that matched in
     // their slot, kept (up to 2) in the first waiting record of the name.
-    forEachSnapshotRecord([&](std::uint32_t recordNumber, const char* name, const Counters&) {
+    forEachSnapshotRecord([&](std::uint32_t recordNumber, const char* name, const auto&) {
       Apart* group = groupOf(IdentityHash(name));
       if (group == nullptr) return;
       group->inSnapshot = static_cast<std::uint8_t>(std::min(group->inSnapshot + 1, 2));
@@ -168,11 +170,12 @@ class SnapshotCursor {
     });
     std::size_t next = 0;
     if (!order.empty()) {
-      forEachSnapshotRecord([&](std::uint32_t recordNumber, const char*, const Counters& then) {
+      forEachSnapshotRecord([&](std::uint32_t recordNumber, const char*, const auto& then) {
         if (next < order.size() && apart_[order[next]].snapshotRecord == recordNumber) {
           const Apart& a = apart_[order[next++]];
+          const Counters counters = then();
           TakeBack(a, readBack, [&](const Counters& now, const Payload& payload) {
-            emit(payload, PeriodFigures(now, then));
+            emit(payload, PeriodFigures(now, counters));
           });
         }
       });

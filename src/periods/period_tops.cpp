@@ -304,13 +304,7 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
   for (auto& cursor : cursors) {
     cursor.cursor.Finish(
         fileRecords,
-        [&](auto&& take) {
-          SnapshotStream<Counters> stream(*found_, cursor.snapshot);
-          SnapshotRecord<Counters> record;
-          while (stream.Next(record)) {
-            take(record.recordNumber, record.name.data(), record.counters);
-          }
-        },
+        [&](auto&& take) { ForEachSnapshotRecord<Counters>(*found_, cursor.snapshot, take); },
         readBack,
         [&](const auto& p, const Figures& f) {
           if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
