@@ -108,78 +108,107 @@ class SnapshotCursor {
   template <class ForEach, class ReadBack, class Emit>
   void Finish(std::uint32_t fileRecords, ForEach&& forEachSnapshotRecord, ReadBack&& readBack,
               Emit&& emit) {
-    if (apart_.empty()) {
+    if (!BeginCount()) {
       return;
+    }
+    forEachSnapshotRecord([&](std::uint32_t recordNumber, const char* name, const auto&) {
+      Count(recordNumber, name, fileRecords);
+    });
+    if (Resolve()) {
+      forEachSnapshotRecord([&](std::uint32_t recordNumber, const char*, const auto& then) {
+        TakeCounters(recordNumber, then, readBack, emit);
+      });
+    }
+    FinishNew(readBack, emit);
+  }
+
+  // Finish in steps, for a caller that reads several snapshots at once:
+  // BeginCount (false: nothing waits, and nothing more is to be done), Count
+  // for every snapshot record in order, Resolve (true: moved users wait for
+  // their counters), TakeCounters for every snapshot record in order, then
+  // FinishNew.
+  bool BeginCount() {
+    if (apart_.empty()) {
+      return false;
     }
     // The waiting records by hash; a filter of their hashes' low bits spares
     // most snapshot records the search.
-    std::vector<std::uint32_t> order(apart_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    order_.resize(apart_.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
       return apart_[a].hash != apart_[b].hash ? apart_[a].hash < apart_[b].hash : a < b;
     });
-    const std::uint64_t filterBits =
-        std::bit_ceil(std::max<std::uint64_t>(64, std::uint64_t{apart_.size()} * 8));
-    std::vector<std::uint64_t> filter(filterBits / 64);
+    filterBits_ = std::bit_ceil(std::max<std::uint64_t>(64, std::uint64_t{apart_.size()} * 8));
+    filter_.assign(filterBits_ / 64, 0);
     for (const Apart& a : apart_) {
-      filter[(a.hash & (filterBits - 1)) / 64] |= std::uint64_t{1} << (a.hash % 64);
+      filter_[(a.hash & (filterBits_ - 1)) / 64] |= std::uint64_t{1} << (a.hash % 64);
     }
-    const auto groupOf = [&](std::uint64_t hash) -> Apart* {
-      if ((filter[(hash & (filterBits - 1)) / 64] >> (hash % 64) & 1) == 0) return nullptr;
-      const auto at = std::lower_bound(
-          order.begin(), order.end(), hash,
-          [&](std::uint32_t i, std::uint64_t h) { return apart_[i].hash < h; });
-      return at != order.end() && apart_[*at].hash == hash ? &apart_[*at] : nullptr;
-    };
-    const auto waits = [&](std::uint32_t recordNumber) {
-      // apart_ holds the records in rising order.
-      return std::binary_search(
-          apart_.begin(), apart_.end(), recordNumber,
-          [](const auto& a, const auto& b) { return RecordOf(a) < RecordOf(b); });
-    };
-    // Each name's count in the snapshot and among the records that matched in
-    // their slot, kept (up to 2) in the first waiting record of the name.
-    forEachSnapshotRecord([&](std::uint32_t recordNumber, const char* name, const auto&) {
-      Apart* group = groupOf(IdentityHash(name));
-      if (group == nullptr) return;
-      group->inSnapshot = static_cast<std::uint8_t>(std::min(group->inSnapshot + 1, 2));
-      group->snapshotRecord = recordNumber;
-      if (recordNumber <= fileRecords && !waits(recordNumber)) {
-        group->inSlots = static_cast<std::uint8_t>(std::min(group->inSlots + 1, 2));
-      }
-    });
-    // What each waiting record is, by its name's counts.
-    for (std::size_t i = 0; i < order.size();) {
+    return true;
+  }
+
+  // Each name's count in the snapshot and among the records that matched in
+  // their slot, kept (up to 2) in the first waiting record of the name.
+  void Count(std::uint32_t recordNumber, const char* name, std::uint32_t fileRecords) {
+    const std::uint64_t hash = IdentityHash(name);
+    if ((filter_[(hash & (filterBits_ - 1)) / 64] >> (hash % 64) & 1) == 0) return;
+    const auto at =
+        std::lower_bound(order_.begin(), order_.end(), hash,
+                         [&](std::uint32_t i, std::uint64_t h) { return apart_[i].hash < h; });
+    if (at == order_.end() || apart_[*at].hash != hash) return;
+    Apart& group = apart_[*at];
+    group.inSnapshot = static_cast<std::uint8_t>(std::min(group.inSnapshot + 1, 2));
+    group.snapshotRecord = recordNumber;
+    // apart_ holds the records in rising order.
+    const bool waits = std::binary_search(
+        apart_.begin(), apart_.end(), recordNumber,
+        [](const auto& x, const auto& y) { return RecordOf(x) < RecordOf(y); });
+    if (recordNumber <= fileRecords && !waits) {
+      group.inSlots = static_cast<std::uint8_t>(std::min(group.inSlots + 1, 2));
+    }
+  }
+
+  // What each waiting record is, by its name's counts.
+  bool Resolve() {
+    for (std::size_t i = 0; i < order_.size();) {
       std::size_t end = i + 1;
-      while (end < order.size() && apart_[order[end]].hash == apart_[order[i]].hash) ++end;
-      const Apart& group = apart_[order[i]];
+      while (end < order_.size() && apart_[order_[end]].hash == apart_[order_[i]].hash) ++end;
+      const Apart& group = apart_[order_[i]];
       const bool once = group.inSnapshot == 1 && group.inSlots == 0 && end - i == 1;
       for (std::size_t k = i; k < end; ++k) {
-        Apart& a = apart_[order[k]];
+        Apart& a = apart_[order_[k]];
         a.state = group.inSnapshot == 0 ? kNew : once ? kMoved : kLeftOut;
         a.snapshotRecord = group.snapshotRecord;
         leftOut_ += a.state == kLeftOut ? 1 : 0;
       }
       i = end;
     }
-    // The moved users by their snapshot record, their counters read in a
-    // second reading of the snapshot.
-    std::erase_if(order, [&](std::uint32_t i) { return apart_[i].state != kMoved; });
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    filter_ = {};
+    // The moved users by their snapshot record, for a second reading of the
+    // snapshot that finds their counters.
+    std::erase_if(order_, [&](std::uint32_t i) { return apart_[i].state != kMoved; });
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
       return apart_[a].snapshotRecord < apart_[b].snapshotRecord;
     });
-    std::size_t next = 0;
-    if (!order.empty()) {
-      forEachSnapshotRecord([&](std::uint32_t recordNumber, const char*, const auto& then) {
-        if (next < order.size() && apart_[order[next]].snapshotRecord == recordNumber) {
-          const Apart& a = apart_[order[next++]];
-          const Counters counters = then();
-          TakeBack(a, readBack, [&](const Counters& now, const Payload& payload) {
-            emit(payload, PeriodFigures(now, counters));
-          });
-        }
+    next_ = 0;
+    return !order_.empty();
+  }
+
+  // Snapshot record `recordNumber`, then() giving its counters: the figures
+  // of the moved user whose record it was.
+  template <class Then, class ReadBack, class Emit>
+  void TakeCounters(std::uint32_t recordNumber, const Then& then, ReadBack& readBack, Emit& emit) {
+    if (next_ < order_.size() && apart_[order_[next_]].snapshotRecord == recordNumber) {
+      const Apart& a = apart_[order_[next_++]];
+      const Counters counters = then();
+      TakeBack(a, readBack, [&](const Counters& now, const Payload& payload) {
+        emit(payload, PeriodFigures(now, counters));
       });
     }
+  }
+
+  // The new users' figures, in record order; lets go of what it held.
+  template <class ReadBack, class Emit>
+  void FinishNew(ReadBack& readBack, Emit& emit) {
     for (const Apart& a : apart_) {
       if (a.state == kNew) {
         TakeBack(a, readBack, [&](const Counters& now, const Payload& payload) {
@@ -187,8 +216,8 @@ class SnapshotCursor {
         });
       }
     }
-    apart_.clear();
-    apart_.shrink_to_fit();
+    apart_ = {};
+    order_ = {};
   }
 
   // Records waiting now for the pass's end.
@@ -226,6 +255,13 @@ class SnapshotCursor {
   // In rising record order; a deque, so that it never holds twice its size.
   std::deque<Apart> apart_;
   long leftOut_ = 0;
+  // While Finish goes on: the waiting records' indexes, by hash (then by
+  // snapshot record once resolved), the filter of their hashes, and the next
+  // moved user to take counters.
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint64_t> filter_;
+  std::uint64_t filterBits_ = 0;
+  std::size_t next_ = 0;
 };
 
 }  // namespace podium

@@ -301,20 +301,56 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
       }
     }
   }
+  // The records that waited for the pass's end, of every cursor at once: the
+  // snapshots are read through together, once to count the names and once
+  // more, when users moved, for their counters.
+  records.reset();
+  const auto emitTo = [&](auto& cursor) {
+    return [&](const auto& p, const Figures& f) {
+      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+    };
+  };
+  const auto readThrough = [&](std::vector<std::size_t>& which, const auto& take) {
+    std::vector<int> snapshots;
+    for (std::size_t c : which) snapshots.push_back(cursors[c].snapshot);
+    SnapshotRecords<Counters> all(*found_, snapshots);
+    while (all.recordNumber() < all.lastRecord()) {
+      all.Advance();
+      for (std::size_t i = 0; i < which.size(); ++i) {
+        if (all.Holds(i)) take(cursors[which[i]], all, i);
+      }
+    }
+  };
+  std::vector<std::size_t> waiting;
+  for (std::size_t c = 0; c < cursors.size(); ++c) {
+    if (cursors[c].cursor.BeginCount()) waiting.push_back(c);
+  }
+  if (!waiting.empty()) {
+    readThrough(waiting, [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
+      cursor.cursor.Count(all.recordNumber(), all.NameOf(i), fileRecords);
+    });
+    std::vector<std::size_t> moved;
+    for (std::size_t c : waiting) {
+      if (cursors[c].cursor.Resolve()) moved.push_back(c);
+    }
+    if (!moved.empty()) {
+      readThrough(moved, [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
+        auto emit = emitTo(cursor);
+        cursor.cursor.TakeCounters(all.recordNumber(), [&] { return all.CountersOf(i); },
+                                   readBack, emit);
+      });
+    }
+    for (std::size_t c : waiting) {
+      auto emit = emitTo(cursors[c]);
+      cursors[c].cursor.FinishNew(readBack, emit);
+    }
+  }
   for (auto& cursor : cursors) {
-    cursor.cursor.Finish(
-        fileRecords,
-        [&](auto&& take) { ForEachSnapshotRecord<Counters>(*found_, cursor.snapshot, take); },
-        readBack,
-        [&](const auto& p, const Figures& f) {
-          if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
-        });
     for (std::size_t p : cursor.periods) {
       leftOut_[p] += cursor.cursor.leftOut();
     }
   }
   cursors.clear();
-  records.reset();
   for (const KeptSnapshot& snapshot : kept) {
     CopyCounters<Counters>(*found_, snapshot.from, *writer_, snapshot.to);
     writer_->BeginExceptions<Counters>(snapshot.to,
