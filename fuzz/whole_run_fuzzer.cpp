@@ -26,7 +26,7 @@
 #include "fuzz_support.h"
 #include "platform/testing/doubles.h"
 #include "run/run_sequence.h"
-#include "run/run_test_bbs.h"
+#include "run/testing/run_test_bbs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "run/console_screens.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"

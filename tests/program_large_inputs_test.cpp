@@ -17,7 +17,7 @@
 #include "bbsdata/little_endian.h"
 #include "bbsdata/record_layout.h"
 #include "bbsdata/testing/record_encoding.h"
-#include "run/run_test_bbs.h"
+#include "run/testing/run_test_bbs.h"
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
 

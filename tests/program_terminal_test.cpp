@@ -27,7 +27,7 @@
 
 #include "run/console_screens.h"
 #include "run/endings.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"
 #include "support/tmux_session.h"

@@ -71,9 +71,7 @@ class InfoRecords {
     return little_endian::LoadI32(bytes, layout::kMessagesLeftOffset);
   }
 
-  // Always inline, so that the pass's loop keeps the decoding of its records
-  // with the period figures' reading of the same bytes beside it.
-  [[gnu::always_inline]] static InfoUserRecord DecodeUser(UserBytes bytes) {
+  static InfoUserRecord DecodeUser(UserBytes bytes) {
     using namespace layout;
     const std::int32_t read = StoredMessagesReadOf(bytes);
     const std::int32_t left = StoredMessagesLeftOf(bytes);

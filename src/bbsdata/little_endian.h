@@ -46,12 +46,6 @@ inline std::uint32_t LoadU32(std::span<const std::uint8_t> bytes, std::size_t of
   return static_cast<std::uint32_t>(LoadI32(bytes, offset));
 }
 
-inline std::uint64_t LoadU64(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  CheckField(bytes.size(), offset, 8);
-  return static_cast<std::uint64_t>(LoadU32(bytes, offset)) |
-         static_cast<std::uint64_t>(LoadU32(bytes, offset + 4)) << 32;
-}
-
 inline void StoreU8(std::span<std::uint8_t> bytes, std::size_t offset, std::uint8_t value) {
   CheckField(bytes.size(), offset, 1);
   bytes[offset] = value;
@@ -73,12 +67,6 @@ inline void StoreI32(std::span<std::uint8_t> bytes, std::size_t offset, std::int
 
 inline void StoreU32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
   StoreI32(bytes, offset, static_cast<std::int32_t>(value));
-}
-
-inline void StoreU64(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value) {
-  CheckField(bytes.size(), offset, 8);
-  StoreU32(bytes, offset, static_cast<std::uint32_t>(value));
-  StoreU32(bytes, offset + 4, static_cast<std::uint32_t>(value >> 32));
 }
 
 }  // namespace podium::little_endian

@@ -24,9 +24,12 @@ using MbfDouble = std::array<std::uint8_t, 8>;
 // converting it to double rounds it to 53 bits to nearest with halves to even,
 // carry into the next power of two included, which is the rounding wanted. The
 // scaling by 2^(E - 129 - 55) that follows is exact: every result is a normal
-// double. That takes a fifth fewer instructions than rounding by hand, twice
-// per record. It relies on the default rounding mode, which this program never
-// changes.
+// double. It relies on the default rounding mode, which this program never
+// changes. The power of two is built from its bits, with a mask for E = 0:
+// against a test for E = 0 and std::ldexp, this saves 8.9% of a whole run's
+// wall time over bench/end_to_end.sh's random BBS and 6.2% over its ascending
+// one (1,000,000 + 1,000,000 records, top count 50; medians of 15 interleaved
+// pairs of whole runs: `bench/pairs.sh LDEXP_PODIUM PODIUM BBS 15`).
 inline double MbfToDouble(const MbfDouble& bytes) {
   std::uint64_t bits = 0;  // byte 0 lowest
   if constexpr (std::endian::native == std::endian::little) {

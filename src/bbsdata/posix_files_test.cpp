@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bbsdata/info_file_reader.h"
-#include "bbsdata/reader_test_support.h"
+#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/users_file_reader.h"
 #include "platform/posix/file_system.h"
 

@@ -10,7 +10,7 @@ namespace podium {
 // lies inside the name, before its trailing blanks. A first blank that is
 // already trailing is followed by another blank (or by nothing), and a blank
 // stays a blank, so the trailing blanks need not be found at all.
-void ProperCaseAnyWidth(std::span<char> name) {
+void ProperCaseName(std::span<char> name) {
   if (name.empty()) {
     return;
   }

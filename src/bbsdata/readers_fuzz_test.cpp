@@ -9,7 +9,7 @@
 
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/little_endian.h"
-#include "bbsdata/reader_test_support.h"
+#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/record_layout.h"
 #include "bbsdata/users_file_reader.h"
 #include "platform/testing/doubles.h"

@@ -7,11 +7,6 @@ BulletinFile::BulletinFile(FileSystem& files, const std::string& path, std::stri
 
 void BulletinFile::Write(std::string_view bytes) { file_->Write(bytes); }
 
-void BulletinFile::WriteLine(std::string_view text) {
-  file_->Write(text);
-  file_->Write(kLineEnd);
-}
-
 ReplacementFile& BulletinFile::Finish() { return *file_; }
 
 }  // namespace podium

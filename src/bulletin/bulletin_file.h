@@ -25,8 +25,6 @@ class BulletinFile {
 
   // Appends bytes as they are (61 on a full disk, when the bytes reach it).
   void Write(std::string_view bytes);
-  // Appends `text` and a carriage return and line feed.
-  void WriteLine(std::string_view text);
   // Hands over the replacement for publishing (bulletin/publish.h).
   ReplacementFile& Finish();
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/run_failure.h"
-#include "bulletin/publish_test_support.h"
+#include "bulletin/testing/publish_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {
@@ -11,13 +11,14 @@ namespace {
 
 using testing::Publish;
 
-TEST(BulletinFileTest, PiecesAndLinesReachTheFileInOrder) {
+TEST(BulletinFileTest, PiecesReachTheFileInOrder) {
   testing::MemoryFileSystem files;
   {
     BulletinFile file(files, "BULL");
     file.Write("( 1)");
-    file.WriteLine("row");
-    file.WriteLine("");
+    file.Write("row");
+    file.Write(kLineEnd);
+    file.Write(kLineEnd);
     Publish(file);
   }
   EXPECT_EQ(files.files.at("BULL"), "( 1)row\r\n\r\n");
@@ -28,7 +29,7 @@ TEST(BulletinFileTest, UncommittedFileLeavesTheTargetAsItWas) {
   files.files["BULL"] = "old";
   {
     BulletinFile file(files, "BULL");
-    file.WriteLine(std::string(20000, 'x'));
+    file.Write(std::string(20000, 'x'));
     EXPECT_EQ(files.pendingReplacements, 1);
   }
   EXPECT_EQ(files.files.at("BULL"), "old");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/run_failure.h"
-#include "bulletin/publish_test_support.h"
+#include "bulletin/testing/publish_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {

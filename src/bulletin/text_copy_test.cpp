@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/run_failure.h"
-#include "bulletin/publish_test_support.h"
+#include "bulletin/testing/publish_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {

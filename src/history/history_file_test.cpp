@@ -10,7 +10,7 @@
 
 #include "history/history_codec.h"
 #include "history/history_layout.h"
-#include "history/history_test_support.h"
+#include "history/testing/history_test_support.h"
 #include "history/history_writer.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"

@@ -14,7 +14,7 @@
 
 #include "history/history_file.h"
 #include "history/history_plan.h"
-#include "history/history_test_support.h"
+#include "history/testing/history_test_support.h"
 #include "history/history_writer.h"
 #include "history/snapshot_cursor.h"
 #include "platform/testing/doubles.h"

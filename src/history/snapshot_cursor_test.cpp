@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "history/history_test_support.h"
+#include "history/testing/history_test_support.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 

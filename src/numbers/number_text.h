@@ -40,21 +40,13 @@ constexpr double ShownWholeLimit(NumberKind kind) {
   return kind == NumberKind::kInteger ? 2147483648.0 : kind == NumberKind::kSingle ? 1e7 : 1e16;
 }
 
-// Whether a magnitude (>= 0) is a whole number. From 2^52 on every double is;
-// below it, adding and taking away 2^52 rounds to the nearest whole number, which
-// two additions do faster than converting to an integer and back.
-inline bool IsWholeMagnitude(double magnitude) {
-  constexpr double kTwoToThe52 = 4503599627370496.0;
-  return magnitude >= kTwoToThe52 || (magnitude + kTwoToThe52) - kTwoToThe52 == magnitude;
-}
+// Whether a magnitude (>= 0) is a whole number.
+inline bool IsWholeMagnitude(double magnitude) { return std::trunc(magnitude) == magnitude; }
 
 // Whether `value`, as it comes, is a whole number below ShownWholeLimit(kind) in
 // magnitude: then holding it as its kind changes nothing and its number text is
 // just its digits.
 inline bool IsShownWhole(double value, NumberKind kind) {
-  // fabs rather than a comparison: one instruction, where the comparison cost a
-  // whole run over a users file in ascending order 3.9% of its instructions
-  // (0.699e9 instead of 0.672e9 with 1,000,000 records in each file, top count 50).
   const double magnitude = std::fabs(value);
   return magnitude < ShownWholeLimit(kind) && IsWholeMagnitude(magnitude);
 }

@@ -21,8 +21,7 @@ class Pacer {
       return false;
     }
     eventsUntilClockLook_ = eventsPerClockLook_ - 1;
-    // Never done: due at once, however young the system's clock is.
-    return !everDone_ || std::chrono::steady_clock::now() - lastDone_ >= interval_;
+    return !done_ || std::chrono::steady_clock::now() - lastDone_ >= interval_;
   }
 
   // The events from now on that are certain not to be due, all taken at once:
@@ -37,15 +36,17 @@ class Pacer {
   // The work was done now, in pace or out of it.
   void Done() {
     lastDone_ = std::chrono::steady_clock::now();
-    everDone_ = true;
+    done_ = true;
   }
 
  private:
   std::chrono::steady_clock::duration interval_;
   unsigned eventsPerClockLook_;
   unsigned eventsUntilClockLook_ = 0;
+  // The steady clock counts from the machine's start: a work never done is due
+  // however recently it started.
+  bool done_ = false;
   std::chrono::steady_clock::time_point lastDone_{};
-  bool everDone_ = false;
 };
 
 // A renderer draws at most about 30 frames a second.

@@ -40,7 +40,7 @@ class RankTables {
   // The number of places, the same in every table: the position a record's
   // insertions leave on the "Comparing" line.
   int places() const { return tables_.front()->places(); }
-  // A record's texts, for the candidates it gives these tables (Insert).
+  // A record's texts, for the candidates it gives these tables (InsertCandidate).
   template <typename Name, typename Time, typename Date>
   static RecordTexts<Name, Time, Date> Texts(const Name& name, const Time& time, const Date& date) {
     return {name, time, date};
@@ -113,8 +113,10 @@ inline bool DownloadLevelRule(double slToExc, int securityLevel) {
 inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
   static constexpr std::array<char, 0> kNoText{};
   auto texts = RankTables::Texts(record.name, kNoText, kNoText);
-  tables[RankCategory::kMessagesRead].Insert(record.messagesRead, NumberKind::kSingle, texts);
-  tables[RankCategory::kMessagesLeft].Insert(record.messagesLeft, NumberKind::kSingle, texts);
+  tables[RankCategory::kMessagesRead].InsertCandidate(record.messagesRead, NumberKind::kSingle,
+                                                      texts);
+  tables[RankCategory::kMessagesLeft].InsertCandidate(record.messagesLeft, NumberKind::kSingle,
+                                                      texts);
 }
 
 // Inserts the users-file candidates of a record that is not excluded, in the
@@ -127,12 +129,14 @@ inline void RankInfoRecord(RankTables& tables, const InfoUserRecord& record) {
 inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double slToExc) {
   auto texts = RankTables::Texts(record.name, record.lastTimeOn, record.lastDateOn);
   if (!DownloadLevelRule(slToExc, record.securityLevel)) {
-    tables[RankCategory::kDownloadBytes].Insert(record.downloadBytes, NumberKind::kDouble, texts);
-    tables[RankCategory::kDownloadCount].InsertCount(record.downloads, texts);
+    tables[RankCategory::kDownloadBytes].InsertCandidate(record.downloadBytes, NumberKind::kDouble,
+                                                         texts);
+    tables[RankCategory::kDownloadCount].InsertCandidate(record.downloads, texts);
   }
-  tables[RankCategory::kUploadBytes].Insert(record.uploadBytes, NumberKind::kDouble, texts);
-  tables[RankCategory::kUploadCount].InsertCount(record.uploads, texts);
-  tables[RankCategory::kTimesOn].InsertCount(record.timesOn, texts, true);
+  tables[RankCategory::kUploadBytes].InsertCandidate(record.uploadBytes, NumberKind::kDouble,
+                                                     texts);
+  tables[RankCategory::kUploadCount].InsertCandidate(record.uploads, texts);
+  tables[RankCategory::kTimesOn].InsertCandidate(record.timesOn, texts, true);
 }
 
 // The same for a period's tables: the record's figures (what its counters grew

@@ -92,11 +92,7 @@ bool RankTable::Rises() const {
   // threshold of 0 or more is), and from +0 up the bits of doubles order them
   // as their values: a value below the one before it leaves the sign bit set
   // in `falls`. The forms agree when all tags have the same form bits set and
-  // clear. This look over the whole batch, in steps the compiler makes two or
-  // four wide, took fewer instructions than following the order with one
-  // comparison a candidate as the batch fills (0.562e9 instead of 0.570e9 in
-  // a whole run over 1,000,000 + 1,000,000 records in ascending order, top
-  // count 50).
+  // clear. What this look saves is told with the tag (rank_table.h).
   const auto bits = [this](std::size_t i) { return std::bit_cast<std::uint64_t>(values_[i]); };
   if (deferredCount_ == 0) {
     return true;
@@ -262,8 +258,8 @@ void RankTable::SetBars() const {
   // No lower than +0 (which reads as 0, no more than any threshold), and no
   // higher than the largest value whose text is made.
   const double bar = std::max((threshold_ - kSlack) / kRise, 0.0);
-  singleBarBits_ = std::bit_cast<std::uint64_t>(std::min(bar, LargestMade(NumberKind::kSingle)));
-  doubleBarBits_ = std::bit_cast<std::uint64_t>(std::min(bar, LargestMade(NumberKind::kDouble)));
+  singleBar_ = std::min(bar, LargestMade(NumberKind::kSingle));
+  doubleBar_ = std::min(bar, LargestMade(NumberKind::kDouble));
   // A count is whole: above the threshold exactly when above its whole part.
   constexpr double kLargestCount = std::numeric_limits<std::uint16_t>::max();
   countBar_ = static_cast<int>(std::floor(std::clamp(threshold_, -1.0, kLargestCount)));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,10 +13,6 @@
 #include "ranking/rank_texts.h"
 
 namespace podium {
-
-namespace testing {
-class RankTableTexts;
-}  // namespace testing
 
 // An entry of a rank table in order: the value its text reads as and which of
 // the table's entries holds the texts. Ordering moves these small pairs, never
@@ -77,13 +72,13 @@ class RankTable {
   template <typename Name>
   void InsertCandidate(double value, NumberKind kind, const Name& name) {
     RecordTexts<Name, NoText, NoText> texts(name, kNoText, kNoText);
-    Insert(value, kind, texts);
+    InsertCandidate(value, kind, texts);
   }
   template <typename Name, typename Time, typename Date>
   void InsertCandidate(double value, NumberKind kind, const Name& name, const Time& time,
                        const Date& date) {
     RecordTexts<Name, Time, Date> texts(name, time, date);
-    Insert(value, kind, texts, true);
+    InsertCandidate(value, kind, texts, true);
   }
 
   // InsertCandidate with a record's texts, which the table's ring takes in only
@@ -91,20 +86,15 @@ class RankTable {
   // time and date of the last call go in too. One RecordTexts serves all the
   // record's candidates in the tables that share one ring, and no table of
   // another ring: its serial is a place in the first ring that took it.
-  template <typename Texts>
-  void Insert(double value, NumberKind kind, Texts& texts, bool callTexts = false) {
-    if (kind != NumberKind::kInteger) {
-      // From +0 up the bits of doubles order them as their values, and a
-      // negative value's bits (sign bit set) are above those of any other:
-      // one comparison of the bits takes in both ends of 0 to the bar. Two
-      // comparisons of the value took 8% more of a whole run's instructions
-      // (0.353e9 instead of 0.326e9 with 1,000,000 random records in each
-      // file, top count 50).
-      const auto bits = std::bit_cast<std::uint64_t>(value);
-      if (bits <= (kind == NumberKind::kSingle ? singleBarBits_ : doubleBarBits_)) [[likely]] {
+  template <typename Name, typename Time, typename Date>
+  void InsertCandidate(double value, NumberKind kind, RecordTexts<Name, Time, Date>& texts,
+                       bool callTexts = false) {
+    if (kind != NumberKind::kInteger && value >= 0) {
+      // Nearly every candidate of a night stops at the first comparison.
+      if (value <= (kind == NumberKind::kSingle ? singleBar_ : doubleBar_)) [[likely]] {
         return;  // from 0 to the bar: reads back as no more than the last place
       }
-      if (bits <= std::bit_cast<std::uint64_t>(LargestMade(kind))) {
+      if (value <= LargestMade(kind)) {
         // Above the bar, and its text can be made: it reads back as no less
         // than 0, so it can only rise, and what it reads as is worked out
         // when the batch is merged.
@@ -115,15 +105,28 @@ class RankTable {
     InsertReadingBack(value, kind, texts, callTexts);
   }
 
-  // Insert(count, NumberKind::kInteger, ...) for a counter of the users file: a
+  // InsertCandidate(count, NumberKind::kInteger, ...) for a counter of the users file: a
   // whole number below 2^31, whose text is its digits, so the value it reads
   // back as is the count itself and it never sinks below the insertion slot.
   // Nothing to test before comparing it with the last place.
-  template <typename Texts>
-  void InsertCount(std::uint16_t count, Texts& texts, bool callTexts = false) {
+  template <typename Name, typename Time, typename Date>
+  void InsertCandidate(std::uint16_t count, RecordTexts<Name, Time, Date>& texts,
+                       bool callTexts = false) {
     if (count > countBar_) {
       Defer(count, kReadAsIs, texts, callTexts);
     }
+  }
+
+  // The candidate given as its number text, shown exactly as given, its name
+  // too (not put into display form), and ordered by what TextToNumber reads
+  // the text as: how the table is defined, and how tests give it odd texts.
+  // Throws what TextToNumber throws (6, 13), and RunFailure(kInternalError)
+  // for a text wider than its room, before changing anything.
+  void InsertCandidate(std::string_view valueText, std::string_view name, std::string_view time,
+                       std::string_view date) {
+    const double read = TextToNumber(valueText);
+    GivenTexts texts(valueText, name, time, date);
+    Place(read, read, NumberKind::kDouble, texts, true, kReadAsIs);
   }
 
   // Number of places: the whole part of the top count.
@@ -135,7 +138,6 @@ class RankTable {
   const RankSlot& slot(int index) const;
 
  private:
-  friend class testing::RankTableTexts;
   friend class RankTexts;
 
   using NoText = std::array<char, 0>;
@@ -146,7 +148,14 @@ class RankTable {
   // back (its form: the NumberKind whose text it becomes, or kReadAsIs for a
   // value that is already what it reads as), and whether it keeps the time and
   // date of the last call. What it reads as is worked out only by a merge or a
-  // compaction, and only for those they may keep.
+  // compaction, and only for those they may keep. The tag, and the look over
+  // a batch's bits in Rises that it allows, save 6% of a whole run's wall
+  // time over bench/end_to_end.sh's ascending BBS (1,000,000 + 1,000,000
+  // records, top count 50): fields of their own, with Rises kept up as each
+  // candidate arrives, took 1.038 and 1.062 times as long, and a plain look
+  // over fields of their own 1.070 times (medians of 31 interleaved pairs of
+  // whole runs, `bench/pairs.sh PLAIN_PODIUM PODIUM BBS 31`; 1.013 over the
+  // random BBS).
   static constexpr std::uint8_t kReadAsIs = 3;
   static constexpr int kFormShift = 16;
   static constexpr std::uint32_t kCallTextsTag = 1U << (kFormShift + 2);
@@ -187,7 +196,7 @@ class RankTable {
     RankSlot slot;
   };
 
-  // Insert for a value that may sink, or whose text may not be made (which
+  // InsertCandidate for a value that may sink, or whose text may not be made (which
   // throws here): what it reads as decides at once. Few candidates of a night
   // come here.
   template <typename Texts>
@@ -294,32 +303,29 @@ class RankTable {
   // that. They also stay below the values whose text cannot be made, which
   // must go the long way to fail. A count above countBar_ is above the
   // threshold.
-  // They are kept as the bits of a value from +0 up (Insert).
-  mutable std::uint64_t singleBarBits_ = 0;
-  mutable std::uint64_t doubleBarBits_ = 0;
+  mutable double singleBar_ = 0;
+  mutable double doubleBar_ = 0;
   mutable int countBar_ = 0;
   // How many candidates can wait for a merge. A users file in ascending order
   // brings a candidate for the places with every record; of a rising batch
   // only the last L+1 can still rise, so a full batch that rises drops the
   // rest and goes on waiting: the merges, whose walk down the places and
   // copies of texts are for L+1 candidates whatever the batch, then come only
-  // when the ring starts again. Merging each full batch instead, with a ring
-  // of 256 records, took 13% more of such a run's instructions (0.790e9
-  // instead of 0.698e9 with 1,000,000 records in each file, top count 50).
-  // A room of 256 took 3% more than this one (0.586e9 instead of 0.570e9 on
-  // one thread); one of 4096, a ring's worth, no fewer.
+  // when the ring starts again. These batches, the ring of texts and the merge
+  // on reading a slot pay for themselves: a table that put each candidate in
+  // its place at once, copying its texts there, made a whole run over
+  // bench/end_to_end.sh's ascending BBS (1,000,000 + 1,000,000 records, top
+  // count 50) take 2.00 times the wall time, and over its random BBS 1.13
+  // times (medians of 15 interleaved pairs of whole runs: `bench/pairs.sh
+  // PLAIN_PODIUM PODIUM BBS 15`).
   static constexpr std::size_t kDeferredRoom = 1024;
   // Candidates in order of arrival, waiting for the next merge.
-  // Left unset (only the first deferredCount_ are ever read): the tables of
-  // a run are made with their period tables, whose storage is set to zeros
-  // before they are made, and setting them too costs a whole run 0.4% more
-  // instructions.
-  mutable std::array<double, kDeferredRoom> values_;
-  mutable std::array<std::uint32_t, kDeferredRoom> tags_;
+  mutable std::array<double, kDeferredRoom> values_{};
+  mutable std::array<std::uint32_t, kDeferredRoom> tags_{};
   mutable std::size_t deferredCount_ = 0;
   // A merge's candidates in order, and what some of them read as.
-  mutable std::array<RankOrder, kDeferredRoom> ranked_;
-  mutable std::array<double, kDeferredRoom> reads_;
+  mutable std::array<RankOrder, kDeferredRoom> ranked_{};
+  mutable std::array<double, kDeferredRoom> reads_{};
   mutable std::vector<RankOrder> merged_;  // room for a merge's result
   // The entries a merge frees: the insertion slot's and those pushed out.
   mutable std::vector<int> freed_;

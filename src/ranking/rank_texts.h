@@ -49,20 +49,13 @@ struct FixedText {
 // 5, dates 6). valueText is set only for a candidate whose value came as the
 // text to show (asGiven); the name is then shown as given too, where otherwise
 // it is shown in display form.
-//
-// Exactly one cache line: the ring takes one for every record some table
-// defers a candidate of, finds its place with a shift and writes one line. In
-// 66 bytes they took 1.2% more of a whole run's instructions over records in
-// ascending order (0.532e9 instead of 0.526e9 with 1,000,000 records in each
-// file, top count 50).
-struct alignas(64) CandidateTexts {
+struct CandidateTexts {
   FixedText<25> name;
   FixedText<5> time;
   FixedText<6> date;
   FixedText<23> valueText;
   bool asGiven = false;
 };
-static_assert(sizeof(CandidateTexts) == 64, "a candidate's texts fill one cache line");
 
 // Throws RunFailure(kInternalError) unless every text fits its room; record
 // fields always do, and are checked when this is compiled.
@@ -106,6 +99,32 @@ class RecordTexts {
   const Date& date_;
 };
 
+// Texts that go into a slot as they are shown: a value given as its number
+// text, with its name, time and date.
+class GivenTexts {
+ public:
+  GivenTexts(std::string_view value, std::string_view name, std::string_view time,
+             std::string_view date)
+      : value_(value), name_(name), time_(time), date_(date), texts_(name_, time_, date_) {
+    if (!decltype(CandidateTexts::valueText)::Fits(value)) {
+      throw RunFailure(kInternalError, "value text wider than its room");
+    }
+  }
+  void CopyTo(CandidateTexts& texts, bool callTexts) const {
+    texts_.CopyTo(texts, callTexts);
+    texts.valueText.Assign(value_);
+    texts.asGiven = true;
+  }
+  int serial = -1;
+
+ private:
+  std::string_view value_;
+  std::string_view name_;
+  std::string_view time_;
+  std::string_view date_;
+  RecordTexts<std::string_view, std::string_view, std::string_view> texts_;
+};
+
 // The texts of the latest records that some rank table deferred a candidate
 // of; a deferred candidate refers to its record's texts by their place here
 // (its serial), and a merge copies them into a place only for the candidates
@@ -114,19 +133,13 @@ class RecordTexts {
 // candidate refers to the ring any more and the serials start again from 0:
 // within a table's batch, serials are the order of arrival.
 //
-// A users file in ascending order defers a candidate in every table with
-// every record; copying its texts into an entry of each table (five copies of
-// a users record's name, into strings) took 11.5% more of such a run's
-// instructions (0.881e9 instead of 0.790e9 with 1,000,000 records in each
-// file, top count 50); in random order the ring changes nothing measurable
-// (0.357e9 either way).
+// The ring belongs to the tables' batches (see RankTable::kDeferredRoom for
+// what they save): a candidate waits as its value and serial, and only those
+// that take a place get a copy of its record's texts.
 class RankTexts {
  public:
-  // How many records' texts the ring holds: the more, the fewer merges. A
-  // ring of 1024 took 3.3% more of the ascending run's instructions (0.721e9
-  // instead of 0.698e9); 4096 of them take 256 KiB. A ring of 16384 took
-  // 0.6% fewer of that run's instructions, 0.6% more of a random one's, and
-  // 2.5 MiB more memory.
+  // How many records' texts the ring holds: the more, the fewer merges; 4096
+  // of them take 256 KiB.
   static constexpr int kRoom = 4096;
 
   // `room` below kRoom only for tests, which want the ring to start again

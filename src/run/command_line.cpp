@@ -1,6 +1,6 @@
 #include "run/command_line.h"
 
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 

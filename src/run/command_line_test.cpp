@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "history/history_test_support.h"
-#include "run/run_test_bbs.h"
+#include "history/testing/history_test_support.h"
+#include "run/testing/run_test_bbs.h"
 
 namespace podium {
 namespace {

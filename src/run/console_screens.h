@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,11 +9,9 @@
 #include "platform/memory_gauge.h"
 #include "platform/screen.h"
 #include "run/pass_progress.h"
+#include "run/screen_frames.h"
 
 namespace podium {
-
-// The two passes of a run: over USERS.INF, then over USERS.
-enum class Pass { kInfo, kUsers };
 
 // For a write that leaves the cursor behind its text rather than at the start
 // of the next row (the `lineEnd` of the writes below).
@@ -37,11 +34,9 @@ class ConsoleScreens {
   ConsoleScreens(const ConsoleScreens&) = delete;
   ConsoleScreens& operator=(const ConsoleScreens&) = delete;
 
-  // A double-line frame 79 columns wide from the cursor, with `sideRows` rows inside.
-  void ScreenBox(int sideRows);
   // Colours 3 on 0, cleared screen, a frame over rows 1 to 13.
-  void ShowStartFrame();
-  void ShowWorkingLine(std::string_view infoPath);
+  void ShowStartFrame() { DrawStartFrame(screen_); }
+  void ShowWorkingLine(std::string_view infoPath) { DrawWorkingLine(screen_, infoPath); }
   void ShowInfoHeading(long recordNumber) {
     CountMemoryLine();
     progress_.InfoHeading(recordNumber);
@@ -51,7 +46,7 @@ class ConsoleScreens {
   void ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft) {
     progress_.InfoUser(name, messagesRead, messagesLeft);
   }
-  void SearchScreen();
+  void SearchScreen() { DrawSearchScreen(screen_); }
   void ShowNameAndCity(const UserRecord& record) {
     progress_.NameAndCity(record);
     NoteRecord();
@@ -68,9 +63,9 @@ class ConsoleScreens {
   // UsersProgress.
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
   void ShowComparing(Pass pass, int position) { progress_.Comparing(pass == Pass::kUsers, position); }
-  void ShowPrinting(int slot);
-  void ShowElapsedTime(double seconds);
-  void ShowAbort(Pass pass);
+  void ShowPrinting(int slot) { DrawPrinting(screen_, slot); }
+  void ShowElapsedTime(double seconds) { DrawElapsedTime(screen_, seconds); }
+  void ShowAbort(Pass pass) { DrawAbort(screen_, pass); }
 
  private:
   // A line that shows the free-memory figure: the gauge is asked every few,
@@ -89,14 +84,11 @@ class ConsoleScreens {
     }
   }
   void NoteProgress();
-  void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
-               bool lineEnd = true);
 
   Screen& screen_;
   MemoryGauge& memory_;
   PassProgress progress_;
   ScreenSource* previousSource_;
-  std::string line_;
   int linesUntilMemoryCheck_ = 1;
   double freeKiB_ = -1;
   int recordsUntilNotice_ = 1;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/doubles.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 namespace {

@@ -9,22 +9,11 @@
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
 #include "run/shortened_path.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 
 namespace {
-
-constexpr std::string_view kInfoRecordLead =
-    "Press ESCape To Abort!                     Getting Record: ";
-constexpr std::string_view kInfoMemoryLead = "        Memory: ";
-constexpr std::string_view kInfoUserLead = "User      : ";
-constexpr std::string_view kMessagesReadLead = "Msgs Read : ";
-constexpr std::string_view kMessagesLeftLead = "Msgs Left : ";
-constexpr std::string_view kComparingLead = "Comparing : ";
-constexpr std::string_view kUsersRecordLead = "Searching Record: ";
-constexpr std::string_view kUsersRecordMiddle = " Records Remaining: ";
-constexpr std::string_view kMessagesPicture = "###,###";
 
 int Size(std::string_view text) { return static_cast<int>(text.size()); }
 
@@ -59,16 +48,6 @@ long SameLengthRecordsEnd(long number) {
   }
   return std::min(TenToThe(Digits(number)), kExponentForm);
 }
-
-// The widest free-memory figure a path's fit is decided against: ten digits
-// with their blanks, up to 9,999,999,999 KiB (about 9 TiB) available. A fixed
-// width, so that the path keeps one form for the whole run however the figure
-// moves.
-constexpr std::size_t kWidestFreeMemoryText = 12;
-constexpr std::size_t kUsersRowOthers =
-    kUsersProgressBefore.size() + kUsersProgressMiddle.size() + kUsersProgressAfter.size();
-// What a framed row has room for between the frame's sides (columns 3 to 78).
-constexpr std::size_t kRowRoom = 76;
 
 }  // namespace
 
@@ -150,7 +129,7 @@ void PassProgress::NewUsersProgress(long recordNumber) {
     // that) makes the path shorter still, so the row never runs past the frame.
     const std::size_t figure = NumberToText(freeKiB, NumberKind::kDouble).size() + 1;
     const std::size_t others = kUsersRowOthers + std::max(figure, kWidestFreeMemoryText);
-    const std::size_t room = others >= kRowRoom ? 0 : kRowRoom - others;
+    const std::size_t room = PathRoom(others);
     if (room != usersPathRoom_) {
       if (pending) {
         DrawNow();
@@ -222,7 +201,7 @@ void PassProgress::DrawLine(const ScreenPen& pen, Line line) {
       text.assign(kTitleBanner)
           .append(kInfoMemoryLead)
           .append(PlainNumber(infoKiB_, NumberKind::kDouble))
-          .push_back('K');
+          .append(kInfoMemoryAfter);
       pen.Write(2, 3, text, true);
       return;
     case kInfoNameLine:

@@ -9,17 +9,9 @@
 
 #include "bbsdata/user_record.h"
 #include "platform/screen.h"
+#include "run/screen_texts.h"
 
 namespace podium {
-
-// The texts around the shown users path and free-memory figure in row 4.
-constexpr std::string_view kUsersProgressBefore = "Now Working The ";
-constexpr std::string_view kUsersProgressMiddle = " File, Please StandBy -- :";
-constexpr std::string_view kUsersProgressAfter = "K Remaining ";
-
-// A text of our own on the screens: where to find help.
-constexpr std::string_view kSupportLine =
-    "Need help? Podium's README explains every message and setting.";
 
 // The progress lines both passes write for every record, kept as the latest
 // values a record gave them: the record number, the name (and city), the

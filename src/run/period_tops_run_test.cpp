@@ -16,7 +16,7 @@
 #include "platform/run_failure.h"
 #include "run/endings.h"
 #include "run/run_sequence.h"
-#include "run/run_test_bbs.h"
+#include "run/testing/run_test_bbs.h"
 
 namespace podium {
 namespace {

@@ -24,7 +24,7 @@
 #include "run/passes.h"
 #include "run/period_outputs.h"
 #include "run/run_context.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
 namespace podium {

@@ -4,9 +4,9 @@
 
 #include "platform/run_failure.h"
 #include "run/endings.h"
-#include "run/run_test_bbs.h"
+#include "run/testing/run_test_bbs.h"
 #include "run/timed_prompt.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 
 namespace podium {
 namespace {

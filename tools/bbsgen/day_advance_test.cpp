@@ -14,7 +14,7 @@
 #include "bbsdata/mbf_double.h"
 #include "bbsdata/record_layout.h"
 #include "generator_options.h"
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 #include "text_files.h"
 
 namespace bbsgen {

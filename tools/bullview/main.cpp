@@ -11,7 +11,7 @@
 #include "bulletin_layout.h"
 #include "html_page.h"
 #include "options.h"
-#include "run/title_banner.h"
+#include "platform/title_banner.h"
 #include "terminal_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 #include "platform/run_failure.h"
 
 namespace podium {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 #include "platform/run_failure.h"
 
 namespace podium {

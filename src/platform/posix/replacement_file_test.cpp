@@ -11,7 +11,7 @@
 
 #include "platform/posix/errors.h"
 #include "platform/posix/file_system.h"
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 #include "platform/run_failure.h"
 
 namespace podium {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/terminal/cp437.h"
-#include "platform/posix/terminal_test_model.h"
+#include "platform/posix/testing/terminal_test_model.h"
 
 namespace podium {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 
 namespace podium {
 namespace {

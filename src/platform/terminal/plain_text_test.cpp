@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 
 namespace podium {
 namespace {

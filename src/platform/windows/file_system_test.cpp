@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/windows/test_support.h"
+#include "platform/windows/testing/test_support.h"
 
 namespace podium {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/windows/handle.h"
-#include "platform/windows/test_support.h"
+#include "platform/windows/testing/test_support.h"
 
 namespace podium {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/windows/file_system.h"
-#include "platform/windows/test_support.h"
+#include "platform/windows/testing/test_support.h"
 
 namespace podium {
 namespace {

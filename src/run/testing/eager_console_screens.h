@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "platform/memory_gauge.h"
 #include "platform/screen.h"
 #include "run/console_screens.h"
+#include "run/screen_frames.h"
 
 namespace podium {
 
@@ -21,14 +21,12 @@ class EagerConsoleScreens {
  public:
   EagerConsoleScreens(Screen& screen, MemoryGauge& memory) : screen_(screen), memory_(memory) {}
 
-  // A double-line frame 79 columns wide from the cursor, with `sideRows` rows inside.
-  void ScreenBox(int sideRows);
   // Colours 3 on 0, cleared screen, a frame over rows 1 to 13.
-  void ShowStartFrame();
-  void ShowWorkingLine(std::string_view infoPath);
+  void ShowStartFrame() { DrawStartFrame(screen_); }
+  void ShowWorkingLine(std::string_view infoPath) { DrawWorkingLine(screen_, infoPath); }
   void ShowInfoHeading(long recordNumber);
   void ShowInfoUser(std::string_view name, double messagesRead, double messagesLeft);
-  void SearchScreen();
+  void SearchScreen() { DrawSearchScreen(screen_); }
   void ShowNameAndCity(const UserRecord& record);
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
   // The path and count for UsersProgress(recordNumber).
@@ -36,22 +34,21 @@ class EagerConsoleScreens {
     usersPath_.assign(usersPath);
     usersRecordCount_ = recordCount;
   }
-  void UsersProgress(long recordNumber) { UsersProgress(usersPath_, recordNumber, usersRecordCount_); }
+  void UsersProgress(long recordNumber) {
+    UsersProgress(usersPath_, recordNumber, usersRecordCount_);
+  }
   void ShowComparing(Pass pass, int position);
-  void ShowPrinting(int slot);
-  void ShowElapsedTime(double seconds);
-  void ShowAbort(Pass pass);
+  void ShowPrinting(int slot) { DrawPrinting(screen_, slot); }
+  void ShowElapsedTime(double seconds) { DrawElapsedTime(screen_, seconds); }
+  void ShowAbort(Pass pass) { DrawAbort(screen_, pass); }
 
  private:
   // The free-memory figure in KiB as a plain number; its text is remade only
   // when the figure changes.
   std::string_view FreeMemoryText();
-  void PrintAt(int row, int column, std::initializer_list<std::string_view> pieces,
-               bool lineEnd = true);
 
   Screen& screen_;
   MemoryGauge& memory_;
-  std::string line_;
   // The free-memory figure: the gauge is asked every few lines, its text remade
   // only when it changes.
   int linesUntilMemoryCheck_ = 0;
