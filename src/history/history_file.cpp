@@ -150,8 +150,9 @@ template std::uint32_t HistoryFile::RecordCount<InfoCounters>(int) const;
 template std::uint32_t HistoryFile::RecordCount<UserCounters>(int) const;
 
 template <class Counters>
-SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots)
-    : path_(&history.path()) {
+SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots,
+                                           bool namesOnly)
+    : path_(&history.path()), namesOnly_(namesOnly) {
   using Format = SectionFormat<Counters>;
   const HistoryFile::FileSections& sections = history.Sections<Counters>();
   if (!snapshots.empty()) {
@@ -168,7 +169,9 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
     snapshot.newest = number == history.snapshotCount();
     if (!snapshot.newest) {
       const auto at = static_cast<std::size_t>(number - 1);
-      snapshot.countersReader = history.Reader(sections.counters[at], Format::kCountersLength);
+      if (!namesOnly_) {
+        snapshot.countersReader = history.Reader(sections.counters[at], Format::kCountersLength);
+      }
       snapshot.exceptionsReader = history.Reader(sections.exceptions[at], kExceptionRecordLength);
       LoadException(snapshot);
     }
@@ -241,7 +244,7 @@ void SnapshotRecords<Counters>::AdvanceAtBoundary() {
     if (snapshot.newest) {
       counters_[i] = rowAt_ + kNamedCountersOffset;
       strides_[i] = kRowLength;
-    } else {
+    } else if (!namesOnly_) {
       counters_[i] = snapshot.countersReader.Next();
       strides_[i] = SectionFormat<Counters>::kCountersLength;
     }
@@ -249,7 +252,7 @@ void SnapshotRecords<Counters>::AdvanceAtBoundary() {
       plain |= 1u << i;
     }
     if (number < snapshot.count) {
-      if (!snapshot.newest) {
+      if (!snapshot.newest && !namesOnly_) {
         liveOlder_.push_back(i);
         uniformUntil_ =
             std::min<std::uint64_t>(uniformUntil_, number + 1 + snapshot.countersReader.buffered());

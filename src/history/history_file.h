@@ -127,7 +127,11 @@ template <class Counters>
 class SnapshotRecords {
  public:
   // `snapshots` are 1-based numbers of snapshots of `history`, each once.
-  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots);
+  // `namesOnly`: the records' names are read, and never their counters (no
+  // CountersOf), so the older snapshots' counters sections are not read at
+  // all.
+  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots,
+                  bool namesOnly = false);
 
   // Moves on to the next record number (the first call to 1). Throws
   // RunFailure 75 naming the path for an exception out of order or past its
@@ -221,6 +225,7 @@ class SnapshotRecords {
   const std::uint8_t* rowName() const { return rowAt_ + std::size_t{step_} * kRowLength; }
 
   const std::string* path_;
+  bool namesOnly_;
   SectionReader rows_;
   std::vector<Snapshot> snapshots_;
   // At the last boundary: the names section's record there, and each

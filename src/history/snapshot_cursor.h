@@ -149,7 +149,10 @@ class SnapshotCursor {
   // Each name's count in the snapshot and among the records that matched in
   // their slot, kept (up to 2) in the first waiting record of the name.
   void Count(std::uint32_t recordNumber, const char* name, std::uint32_t fileRecords) {
-    const std::uint64_t hash = IdentityHash(name);
+    Count(recordNumber, IdentityHash(name), fileRecords);
+  }
+  // The same, given the name's IdentityHash.
+  void Count(std::uint32_t recordNumber, std::uint64_t hash, std::uint32_t fileRecords) {
     if ((filter_[(hash & (filterBits_ - 1)) / 64] >> (hash % 64) & 1) == 0) return;
     const auto at =
         std::lower_bound(order_.begin(), order_.end(), hash,

@@ -310,10 +310,11 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
     };
   };
-  const auto readThrough = [&](std::vector<std::size_t>& which, const auto& take) {
+  const auto readThrough = [&](std::vector<std::size_t>& which, bool namesOnly,
+                               const auto& take) {
     std::vector<int> snapshots;
     for (std::size_t c : which) snapshots.push_back(cursors[c].snapshot);
-    SnapshotRecords<Counters> all(*found_, snapshots);
+    SnapshotRecords<Counters> all(*found_, snapshots, namesOnly);
     while (all.recordNumber() < all.lastRecord()) {
       all.Advance();
       for (std::size_t i = 0; i < which.size(); ++i) {
@@ -326,15 +327,28 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
     if (cursors[c].cursor.BeginCount()) waiting.push_back(c);
   }
   if (!waiting.empty()) {
-    readThrough(waiting, [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
-      cursor.cursor.Count(all.recordNumber(), all.NameOf(i), fileRecords);
-    });
+    // A record's name the names section holds for several snapshots is
+    // hashed once.
+    std::uint32_t hashedRecord = 0;
+    const char* hashed = nullptr;
+    std::uint64_t hash = 0;
+    readThrough(waiting, true,
+                [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
+                  const char* name = all.NameOf(i);
+                  if (all.recordNumber() != hashedRecord || name != hashed) {
+                    hashedRecord = all.recordNumber();
+                    hashed = name;
+                    hash = IdentityHash(name);
+                  }
+                  cursor.cursor.Count(all.recordNumber(), hash, fileRecords);
+                });
     std::vector<std::size_t> moved;
     for (std::size_t c : waiting) {
       if (cursors[c].cursor.Resolve()) moved.push_back(c);
     }
     if (!moved.empty()) {
-      readThrough(moved, [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
+      readThrough(moved, false,
+                  [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
         auto emit = emitTo(cursor);
         cursor.cursor.TakeCounters(all.recordNumber(), [&] { return all.CountersOf(i); },
                                    readBack, emit);

@@ -9,7 +9,7 @@
 #include "bbsdata/little_endian.h"
 #include "bbsdata/record_layout.h"
 #include "generator_options.h"
-#include "platform/posix/test_support.h"
+#include "platform/posix/testing/test_support.h"
 
 namespace bbsgen {
 namespace {
