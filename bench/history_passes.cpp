@@ -114,7 +114,9 @@ void FiguresOf(long number, const Record& record, SnapshotRecords<Counters>& rec
 // Reads one snapshot's records through, as a cursor's Finish asks.
 template <class Counters>
 auto Snapshot(HistoryFile& history, int snapshot) {
-  return [&history, snapshot](auto&& take) { ForEachSnapshotRecord<Counters>(history, snapshot, take); };
+  return [&history, snapshot](auto&& take) {
+    ForEachSnapshotRecord<Counters>(history, snapshot, take);
+  };
 }
 
 std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::string& path) {
@@ -141,15 +143,17 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
       bench::KeepWhole(user);
     }
     for (std::size_t i = 0; i < cursors.size(); ++i) {
-      cursors[i].Finish(static_cast<std::uint32_t>(records.recordCount()), Snapshot<InfoCounters>(history, all[i]),
-                        [&](std::uint32_t n, auto&& take) {
-                          const InfoRecords::UserBytes bytes = records.ReadUserBytes(n);
-                          take(InfoRecords::StoredNameOf(bytes),
-                               InfoCounters{InfoRecords::StoredMessagesReadOf(bytes),
-                                            InfoRecords::StoredMessagesLeftOf(bytes)},
-                               static_cast<long>(n));
-                        },
-                        onInfo);
+      cursors[i].Finish(
+          static_cast<std::uint32_t>(records.recordCount()),
+          Snapshot<InfoCounters>(history, all[i]),
+          [&](std::uint32_t n, auto&& take) {
+            const InfoRecords::UserBytes bytes = records.ReadUserBytes(n);
+            take(InfoRecords::StoredNameOf(bytes),
+                 InfoCounters{InfoRecords::StoredMessagesReadOf(bytes),
+                              InfoRecords::StoredMessagesLeftOf(bytes)},
+                 static_cast<long>(n));
+          },
+          onInfo);
     }
   }
   SnapshotRecords<UserCounters> snapshotRecords(history, all);
@@ -162,13 +166,14 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
     bench::KeepWhole(record);
   }
   for (std::size_t i = 0; i < cursors.size(); ++i) {
-    cursors[i].Finish(static_cast<std::uint32_t>(reader.recordCount()), Snapshot<UserCounters>(history, all[i]),
-                      [&](std::uint32_t n, auto&& take) {
-                        const UsersFileReader::Bytes bytes = reader.RecordBytes(n);
-                        take(UsersFileReader::StoredNameOf(bytes),
-                             UsersFileReader::DecodeCounters(bytes), static_cast<long>(n));
-                      },
-                      onUsers);
+    cursors[i].Finish(
+        static_cast<std::uint32_t>(reader.recordCount()), Snapshot<UserCounters>(history, all[i]),
+        [&](std::uint32_t n, auto&& take) {
+          const UsersFileReader::Bytes bytes = reader.RecordBytes(n);
+          take(UsersFileReader::StoredNameOf(bytes), UsersFileReader::DecodeCounters(bytes),
+               static_cast<long>(n));
+        },
+        onUsers);
   }
   return sum;
 }

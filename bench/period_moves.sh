@@ -15,18 +15,7 @@
 source "$(dirname "$0")/lib.sh"
 
 bench_need cmake awk
-faketime_library=
-for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-  /usr/lib/faketime/libfaketime.so.1 /usr/lib64/faketime/libfaketime.so.1; do
-  if [ -e "$candidate" ]; then
-    faketime_library=$candidate
-    break
-  fi
-done
-if [ -z "$faketime_library" ]; then
-  echo "${0##*/}: needs libfaketime (Debian package faketime)" >&2
-  exit 2
-fi
+bench_need_faketime
 bench_build_programs
 bench_make_scratch "${1:-}"
 bbs=$bench_scratch/bbs

@@ -66,8 +66,7 @@ void MatchAPass(HistoryFile& history) {
   }
   for (std::size_t c = 0; c < cursors.size(); ++c) {
     cursors[c].Finish(
-        6,
-        [&](auto&& take) { ForEachSnapshotRecord<Counters>(history, snapshots[c], take); },
+        6, [&](auto&& take) { ForEachSnapshotRecord<Counters>(history, snapshots[c], take); },
         [&](std::uint32_t number, auto&& take) {
           take(NameOf(static_cast<char>('A' + number - 1)).data(), Counters{},
                static_cast<std::size_t>(number - 1));

@@ -334,29 +334,37 @@ TEST(HistoryFileTest, SnapshotRecordsReadLongRunsAcrossBuffersInStepInAnyCombina
   }
   WriteHistory(files, kPath, header, snapshots);
   const std::vector<std::vector<int>> combinations = {{1, 2, 3}, {3, 1, 2}, {2}, {1, 3}, {3}};
-  for (const std::vector<int>& read : combinations) {
-    HistoryFile history = OpenHistory(files, kPath);
-    SnapshotRecords<UserCounters> records(history, read);
-    for (std::uint32_t n = 1; n <= records.lastRecord(); ++n) {
-      records.Advance();
-      ASSERT_EQ(records.NamesHold(nameOf(3, n)), n <= counts[2]) << n;
-      for (std::size_t i = 0; i < read.size(); ++i) {
-        const int s = read[i];
-        ASSERT_EQ(records.Holds(i), n <= counts[s - 1]) << s << " " << n;
-        if (!records.Holds(i)) {
-          continue;
+  // Read for the names alone, the older snapshots' counters sections unread,
+  // the names come the same.
+  for (const bool namesOnly : {false, true}) {
+    for (const std::vector<int>& read : combinations) {
+      SCOPED_TRACE(namesOnly ? "names only" : "names and counters");
+      HistoryFile history = OpenHistory(files, kPath);
+      SnapshotRecords<UserCounters> records(history, read, namesOnly);
+      for (std::uint32_t n = 1; n <= records.lastRecord(); ++n) {
+        records.Advance();
+        ASSERT_EQ(records.NamesHold(nameOf(3, n)), n <= counts[2]) << n;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+          const int s = read[i];
+          ASSERT_EQ(records.Holds(i), n <= counts[s - 1]) << s << " " << n;
+          if (!records.Holds(i)) {
+            continue;
+          }
+          const StoredName name = nameOf(s, n);
+          ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25)) << s << " " << n;
+          ASSERT_EQ(records.HoldsNamesSectionName(i), n <= counts[2] && name == nameOf(3, n))
+              << s << " " << n;
+          if (namesOnly) {
+            continue;
+          }
+          const UserCounters got = records.CountersOf(i);
+          const UserCounters want = countersOf(s, n);
+          ASSERT_EQ(got.timesOn, want.timesOn) << s << " " << n;
+          ASSERT_EQ(got.uploads, want.uploads) << s << " " << n;
+          ASSERT_EQ(got.downloads, want.downloads) << s << " " << n;
+          ASSERT_EQ(got.uploadBytes, want.uploadBytes) << s << " " << n;
+          ASSERT_EQ(got.downloadBytes, want.downloadBytes) << s << " " << n;
         }
-        const StoredName name = nameOf(s, n);
-        ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25)) << s << " " << n;
-        ASSERT_EQ(records.HoldsNamesSectionName(i), n <= counts[2] && name == nameOf(3, n))
-            << s << " " << n;
-        const UserCounters got = records.CountersOf(i);
-        const UserCounters want = countersOf(s, n);
-        ASSERT_EQ(got.timesOn, want.timesOn) << s << " " << n;
-        ASSERT_EQ(got.uploads, want.uploads) << s << " " << n;
-        ASSERT_EQ(got.downloads, want.downloads) << s << " " << n;
-        ASSERT_EQ(got.uploadBytes, want.uploadBytes) << s << " " << n;
-        ASSERT_EQ(got.downloadBytes, want.downloadBytes) << s << " " << n;
       }
     }
   }

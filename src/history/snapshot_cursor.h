@@ -162,9 +162,9 @@ class SnapshotCursor {
     group.inSnapshot = static_cast<std::uint8_t>(std::min(group.inSnapshot + 1, 2));
     group.snapshotRecord = recordNumber;
     // apart_ holds the records in rising order.
-    const bool waits = std::binary_search(
-        apart_.begin(), apart_.end(), recordNumber,
-        [](const auto& x, const auto& y) { return RecordOf(x) < RecordOf(y); });
+    const bool waits =
+        std::binary_search(apart_.begin(), apart_.end(), recordNumber,
+                           [](const auto& x, const auto& y) { return RecordOf(x) < RecordOf(y); });
     if (recordNumber <= fileRecords && !waits) {
       group.inSlots = static_cast<std::uint8_t>(std::min(group.inSlots + 1, 2));
     }

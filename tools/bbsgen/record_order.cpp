@@ -30,7 +30,8 @@ void WriteWhole(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   const fs::path temporary = path.string() + ".bbsgen-new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
       throw std::runtime_error("cannot write " + temporary.string());
     }
@@ -48,7 +49,8 @@ struct Shape {
 // The file's records in the order of `keep` (record indexes from 0).
 std::vector<std::uint8_t> Reordered(const std::vector<std::uint8_t>& bytes, const Shape& shape,
                                     const std::vector<std::size_t>& keep) {
-  std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(shape.first));
+  std::vector<std::uint8_t> out(bytes.begin(),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(shape.first));
   for (std::size_t k : keep) {
     const auto at = bytes.begin() + static_cast<std::ptrdiff_t>(shape.first + k * shape.length);
     out.insert(out.end(), at, at + static_cast<std::ptrdiff_t>(shape.length));
@@ -73,7 +75,8 @@ void RearrangeBbs(const std::string& dir, Rearrangement how) {
   if (tpas < 0 || tpas > kLargestTpaCount || length < InfoBlockLength(tpas)) {
     throw std::runtime_error(infoPath.string() + ": its header holds no user records to rearrange");
   }
-  const std::size_t infoFirst = kInfoHeaderLength + kTpaSectionLength * static_cast<std::size_t>(tpas);
+  const std::size_t infoFirst =
+      kInfoHeaderLength + kTpaSectionLength * static_cast<std::size_t>(tpas);
   const Shape usersShape{0, kUsersRecordLength, users.size() / kUsersRecordLength};
   const auto infoLength = static_cast<std::size_t>(length);
   const Shape infoShape{infoFirst, infoLength,

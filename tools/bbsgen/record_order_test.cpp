@@ -23,8 +23,12 @@ struct Files {
   std::size_t infoFirst;
   std::size_t infoLength;
 
-  std::string User(std::size_t k) const { return users.substr(k * kUsersRecordLength, kUsersRecordLength); }
-  std::string Info(std::size_t k) const { return info.substr(infoFirst + k * infoLength, infoLength); }
+  std::string User(std::size_t k) const {
+    return users.substr(k * kUsersRecordLength, kUsersRecordLength);
+  }
+  std::string Info(std::size_t k) const {
+    return info.substr(infoFirst + k * infoLength, infoLength);
+  }
   std::size_t UserCount() const { return users.size() / kUsersRecordLength; }
   std::size_t InfoCount() const { return (info.size() - infoFirst) / infoLength; }
 };
@@ -34,7 +38,8 @@ Files Read(const std::string& dir) {
           podium::testing::ReadWholeFile(dir + "/USERS.INF"), 0, 0};
   const auto header = std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(f.info.data()), kInfoHeaderLength);
-  f.infoFirst = kInfoHeaderLength + kTpaSectionLength * static_cast<std::size_t>(le::LoadI16(header, kTpaCountOffset));
+  f.infoFirst = kInfoHeaderLength +
+                kTpaSectionLength * static_cast<std::size_t>(le::LoadI16(header, kTpaCountOffset));
   f.infoLength = static_cast<std::size_t>(le::LoadI32(header, kRecordLengthOffset));
   return f;
 }
