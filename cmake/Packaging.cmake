@@ -31,9 +31,11 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/podium.1.gz ${CMAKE_BINARY_DIR}/pack
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The demo BBS's configuration and header files, for a SysOp to start from.
+# The demo BBS's configuration and header files, for a SysOp to start from,
+# and the nightly run's systemd service and timer and cron file, which nothing
+# installs or enables.
 file(GLOB podium_demo_files LIST_DIRECTORIES false CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/examples/demo/*)
+     ${CMAKE_SOURCE_DIR}/examples/demo/* ${CMAKE_SOURCE_DIR}/examples/batch/*)
 if(podium_demo_files)
   install(FILES ${podium_demo_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()

@@ -18,6 +18,7 @@ using NativeFileSystem = podium::WindowsFileSystem;
 using NativePlatform = podium::PosixPlatform;
 using NativeFileSystem = podium::PosixFileSystem;
 #endif
+#include "config/diagnostic_dump.h"
 #include "platform/run_failure.h"
 #include "run/command_line.h"
 #include "run/configuration_check.h"
@@ -25,23 +26,26 @@ using NativeFileSystem = podium::PosixFileSystem;
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (podium::IsRefusedCommandLine(arguments)) {
-    std::fwrite(podium::kUsageText.data(), 1, podium::kUsageText.size(), stderr);
+  const podium::CommandLine line = podium::ParseCommandLine(arguments);
+  if (!line.mistake.empty()) {
+    // Said before anything is opened: a mistyped option never becomes a run.
+    const std::string text = "podium: " + line.mistake + "\npodium: " +
+                             std::string(podium::kUsageHint) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return podium::kExitUsage;
   }
-  if (auto text = podium::InformationRequest(arguments)) {
+  if (auto text = podium::InformationRequest(line)) {
     std::fputs(text->c_str(), stdout);
     return 0;
   }
-  if (podium::IsCheckRequest(arguments)) {
+  if (line.request == podium::Request::kCheck) {
     // No screen, keyboard or signal handling: the check only reads files and
     // prints plain lines.
     try {
       NativeFileSystem files;
-      const podium::CheckReport report =
-          podium::CheckConfiguration(files, podium::ParseCommandLine(arguments).periods);
-      for (const std::string& line : report.lines) {
-        std::fputs((line + "\n").c_str(), stdout);
+      const podium::CheckReport report = podium::CheckConfiguration(files, line.periods);
+      for (const std::string& checkLine : report.lines) {
+        std::fputs((checkLine + "\n").c_str(), stdout);
       }
       return report.status;
     } catch (const std::exception& error) {
@@ -49,8 +53,10 @@ int main(int argc, char** argv) {
       return podium::kInternalError;
     }
   }
+  // The diagnostic dump is shown as always, quiet or not.
+  const bool quiet = line.quiet && !podium::IsDiagnosticRun(line.rest);
   try {
-    NativePlatform platform;
+    NativePlatform platform(quiet);
     podium::Environment env = platform.environment(std::move(arguments));
     return podium::Run(env);
   } catch (const podium::EndOfRun& end) {

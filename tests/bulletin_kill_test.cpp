@@ -83,7 +83,7 @@ class BulletinKillTest : public ::testing::Test {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_)) {
       const std::string name = entry.path().filename().string();
-      if (name != "console.txt") {
+      if (name != "console.txt" && !podium::testing::IsEmptyRunLock(entry.path())) {
         files[name] = ReadBytes(entry.path());
       }
     }
@@ -187,13 +187,13 @@ TEST_F(BulletinKillTest, KilledRunsLeaveEachBulletinWhollyOldOrWhollyNew) {
     }
     int leftBehind = 0;
     for (const auto& [name, bytes] : Listing()) {
-      leftBehind += name.find(".podium-") != std::string::npos ? 1 : 0;
+      leftBehind += podium::testing::IsReplacementLeftover(name) ? 1 : 0;
     }
     left += leftBehind > 0 ? 1 : 0;
 
     EXPECT_EQ(RunPodium(), 0) << "the run after a kill at " << seconds << " s";
     for (const auto& [name, bytes] : Listing()) {
-      EXPECT_EQ(name.find(".podium-"), std::string::npos)
+      EXPECT_FALSE(podium::testing::IsReplacementLeftover(name))
           << name << " left after the run that followed a kill at " << seconds << " s";
     }
     for (const std::string& name : kBulletins) {

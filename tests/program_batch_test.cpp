@@ -109,8 +109,17 @@ TEST(ProgramBatch, NormalRunLogsEachScreenAsPlainLinesAndLeavesTheBbsAlone) {
   EXPECT_EQ(bbs.FileNames(), expectedNames);
 }
 
-TEST(ProgramBatch, UnknownOptionShowsTheUsageAndTouchesNothing) {
-  for (const char* option : {"--bogus", "--dry-run", "-V", "DEBUG --check"}) {
+TEST(ProgramBatch, AMistakeOnTheCommandLineIsNamedAndTouchesNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--dryrun", "unknown option '--dryrun'"},
+      {"-V", "unknown option '-V'"},
+      {"/check", "unknown option '/check'"},
+      {"--quiet --log podium.log /X", "unknown option '/X'"},
+      {"DEBUG --check", "'--check' takes no word 'DEBUG'"},
+      {"--log podium.log --log=other.log", "option '--log' given twice"},
+      {"-q --log", "option '--log' needs a file"},
+  };
+  for (const auto& [option, mistake] : cases) {
     BbsDirectory bbs;
     const FileStates before = bbs.AllStates();
     const std::vector<std::string> entries = bbs.AllEntries();
@@ -118,7 +127,9 @@ TEST(ProgramBatch, UnknownOptionShowsTheUsageAndTouchesNothing) {
 
     EXPECT_EQ(run.status, 2) << option;
     EXPECT_EQ(run.log, "") << option;
-    EXPECT_EQ(run.errors.rfind("Usage: podium", 0), 0u) << option << ": " << run.errors;
+    EXPECT_EQ(run.errors, std::string("podium: ") + mistake +
+                              "\npodium: 'podium --help' shows the options\n")
+        << option;
     EXPECT_EQ(bbs.AllEntries(), entries) << option;
     ExpectUnchanged(before, bbs.AllStates());
   }
@@ -133,6 +144,24 @@ TEST(ProgramBatch, UsersSettingThatNamesNoFileIsDiagnosedOnStandardError) {
   EXPECT_EQ(run.errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): " + missing +
                             ": No such file or directory\n");
   EXPECT_LT(run.took.count(), 5.0);
+}
+
+TEST(ProgramBatch, APathThatBeginsOrEndsWithABlankIsQuotedOnStandardError) {
+  for (const std::string name : {"USERS ", " USERS", "\tUSERS"}) {
+    BbsDirectory bbs;
+    bbs.SetConfigLine(14, name);
+    const BatchRun run = RunInBatch(bbs, "true");
+    EXPECT_EQ(run.status, 53) << name;
+    EXPECT_EQ(run.errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): \"" + name +
+                              "\" (in " + bbs.path().string() + "): No such file or directory\n")
+        << name;
+  }
+  // An absolute path ends with the blank.
+  BbsDirectory bbs;
+  const std::string path = (bbs.path() / "USERS ").string();
+  bbs.SetConfigLine(14, path);
+  EXPECT_EQ(RunInBatch(bbs, "true").errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): \"" +
+                                                path + "\": No such file or directory\n");
 }
 
 TEST(ProgramBatch, PartialRecordAtTheEndOfUsersIsCountedButNeverVisited) {

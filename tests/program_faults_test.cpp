@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "UsersPathEmpty",
                   .setup = UsersPathEmpty,
                   .status = 52,
-                  .said = "52 Bad File Name Or Number: Users (podium.cfg line 14): (an empty path)",
+                  .said = "52 Bad File Name Or Number: Users (podium.cfg line 14): \"\"",
                   .shown = Ending("52 Bad File Name Or Number")},
         FaultCase{.name = "UsersHeldOpenForWriting",
                   .setup = UsersHeldOpenForWriting,
@@ -604,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "BullPathEmpty",
                   .setup = BullPathEmpty,
                   .status = 52,
-                  .said = "52 Bad File Name Or Number: Bull (podium.cfg line 20): (an empty path)",
+                  .said = "52 Bad File Name Or Number: Bull (podium.cfg line 20): \"\"",
                   .shown = Ending("52 Bad File Name Or Number")},
         // Outputs that are inputs or other outputs: refused before the passes.
         FaultCase{.name = "BullIsUsers",

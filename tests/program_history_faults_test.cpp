@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/batch_run.h"
+#include "support/file_bytes.h"
 #include "support/bbs_directory.h"
 #include "support/period_bulletins.h"
 
@@ -294,7 +295,7 @@ TEST(ProgramHistoryFaults, DeadRunsHistoryCopiesGoWithTheNextRun) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(bbs.Read("podium.hist"), history);
   for (const std::string& name : bbs.FileNames()) {
-    EXPECT_EQ(name.find(".podium-"), std::string::npos) << name << " left beside its file";
+    EXPECT_FALSE(testing::IsReplacementLeftover(name)) << name << " left beside its file";
   }
 }
 

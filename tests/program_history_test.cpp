@@ -76,13 +76,20 @@ TEST(ProgramHistory, PeriodOptionsWriteTheirBulletinsAndTheHistoryTheyName) {
   testing::ExpectUnchanged(all, bbs.AllStates());
 }
 
-TEST(ProgramHistory, APeriodOptionWithoutItsPathOrTwiceIsRefusedWithTheUsage) {
+TEST(ProgramHistory, APeriodOptionWithoutItsPathOrTwiceIsRefusedAndNamed) {
   BbsDirectory bbs;
   const std::vector<std::string> before = bbs.AllEntries();
-  for (const char* arguments : {"--week", "--month=", "--year a --year b", "--week --check"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--week", "option '--week' needs a path"},
+      {"--month=", "option '--month' needs a path"},
+      {"--year a --year b", "option '--year' given twice"},
+      {"--week --check", "option '--week' needs a path"},
+  };
+  for (const auto& [arguments, mistake] : cases) {
     const testing::BatchRun run = RunInBatch(bbs, "yes", arguments);
     EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_EQ(run.errors.rfind("Usage: podium", 0), 0u) << arguments;
+    EXPECT_EQ(run.errors.rfind(std::string("podium: ") + mistake + "\n", 0), 0u)
+        << arguments << ": " << run.errors;
   }
   EXPECT_EQ(bbs.AllEntries(), before);
 }

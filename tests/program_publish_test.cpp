@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "support/bbs_directory.h"
+#include "support/file_bytes.h"
+#include "support/podium_process.h"
 
 namespace podium {
 namespace {
@@ -35,6 +37,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::BbsDirectory;
 using testing::BbsOptions;
+using testing::Podium;
 using testing::kBulletins;
 using testing::ShellQuoted;
 
@@ -57,68 +60,6 @@ bool SanitizedBuild() {
   return false;
 #endif
 }
-
-// A podium process started by the test, with its standard streams as given.
-class Podium {
- public:
-  // `prefix`: words run before podium (setpriv, sh -c ...); podium's path is the
-  // last word.
-  Podium(const fs::path& dir, int in, int out, int err, std::vector<std::string> prefix = {}) {
-    prefix.push_back(PODIUM_BINARY);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in, STDIN_FILENO);
-      ::dup2(out, STDOUT_FILENO);
-      ::dup2(err, STDERR_FILENO);
-      if (::chdir(dir.c_str()) != 0) {
-        ::_exit(126);
-      }
-      std::vector<char*> argv;
-      for (std::string& word : prefix) {
-        argv.push_back(word.data());
-      }
-      argv.push_back(nullptr);
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
-  }
-  ~Podium() {
-    if (pid_ > 0 && !status_) {
-      ::kill(pid_, SIGKILL);
-      Wait(5s);
-    }
-  }
-  Podium(const Podium&) = delete;
-  Podium& operator=(const Podium&) = delete;
-
-  pid_t pid() const { return pid_; }
-  void Signal(int number) const { ::kill(pid_, number); }
-
-  // The exit status (-1 for a death by signal) once podium has ended, or nothing
-  // at the timeout.
-  std::optional<int> Wait(std::chrono::duration<double> timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!status_) {
-      int status = 0;
-      const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage_);
-      if (done == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      } else if (std::chrono::steady_clock::now() > deadline) {
-        return std::nullopt;
-      } else {
-        std::this_thread::sleep_for(2ms);
-      }
-    }
-    return status_;
-  }
-  // The most memory podium held, in bytes, once it has ended.
-  long PeakBytes() const { return usage_.ru_maxrss * 1024L; }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  struct rusage usage_ {};
-};
 
 // A pipe whose ends the test holds; each end closes with the object.
 struct Pipe {
@@ -196,7 +137,7 @@ class DrainedTerminal {
 };
 
 // Whether a name is one of the temporary or kept files of a replacement.
-bool IsTemporary(const std::string& name) { return name.find(".podium-") != std::string::npos; }
+bool IsTemporary(const std::string& name) { return testing::IsReplacementLeftover(name); }
 
 std::vector<std::string> Temporaries(const BbsDirectory& bbs) {
   std::vector<std::string> found;
@@ -234,18 +175,6 @@ class ProgramPublishTest : public ::testing::Test {
       std::this_thread::sleep_for(500us);
     }
     return true;
-  }
-  // Makes headers of `bytes` each, so that writing the bulletins takes a while.
-  static void BigHeaders(const BbsDirectory& bbs, std::size_t bytes) {
-    std::string line = std::string(78, '\xB1') + "\r\n";
-    std::string text;
-    text.reserve(bytes + line.size());
-    while (text.size() < bytes) {
-      text += line;
-    }
-    for (const char* name : {"READHEAD.TXT", "HEAD.TXT", "DOWNHEAD.TXT", "CALLER.TXT"}) {
-      bbs.Write(name, text);
-    }
   }
 };
 
@@ -306,7 +235,7 @@ TEST_F(ProgramPublishTest, ASignalWhileTheBulletinsAreWrittenPublishesNone) {
                        Case{SIGQUIT, 131}}) {
     SCOPED_TRACE(strsignal(c.number));
     const BbsDirectory bbs;
-    BigHeaders(bbs, 8 << 20);
+    testing::WriteBigHeaders(bbs, 8 << 20);
     bool caught = false;
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
       PlantOldBulletins(bbs);
@@ -365,7 +294,7 @@ TEST_F(ProgramPublishTest, ASignalEndsARunBlockedOnAFullScreenPipe) {
 TEST_F(ProgramPublishTest, AFileSizeLimitIsADiskFull) {
   const BbsDirectory bbs;
   PlantOldBulletins(bbs);
-  BigHeaders(bbs, 256 << 10);
+  testing::WriteBigHeaders(bbs, 256 << 10);
   Pipe keys;
   Pipe log;
   {
@@ -550,7 +479,9 @@ TEST_F(UnprivilegedPublishTest, ADirectoryThatCannotBeReadIsFoundBeforeAnyRename
   }
   EXPECT_EQ(Temporaries(*bbs_), std::vector<std::string>{});
   for (const auto& entry : fs::directory_iterator(bulls)) {
-    EXPECT_EQ(entry.path().filename(), "BLT5");
+    if (!testing::IsEmptyRunLock(entry.path())) {
+      EXPECT_EQ(entry.path().filename(), "BLT5");
+    }
   }
 }
 

@@ -431,6 +431,27 @@ TEST_F(ProgramTerminalTest, NormalRunClosesWithElapsedTimeNoticeAndFinished) {
   ExpectTerminalRestored();
 }
 
+// --quiet keeps only the summary line off standard error at a terminal:
+// someone watches the screens, which are drawn as always. The log still gets
+// the summary, dated.
+TEST_F(ProgramTerminalTest, QuietRunAtATerminalDrawsTheScreensAsAlways) {
+  BbsDirectory bbs;
+  const std::string errors = (work_ / "errors").string();
+  StartPodium(bbs, "--quiet --log night.log 2>" + ShellQuoted(errors));
+
+  ASSERT_TRUE(session_.WaitForText("Finished!")) << session_.ScreenText();
+  const Rows screen = SettledScreen();
+  EXPECT_EQ(screen[18], kFinished);
+  EXPECT_EQ(Shape(screen[9]), Shape("  Total Time Elapsed: 0 Seconds"));
+  session_.SendKeys({"Enter"});
+  EXPECT_EQ(session_.WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(errors), "");
+  EXPECT_NE(bbs.Read("night.log").find(" podium: wrote "), std::string::npos)
+      << bbs.Read("night.log");
+  EXPECT_EQ(bbs.States(kBulletins).size(), kBulletins.size());
+  ExpectTerminalRestored();
+}
+
 // Runs on a BBS big enough for each pass to show several frames (the passes
 // take about a tenth of a second per million records), whose
 // bulletins an earlier, complete run has written.

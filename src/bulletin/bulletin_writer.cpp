@@ -89,20 +89,20 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint) {
-  WriteBulletins(files, clock, settings, titleBanner, tables, {}, {}, {}, showPrinting, log,
-                 atCommitPoint);
+  WriteBulletins(files, clock, settings, titleBanner, tables, {}, BulletinOutputs(settings), {},
+                 showPrinting, log, atCommitPoint);
 }
 
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
                     std::span<const PeriodBulletins> periods,
-                    std::span<const NamedOutput> moreOutputs,
+                    std::span<const NamedOutput> outputs,
                     std::span<ReplacementFile* const> alsoPublished,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint) {
   // Checked again here, right before the files are opened: the directories may
   // have changed while the passes ran.
-  CheckOutputs(files, settings, moreOutputs);
+  CheckOutputs(files, settings, outputs);
   const TimeOfDay time = clock.Now();
   const CalendarDate date = clock.Today();
   std::array<std::string, 4> topicPaths;
@@ -122,7 +122,7 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
     AddFinished(set, finished);
   }
   finished.insert(finished.end(), alsoPublished.begin(), alsoPublished.end());
-  PublishAll(finished, log, atCommitPoint);
+  PublishAll(finished, outputs, log, atCommitPoint);
 }
 
 }  // namespace podium

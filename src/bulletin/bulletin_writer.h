@@ -47,13 +47,15 @@ struct PeriodBulletins {
 std::array<std::string, 4> PeriodTopicPaths(const std::string& combinedPath);
 
 // WriteBulletins, and after the five files each period's five in the same way
-// (showPrinting told of their slots too). The periods' files and `alsoPublished`
-// (written and finished by the caller: the history) are checked with the five
-// and published together with them, all or none, `alsoPublished` last.
+// (showPrinting told of their slots too). `outputs` is the run's whole list of
+// outputs (run/run_outputs.h), checked as the five are; the periods' files and
+// `alsoPublished` (written and finished by the caller: the history) are
+// published together with the five, all or none, `alsoPublished` last. Each
+// must be on the list.
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
                     std::span<const PeriodBulletins> periods,
-                    std::span<const NamedOutput> moreOutputs,
+                    std::span<const NamedOutput> outputs,
                     std::span<ReplacementFile* const> alsoPublished,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint);

@@ -37,6 +37,17 @@ void Insert(RankTables& tables, RankCategory category, std::string_view value,
   testing::InsertText(tables[category], value, Name(name), time, date);
 }
 
+// A run's outputs with one period's files and the history, as the run lists them.
+std::vector<NamedOutput> OutputsWith(const Settings& settings, const std::string& period) {
+  std::vector<NamedOutput> outputs = BulletinOutputs(settings);
+  outputs.push_back({"--week bulletin", period});
+  for (const std::string& topic : PeriodTopicPaths(period)) {
+    outputs.push_back({"--week bulletin", topic});
+  }
+  outputs.push_back({"--history", "podium.hist"});
+  return outputs;
+}
+
 std::vector<int> Repeated(int places, int times) {
   std::vector<int> slots;
   for (int t = 0; t < times; ++t) {
@@ -403,12 +414,12 @@ TEST_F(BulletinWriterTest, PeriodBulletinsFollowTheFiveAndTheHistoryIsPublishedL
   Insert(allTime, RankCategory::kTimesOn, " 900", "Old Timer", "08:00", "970101");
   Insert(week, RankCategory::kTimesOn, " 3", "New Caller", "21:47", "961130");
   const PeriodBulletins periods[] = {{"WEEK/WEEK.BLT", "--week bulletin", " This Week", &week}};
-  const NamedOutput more[] = {{"--history", "podium.hist"}};
+  const std::vector<NamedOutput> outputs = OutputsWith(settings, "WEEK/WEEK.BLT");
   auto history = files.BeginReplace("podium.hist");
   history->Write("history bytes");
   ReplacementFile* const also[] = {history.get()};
   WriteBulletins(
-      files, clock, settings, "Banner (Credit)", allTime, periods, more, also,
+      files, clock, settings, "Banner (Credit)", allTime, periods, outputs, also,
       [this](int slot) { printed.push_back(slot); },
       PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
       [this] { ++commitPoints; });
@@ -445,7 +456,7 @@ TEST_F(BulletinWriterTest, APeriodBulletinThatFailsLeavesEveryFileAndTheHistoryO
   files.files["WEEK.BLT"] = "old week";
   RankTables week(10);
   const PeriodBulletins periods[] = {{"WEEK.BLT", "--week bulletin", " This Week", &week}};
-  const NamedOutput more[] = {{"--history", "podium.hist"}};
+  const std::vector<NamedOutput> outputs = OutputsWith(settings, "WEEK.BLT");
   struct Case {
     const char* what;
     std::string path;
@@ -466,7 +477,7 @@ TEST_F(BulletinWriterTest, APeriodBulletinThatFailsLeavesEveryFileAndTheHistoryO
     ReplacementFile* const also[] = {history.get()};
     EXPECT_THROW(
         WriteBulletins(
-            files, clock, settings, "Banner", RankTables(10), periods, more, also, [](int) {},
+            files, clock, settings, "Banner", RankTables(10), periods, outputs, also, [](int) {},
             PublishLog{diagnostics, [](int code) { return std::to_string(code); }}, [] {}),
         RunFailure);
     history.reset();
@@ -489,6 +500,35 @@ TEST_F(BulletinWriterTest, AnOwnerThatCannotBeKeptIsLoggedOnceAndTheRunGoesOn) {
                                      "podium.0 was owned by user 1000"});
   EXPECT_NE(files.files.at("podium.0"), "old podium.0\r\n");
   EXPECT_EQ(commitPoints, 1);
+}
+
+// Publishing goes by the run's list of outputs: a file written but left off
+// it (an output added without its line in the list) is refused before anything
+// is sealed, and every bulletin stays old.
+TEST_F(BulletinWriterTest, AFileThatIsNotOneOfTheRunsOutputsIsNeverPublished) {
+  PlantOldBulletins();
+  files.files["podium.hist"] = "old history";
+  auto history = files.BeginReplace("podium.hist");
+  history->Write("new history");
+  ReplacementFile* const also[] = {history.get()};
+  const std::vector<NamedOutput> outputs = BulletinOutputs(settings);
+  try {
+    WriteBulletins(files, clock, settings, "Banner", RankTables(10), {}, outputs, also,
+                   [](int) {}, PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+                   [this] { ++commitPoints; });
+    ADD_FAILURE() << "published";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.code(), kInternalError);
+    EXPECT_EQ(std::string(failure.what()).rfind("podium.hist: written, but not one of the run's "
+                                                "outputs", 0),
+              0u)
+        << failure.what();
+  }
+  history.reset();
+  EXPECT_EQ(commitPoints, 0);
+  EXPECT_TRUE(files.commits.empty());
+  ExpectOldBulletins();
+  EXPECT_EQ(files.files.at("podium.hist"), "old history");
 }
 
 }  // namespace

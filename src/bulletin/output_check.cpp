@@ -5,6 +5,7 @@
 
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -27,17 +28,10 @@ std::vector<NamedPath> Inputs(const Settings& settings) {
   };
 }
 
-std::vector<NamedPath> Outputs(const Settings& settings) {
-  std::vector<NamedPath> outputs{{BullLabel(), settings.bull}};
-  for (std::size_t table = 0; table < 4; ++table) {
-    outputs.push_back({TopicPath(table), TopicPath(table)});
-  }
-  return outputs;
-}
-
 [[noreturn]] void ThrowClash(const NamedPath& output, const NamedPath& other) {
   throw RunFailure(kPathFileAccess,
-                   output.label + " is the same file as " + other.label + ": " + output.path);
+                   output.label + " is the same file as " + other.label + ": " +
+                                       MessagePath(output.path));
 }
 
 }  // namespace
@@ -46,11 +40,20 @@ std::string BullLabel() { return SettingName(kBullLine); }
 
 std::string TopicPath(std::size_t table) { return "podium." + std::to_string(table); }
 
-void CheckOutputs(FileSystem& files, const Settings& settings) { CheckOutputs(files, settings, {}); }
+std::vector<NamedOutput> BulletinOutputs(const Settings& settings) {
+  std::vector<NamedOutput> outputs{{BullLabel(), settings.bull}};
+  for (std::size_t table = 0; table < 4; ++table) {
+    outputs.push_back({TopicPath(table), TopicPath(table)});
+  }
+  return outputs;
+}
 
-void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more) {
-  std::vector<NamedPath> outputs = Outputs(settings);
-  outputs.insert(outputs.end(), more.begin(), more.end());
+void CheckOutputs(FileSystem& files, const Settings& settings) {
+  CheckOutputs(files, settings, BulletinOutputs(settings));
+}
+
+void CheckOutputs(FileSystem& files, const Settings& settings,
+                  std::span<const NamedOutput> outputs) {
   std::vector<FileIdentity> outputIds;
   for (const NamedPath& output : outputs) {
     outputIds.push_back(files.IdentifyOutput(output.path, output.label));
@@ -74,6 +77,32 @@ void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const N
       }
     }
   }
+}
+
+std::string FileMet(FileSystem& files, const Settings& settings, std::span<const NamedOutput> more,
+                    const FileIdentity& file) {
+  for (const NamedPath& input : Inputs(settings)) {
+    const std::optional<FileIdentity> inputId =
+        input.path.empty() ? std::nullopt : files.IdentifyInput(input.path);
+    if (inputId && inputId->Meets(file)) {
+      return input.label;
+    }
+  }
+  std::vector<NamedPath> outputs = BulletinOutputs(settings);
+  if (settings.bull.empty()) {
+    outputs.erase(outputs.begin());
+  }
+  outputs.insert(outputs.end(), more.begin(), more.end());
+  for (const NamedPath& output : outputs) {
+    try {
+      if (files.IdentifyOutput(output.path, output.label).Meets(file)) {
+        return output.label;
+      }
+    } catch (const RunFailure&) {
+      // Not a file this run could write.
+    }
+  }
+  return {};
 }
 
 }  // namespace podium

@@ -30,8 +30,10 @@ class OutputCheckTest : public ::testing::Test {
 
   // The failure's detail, or empty when the check passes.
   std::string Check(std::span<const NamedOutput> more = {}) {
+    std::vector<NamedOutput> outputs = BulletinOutputs(settings);
+    outputs.insert(outputs.end(), more.begin(), more.end());
     try {
-      CheckOutputs(files, settings, more);
+      CheckOutputs(files, settings, outputs);
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kPathFileAccess);
       return failure.what();

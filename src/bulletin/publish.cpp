@@ -1,5 +1,6 @@
 #include "bulletin/publish.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -45,8 +46,16 @@ void ReportLeftNew(const std::vector<std::string>& leftNew, const RunFailure& fa
 
 }  // namespace
 
-void PublishAll(std::span<ReplacementFile* const> files, const PublishLog& log,
-                const std::function<void()>& atCommitPoint) {
+void PublishAll(std::span<ReplacementFile* const> files, std::span<const NamedOutput> outputs,
+                const PublishLog& log, const std::function<void()>& atCommitPoint) {
+  for (const ReplacementFile* file : files) {
+    if (std::none_of(outputs.begin(), outputs.end(),
+                     [&](const NamedOutput& output) { return output.path == file->path(); })) {
+      throw RunFailure(kInternalError,
+                       file->path() + ": written, but not one of the run's outputs (add it to "
+                                      "their list), so it was not checked or tidied as they are");
+    }
+  }
   bool ownerReported = false;
   for (ReplacementFile* file : files) {
     const std::string ownerLost = file->Seal();

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "bulletin/output_check.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 
@@ -27,7 +28,12 @@ struct PublishLog {
 // already replaced and rethrows; only when putting back fails too are some files
 // left new, and those are named on the log. On return all files are new and
 // durable.
-void PublishAll(std::span<ReplacementFile* const> files, const PublishLog& log,
-                const std::function<void()>& atCommitPoint);
+//
+// Only the run's outputs are published: each file's path must be one of
+// `outputs` (the run's list of them, run/run_outputs.h, which the output check,
+// the run lock and the cleanup go by too). A file that is not is an internal
+// error (51), found before anything is sealed.
+void PublishAll(std::span<ReplacementFile* const> files, std::span<const NamedOutput> outputs,
+                const PublishLog& log, const std::function<void()>& atCommitPoint);
 
 }  // namespace podium

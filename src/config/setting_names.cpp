@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/text_settings.h"
+#include "platform/message_path.h"
 
 namespace podium {
 
@@ -17,19 +18,15 @@ constexpr int kFirstPathLine = kUsersLine;
 constexpr int kLastPathLine = kInfoLine;
 
 // The file layer shows an empty path as this.
-constexpr std::string_view kEmptyPath = "(an empty path)";
-
 }  // namespace
 
 bool DetailBeginsWithPath(std::string_view detail, std::string_view path) {
-  if (path.empty()) {
-    return detail.starts_with(kEmptyPath);
-  }
-  if (!detail.starts_with(path)) {
+  const std::string shown = MessagePath(path);
+  if (!detail.starts_with(shown)) {
     return false;
   }
-  const std::string_view rest = detail.substr(path.size());
-  return rest.starts_with(": ") || rest.starts_with(" (in ");
+  const std::string_view rest = detail.substr(shown.size());
+  return rest.empty() || rest.starts_with(": ") || rest.starts_with(" (in ");
 }
 
 std::string SettingName(int line) {

@@ -24,11 +24,12 @@ std::string SettingName(int line);
 // begins with (the file layer starts its details with the path), named as
 // SettingName does and joined by ", "; empty when none is. A path named by two
 // settings names both, since both lines need mending; so does an empty path
-// ("(an empty path)" in the detail): every empty path setting is named.
+// (`""` in the detail): every empty path setting is named.
 std::string SettingsNamingPath(const Settings& settings, std::string_view detail);
 
 // Whether a failure's detail begins with `path`, as the file layer's do
-// ("USERS: ...", "USERS (in /bbs): ...").
+// ("USERS: ...", "USERS (in /bbs): ..."), the path quoted as MessagePath quotes
+// it.
 bool DetailBeginsWithPath(std::string_view detail, std::string_view path);
 
 }  // namespace podium

@@ -17,7 +17,7 @@ TEST(SettingsNamingPath, NamesEverySettingWhosePathTheDetailBeginsWith) {
   settings.users = "/bbs/USERS";
   settings.head = "HEAD.TXT";
   settings.foot = "HEAD.TXT";
-  settings.caller = "CALLHEAD.TXT";
+  settings.caller = " CALLHEAD.TXT";
   settings.downHead = "DOWNHEAD.TXT";
   settings.readHead = "";
   settings.bull = "";
@@ -34,10 +34,13 @@ TEST(SettingsNamingPath, NamesEverySettingWhosePathTheDetailBeginsWith) {
       {"HEAD.TXT (in /bbs): No such file or directory",
        "Head (podium.cfg line 15), Foot (podium.cfg line 16)"},
       // Every empty one: each would fail the same way.
-      {"(an empty path): No such file or directory",
+      {"\"\": No such file or directory",
        "ReadHead (podium.cfg line 19), Bull (podium.cfg line 20)"},
       {"podium.0 (in /bbs): disk full", ""},
       {"/bbs/USERSX: No such file or directory", ""},
+      // A path that begins or ends with a blank is shown quoted.
+      {"\" CALLHEAD.TXT\" (in /bbs): No such file or directory", "Caller (podium.cfg line 17)"},
+      {" CALLHEAD.TXT (in /bbs): No such file or directory", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SettingsNamingPath(settings, c.detail), c.named) << c.detail;

@@ -6,6 +6,7 @@
 #include "config/text_line_reader.h"
 #include "config/text_settings.h"
 #include "numbers/number_text.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -67,7 +68,7 @@ void LoadSystemName(FileSystem& files, Settings& settings) {
   std::string systemName;
   for (int line = 1; line <= kDataFileLinesRead; ++line) {
     if (reader.AtEnd()) {
-      throw RunFailure(kInputPastEnd, settings.dat + ": ends before line " + std::to_string(line) +
+      throw RunFailure(kInputPastEnd, MessagePath(settings.dat) + ": ends before line " + std::to_string(line) +
                                           " of the " + std::to_string(kDataFileLinesRead) +
                                           " read (line 94 is the BBS name)");
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bbsdata/little_endian.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium::history_codec {
@@ -42,7 +43,7 @@ const char* PeriodName(std::size_t index) {
 }
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
-  throw RunFailure(kPathFileAccess, path + ": damaged history file: " + what);
+  throw RunFailure(kPathFileAccess, MessagePath(path) + ": damaged history file: " + what);
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ HeaderBytes EncodeHeader(const HistoryHeader& header) {
 void CheckFormatVersion(std::span<const std::uint8_t, kHeaderLength> bytes,
                         const std::string& path) {
   if (const std::uint16_t version = le::LoadU16(bytes, kVersionOffset); version != kFormatVersion) {
-    throw RunFailure(kPathFileAccess, path + ": history file of format version " +
+    throw RunFailure(kPathFileAccess, MessagePath(path) + ": history file of format version " +
                                           std::to_string(version) + "; this Podium reads version " +
                                           std::to_string(kFormatVersion));
   }
@@ -119,7 +120,7 @@ void CheckFormatVersion(std::span<const std::uint8_t, kHeaderLength> bytes,
 HistoryHeader DecodeHeader(std::span<const std::uint8_t, kHeaderLength> bytes,
                            const std::string& path) {
   if (std::memcmp(bytes.data() + kMagicOffset, kMagic.data(), kMagic.size()) != 0) {
-    throw RunFailure(kPathFileAccess, path + ": not a Podium history file");
+    throw RunFailure(kPathFileAccess, MessagePath(path) + ": not a Podium history file");
   }
   CheckFormatVersion(bytes, path);
   if (le::LoadU16(bytes, kHeaderLengthOffset) != kHeaderLength ||

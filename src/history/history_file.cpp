@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "history/history_codec.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -16,7 +17,7 @@ using history_codec::SectionFormat;
 constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
-  throw RunFailure(kPathFileAccess, path + ": damaged history file: " + what);
+  throw RunFailure(kPathFileAccess, MessagePath(path) + ": damaged history file: " + what);
 }
 
 std::string SnapshotText(const char* file, int snapshot) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "history/history_codec.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -195,7 +196,7 @@ void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to)
     const Counters counters = Format::Decode(typename Format::ConstBytes(reader.Next() + skip,
                                                                          Format::kCountersLength));
     if (!Format::IsPlausible(counters)) {
-      throw RunFailure(kPathFileAccess, history.path() + ": damaged history file: " +
+      throw RunFailure(kPathFileAccess, MessagePath(history.path()) + ": damaged history file: " +
                                             Format::kName + " records of snapshot " +
                                             std::to_string(from) + ", record " + std::to_string(n) +
                                             ": a byte total that is not a number");

@@ -7,6 +7,7 @@
 #include "bbsdata/proper_case_name.h"
 #include "numbers/clock_text.h"
 #include "numbers/number_text.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -73,7 +74,7 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
       const PeriodEntry& entry = found_->header().periods[p];
       const CalendarDate taken =
           found_->header().snapshots[static_cast<std::size_t>(entry.snapshot - 1)];
-      warn("warning: " + options_.history + ": the " + std::string(kPeriodNouns[p]) +
+      warn("warning: " + MessagePath(options_.history) + ": the " + std::string(kPeriodNouns[p]) +
            "'s counters were taken on " + ClockDate(taken) + ", after today (" + ClockDate(today) +
            "): the clock was set back; the " + std::string(kPeriodNouns[p]) +
            " begins again tonight");
@@ -88,7 +89,7 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
 std::uint32_t PeriodTops::PassRecordCount(double recordCount, const std::string& path) {
   const double whole = recordCount >= 1 ? std::floor(recordCount) : 0;
   if (whole > static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
-    throw RunFailure(kPathFileAccess, path + ": more records than the history can number");
+    throw RunFailure(kPathFileAccess, MessagePath(path) + ": more records than the history can number");
   }
   return static_cast<std::uint32_t>(whole);
 }

@@ -13,6 +13,9 @@ class Diagnostics {
   virtual ~Diagnostics() = default;
   // Writes "podium: " + `text` + a line end. `text` holds no line end of its own.
   virtual void Line(std::string_view text) = 0;
+  // The one line that sums up a good run: a Line, except where the run was
+  // asked to be quiet about a good night (only failures and warnings are said).
+  virtual void Summary(std::string_view text) { Line(text); }
 };
 
 }  // namespace podium

@@ -93,6 +93,28 @@ class ReplacementFile {
   }
 };
 
+// Held by a run for as long as it lives; destroyed, it lets the next run in.
+class OutputsLock {
+ public:
+  virtual ~OutputsLock() = default;
+};
+
+// The detail of the failure (75) when another process holds the run lock.
+inline constexpr std::string_view kAnotherRunDetail = "another run is publishing these bulletins";
+
+// A file the run adds lines to (its log), open for appending only: whatever
+// another process appended meanwhile stays, and each Append lands at the end.
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  // Adds `bytes` at the end with one write, so that lines of two runs sharing
+  // the file do not mix. Never throws: returns why the bytes could not all be
+  // written, or an empty text.
+  virtual std::string Append(std::string_view bytes) = 0;
+  // The file as it was opened.
+  virtual const FileIdentity& identity() const = 0;
+};
+
 // Every file operation of the run. Each failure throws RunFailure with the code
 // of the condition: empty path 52, missing file 53, missing directory 76, held by
 // another process 70, refused otherwise 75, disk full 61.
@@ -130,6 +152,22 @@ class FileSystem {
   // Starts writing a new version of `path` (created when missing).
   virtual std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                         std::string_view label = {}) = 0;
+  // The run lock, which keeps two runs from writing the same outputs at once:
+  // the empty file ".<name>.podium-lock" beside the combined bulletin `path`
+  // (replacement_names::LockName), created when missing and never removed,
+  // locked for as long as the result is held. Another process holding it is 75
+  // with the detail kAnotherRunDetail; failing to take it otherwise is a
+  // failure too, never ignored. `path` is resolved as BeginReplace resolves it
+  // and fails as it does; `label` names the setting in failures.
+  virtual std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                                   std::string_view label = {}) = 0;
+  // Opens `path` for appending, reached by the same rules as IdentifyOutput
+  // (links, regular files only), and creates it (mode 0666 less the umask) when
+  // missing. With `existingOnly` nothing is created, and only a regular file
+  // with one name (no other hard link) is opened: 53 when there is none, 75 for
+  // a second name.
+  virtual std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view label,
+                                                 bool existingOnly) = 0;
   // For checking a configuration without writing: the directory `path` would be
   // written in exists and this user may create files there, and `path` itself is
   // missing or a regular file. Creates nothing. Fails as BeginReplace would:

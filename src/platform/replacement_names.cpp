@@ -6,8 +6,38 @@ namespace podium::replacement_names {
 
 namespace {
 
-constexpr std::size_t kKeptNameLength = 200;
+// Names up to this long are their own key; a longer one is cut to
+// kCutLength bytes and its digest follows.
+constexpr std::size_t kWholeNameLength = 200;
+constexpr std::size_t kCutLength = 184;
 constexpr std::size_t kSuffixLength = 6;
+
+// 64-bit FNV-1a of the name, its letters folded where names are.
+std::uint64_t Digest(std::string_view name, NameCase names) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (char c : name) {
+    if (names == NameCase::kFolded && c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  return hash;
+}
+
+std::string Key(std::string_view name, NameCase names) {
+  if (name.size() <= kWholeNameLength) {
+    return std::string(name);
+  }
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string key(name.substr(0, kCutLength));
+  key.push_back('~');
+  const std::uint64_t digest = Digest(name, names);
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    key.push_back(kHex[(digest >> shift) & 0xF]);
+  }
+  return key;
+}
 
 bool IsSuffix(std::string_view text) {
   if (text.size() != kSuffixLength) {
@@ -24,10 +54,12 @@ bool IsSuffix(std::string_view text) {
 
 }  // namespace
 
-std::string Prefix(std::string_view name) {
-  std::string prefix(".");
-  prefix.append(name.substr(0, kKeptNameLength)).append(".podium-");
-  return prefix;
+std::string Prefix(std::string_view name, NameCase names) {
+  return "." + Key(name, names) + ".podium-";
+}
+
+std::string LockName(std::string_view name, NameCase names) {
+  return Prefix(name, names) + "lock";
 }
 
 std::string UniqueSuffix(std::uint64_t processId, std::string_view alphabet) {

@@ -5,7 +5,7 @@
 namespace podium {
 
 const std::string_view kUsageText =
-    R"(Usage: podium [PERIODS] [DEBUG]
+    R"(Usage: podium [PERIODS] [-q] [--log FILE] [DEBUG]
        podium [PERIODS] --check
        podium --help | -h | /?
        podium --version
@@ -16,13 +16,17 @@ It reads the USERS and USERS.INF files named in podium.cfg and never writes
 to them; it writes the combined bulletin named by the "Bull" line and
 podium.0 to podium.3 in the working directory.
 
-  DEBUG      show the configuration as read, then end (exit status 0)
-  --check    check podium.cfg and every file it names, as a run would, and
-             print one line per setting; writes nothing. Exit status 0 when
-             a run would find everything it needs, else the run's code
-  --help     show this text
-  --version  show the program's version
-Any other option is refused with exit status 2.
+  DEBUG       show the configuration as read, then end (exit status 0)
+  --check     check podium.cfg and every file it names, as a run would, and
+              print one line per setting; writes nothing. Exit status 0 when
+              a run would find everything it needs, else the run's code
+  -q, --quiet no summary line, and no screen text unless standard output is
+              a terminal: a good night under cron prints nothing. Warnings
+              and failures still go to standard error
+  --log FILE  add the summary, warning and failure lines to FILE, each
+              starting with the run's date and time (also --log=FILE)
+  --help      show this text
+  --version   show the program's version
 
 PERIODS, any of (also written --week=PATH and so on):
   --week PATH     this week's tables (weeks begin on Monday) as a combined
@@ -37,112 +41,144 @@ snapshot and once in the file; a moved record of a shared name is left out
 of the period (the summary line counts such records).
 Without --week, --month and --year no history is read or written.
 
-Exit status: 0 normal ending or DEBUG; 2 unknown option; the failure's code
-(for example 53 file not found, 62 input past end of file, 70 a BBS node is
-up, 75 access refused, 76 path not found, 6 with periods a clock past the
-year 9999); 65 unsupported TPA count in USERS.INF; 130 aborted with Escape
-or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
+Exit status: 0 normal ending or DEBUG; 2 a mistake on the command line (an
+unknown option, an option twice or without its value); else the failure's
+code (for example 53 file not found, 62 input past end of file, 70 a BBS
+node is up, 75 access refused, 76 path not found, 6 with periods a clock
+past the year 9999); 65 unsupported TPA count in USERS.INF; 130 aborted
+with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
 At a terminal the closing wait of up to 10 seconds ends at any key; with
 standard output redirected (a batch, cron, systemd) there is no wait.
 A SysOp line (line 3) starting with PODIUMDEV skips the all-nodes-down test.
 See the README and podium(1) for the configuration file and every message.
 )";
 
+const std::string_view kUsageHint = "'podium --help' shows the options";
+
 namespace {
 
-constexpr std::string_view kKnownOptions[] = {"--help", "-h", "/?", "--version", "--check"};
-
-// The options that take a path, in the order of PeriodOptions::bulletins, then
-// the history's.
-constexpr std::string_view kPathOptions[] = {"--week", "--month", "--year", "--history"};
+// The options that take a value: the periods' in the order of
+// PeriodOptions::bulletins, the history's, then the log's.
+constexpr std::string_view kValueOptions[] = {"--week", "--month", "--year", "--history",
+                                              "--log"};
 constexpr std::size_t kHistoryOption = 3;
+constexpr std::size_t kLogOption = 4;
 
+struct RequestWord {
+  std::string_view word;
+  Request request;
+};
+constexpr RequestWord kRequestWords[] = {
+    {"--help", Request::kHelp},       {"-h", Request::kHelp},       {"/?", Request::kHelp},
+    {"--version", Request::kVersion}, {"--check", Request::kCheck},
+};
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "--anything" and "-x": after an option that takes a value, a forgotten value.
 bool LooksLikeAnOption(std::string_view word) {
-  if (word.starts_with("--")) {
-    return true;
-  }
-  if (word.size() < 2 || word[0] != '-') {
-    return false;
-  }
-  const char c = word[1];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return word.starts_with("--") || (word.size() >= 2 && word[0] == '-' && IsLetter(word[1]));
+}
+
+// The same, or a DOS-style switch ("/x"): never a word for the run. A path such
+// as "/bbs/gen/WEEK" is one only where no option takes it as its value.
+bool IsOptionWord(std::string_view word) {
+  return LooksLikeAnOption(word) || (word.size() >= 2 && word[0] == '/' && IsLetter(word[1]));
+}
+
+std::string Quoted(std::string_view word) {
+  std::string quoted(1, '\'');
+  quoted.append(word).push_back('\'');
+  return quoted;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
-  std::array<bool, std::size(kPathOptions)> given{};
+  std::array<bool, std::size(kValueOptions)> given{};
+  std::string_view requestWord;
+  // The first mistake is the one said.
+  const auto mistake = [&](std::string text) {
+    if (line.mistake.empty()) {
+      line.mistake = std::move(text);
+    }
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    std::size_t option = std::size(kPathOptions);
-    std::optional<std::string> path;
-    for (std::size_t o = 0; o < std::size(kPathOptions); ++o) {
-      const std::string_view name = kPathOptions[o];
+    std::size_t option = std::size(kValueOptions);
+    std::optional<std::string> value;
+    for (std::size_t o = 0; o < std::size(kValueOptions); ++o) {
+      const std::string_view name = kValueOptions[o];
       if (word == name) {
         option = o;
-        // A next word that is an option is a forgotten path, not a path.
-        if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
-          path = arguments[++i];
+        if (i + 1 < arguments.size() && !LooksLikeAnOption(arguments[i + 1])) {
+          value = arguments[++i];
         }
       } else if (word.starts_with(name) && word.size() > name.size() && word[name.size()] == '=') {
         option = o;
-        path = word.substr(name.size() + 1);
+        value = word.substr(name.size() + 1);
       }
     }
-    if (option == std::size(kPathOptions)) {
-      line.rest.push_back(word);
+    if (option != std::size(kValueOptions)) {
+      const std::string name(kValueOptions[option]);
+      if (given[option]) {
+        mistake("option " + Quoted(name) + " given twice");
+      } else if (!value || value->empty()) {
+        mistake("option " + Quoted(name) + " needs " +
+                (option == kHistoryOption || option == kLogOption ? "a file" : "a path"));
+      }
+      given[option] = true;
+      if (value && !value->empty()) {
+        (option == kLogOption       ? line.log
+         : option == kHistoryOption ? line.periods.history
+                                    : line.periods.bulletins[option]) = *value;
+      }
       continue;
     }
-    if (!path || path->empty() || given[option]) {
-      line.refused = true;
+    if (word == "-q" || word == "--quiet") {
+      if (line.quiet) {
+        mistake("option " + Quoted(word) + " given twice");
+      }
+      line.quiet = true;
       continue;
     }
-    given[option] = true;
-    (option == kHistoryOption ? line.periods.history : line.periods.bulletins[option]) = *path;
+    const RequestWord* request = nullptr;
+    for (const RequestWord& known : kRequestWords) {
+      if (word == known.word) {
+        request = &known;
+      }
+    }
+    if (request != nullptr) {
+      if (!requestWord.empty()) {
+        mistake(requestWord == word ? "option " + Quoted(word) + " given twice"
+                                    : "options " + Quoted(requestWord) + " and " + Quoted(word) +
+                                          " do not go together");
+      }
+      requestWord = request->word;
+      line.request = request->request;
+      continue;
+    }
+    if (IsOptionWord(word)) {
+      mistake("unknown option " + Quoted(word));
+      continue;
+    }
+    line.rest.push_back(word);
+  }
+  if (line.mistake.empty() && !requestWord.empty() && !line.rest.empty()) {
+    line.mistake = Quoted(requestWord) + " takes no word " + Quoted(line.rest.front());
   }
   return line;
 }
 
-bool IsRefusedCommandLine(const std::vector<std::string>& all) {
-  const CommandLine line = ParseCommandLine(all);
-  if (line.refused) {
-    return true;
-  }
-  const std::vector<std::string>& arguments = line.rest;
-  bool anyOption = false;
-  for (const std::string& word : arguments) {
-    anyOption = anyOption || LooksLikeAnOption(word);
-  }
-  if (!anyOption) {
-    return false;
-  }
-  if (arguments.size() == 1) {
-    for (std::string_view known : kKnownOptions) {
-      if (arguments.front() == known) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-bool IsCheckRequest(const std::vector<std::string>& all) {
-  const CommandLine line = ParseCommandLine(all);
-  return !line.refused && line.rest.size() == 1 && line.rest.front() == "--check";
-}
-
-std::optional<std::string> InformationRequest(const std::vector<std::string>& all) {
-  const CommandLine line = ParseCommandLine(all);
-  const std::vector<std::string>& arguments = line.rest;
-  if (line.refused || arguments.size() != 1) {
+std::optional<std::string> InformationRequest(const CommandLine& line) {
+  if (!line.mistake.empty()) {
     return std::nullopt;
   }
-  const std::string& word = arguments.front();
-  if (word == "--help" || word == "-h" || word == "/?") {
+  if (line.request == Request::kHelp) {
     return std::string(kUsageText);
   }
-  if (word == "--version") {
+  if (line.request == Request::kVersion) {
     return std::string(kTitleBanner) + "\n";
   }
   return std::nullopt;

@@ -10,38 +10,46 @@
 
 namespace podium {
 
-// A command line split into the period options ("--week PATH" or
-// "--week=PATH", the same for "--month", "--year" and "--history") and the
-// words left, which the rest of this header judges as before. `refused` when a
-// period option lacks its path (the last word, an empty "=" form, or a next
-// word that is itself an option) or comes twice.
+// What the command line asks for besides a run.
+enum class Request { kRun, kCheck, kHelp, kVersion };
+
+// A command line split into its options and the words left (DEBUG, and any
+// other word that is no option, which the run judges as before).
+//
+// Options that take a value are written "--week PATH" or "--week=PATH" (the same
+// for "--month", "--year", "--history" and "--log"); a value may be any word but
+// an empty one or, in the first form, one that looks like an option itself (a
+// forgotten value). An option is a word that starts with "--", with "-" and a
+// letter, or, DOS-style, with "/" and a letter; only a word that is no option's
+// value is one, so "--week /bbs/gen/WEEK" names a path.
 struct CommandLine {
+  Request request = Request::kRun;
   PeriodOptions periods;
+  // "-q"/"--quiet": no summary line, and no screen text where no one watches.
+  bool quiet = false;
+  // "--log FILE": where the run's lines are added, dated; empty for none.
+  std::string log;
   std::vector<std::string> rest;
-  bool refused = false;
+  // What is wrong with the command line, for "podium: <mistake>": an unknown
+  // option, an option given twice or without its value, or "--help",
+  // "--version" or "--check" with another of them or with a word left over.
+  // Empty when the line is good.
+  std::string mistake;
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// What `podium --help` prints.
+// What `podium --help` prints. No line is wider than 80 columns.
 extern const std::string_view kUsageText;
 
+// The line after a command line's mistake, pointing to the usage.
+extern const std::string_view kUsageHint;
+
 // For "--help", "-h", "/?" (the usage text) and "--version" (the title banner),
-// alone or with period options: the text to print before exiting with status
-// 0, without opening any file. Any other command line runs normally.
-std::optional<std::string> InformationRequest(const std::vector<std::string>& arguments);
+// alone or with the run's other options: the text to print before exiting with
+// status 0, without opening any file. Nothing for any other command line.
+std::optional<std::string> InformationRequest(const CommandLine& line);
 
-// The exit status of a command line that is refused: usage shown on standard error.
+// The exit status of a command line that is refused: its mistake on standard error.
 constexpr int kExitUsage = 2;
-
-// True when a word looks like an option (starts with "--", or with "-" and a
-// letter) and the command line, its period options aside, is not one known
-// option alone, or when the period options are refused: such a run would
-// otherwise go ahead and replace the bulletins on a mistyped "--dry-run". Every
-// other tail (DEBUG, DOS-style words such as "/X" or "-5") runs as it always has.
-bool IsRefusedCommandLine(const std::vector<std::string>& arguments);
-
-// True for "--check", alone or with period options: check the configuration
-// and every file (the history too when a period is asked), write nothing.
-bool IsCheckRequest(const std::vector<std::string>& arguments);
 
 }  // namespace podium

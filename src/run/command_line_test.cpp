@@ -10,13 +10,23 @@
 namespace podium {
 namespace {
 
+std::string Shown(const std::vector<std::string>& words) {
+  std::string shown;
+  for (const std::string& word : words) shown += "[" + word + "]";
+  return shown.empty() ? "(none)" : shown;
+}
+
 TEST(InformationRequest, HelpWordsGiveUsageAndVersionTheBanner) {
   for (const char* word : {"--help", "-h", "/?"}) {
-    const auto text = InformationRequest({word});
-    ASSERT_TRUE(text.has_value()) << word;
-    EXPECT_EQ(*text, kUsageText) << word;
+    EXPECT_EQ(InformationRequest(ParseCommandLine({word})), kUsageText) << word;
   }
-  EXPECT_EQ(InformationRequest({"--version"}), std::string(kTitleBanner) + "\n");
+  EXPECT_EQ(InformationRequest(ParseCommandLine({"--version"})), std::string(kTitleBanner) + "\n");
+  // The run's other options do not stop a request for help.
+  EXPECT_EQ(InformationRequest(ParseCommandLine({"--week", "w", "-q", "--help"})), kUsageText);
+  for (const auto& words : std::vector<std::vector<std::string>>{
+           {}, {"DEBUG"}, {"--check"}, {"--help", "x"}, {"--help", "--version"}}) {
+    EXPECT_FALSE(InformationRequest(ParseCommandLine(words)).has_value()) << Shown(words);
+  }
 }
 
 // The usage fits an 80-column console without a wrapped line.
@@ -29,87 +39,96 @@ TEST(InformationRequest, TheUsageFitsEightyColumns) {
   }
 }
 
-TEST(InformationRequest, EveryOtherCommandLineRunsNormally) {
-  const std::vector<std::vector<std::string>> runs = {
-      {}, {"DEBUG"}, {"debug"}, {"--help", "x"}, {"x", "--help"}, {"--HELP"}, {"-h "}, {"--check"}};
-  for (const auto& arguments : runs) {
-    EXPECT_FALSE(InformationRequest(arguments).has_value())
-        << (arguments.empty() ? "(none)" : arguments.front());
-  }
-}
-
-TEST(IsRefusedCommandLine, UnknownOptionsAreRefusedAndEveryOtherTailRuns) {
-  const std::vector<std::vector<std::string>> refused = {
-      {"--dry-run"}, {"--bogus"}, {"-V"},          {"-x"},     {"--"},
-      {"--HELP"},    {"-h "},     {"--help", "x"}, {"DEBUG", "--check"},
-      {"x", "-q"},
+TEST(ParseCommandLine, GoodLinesGiveTheirOptionsAndLeaveTheRest) {
+  struct Case {
+    std::vector<std::string> words;
+    Request request;
+    bool quiet;
+    std::string log;
+    std::array<std::string, 3> bulletins;
+    std::string history;
+    std::vector<std::string> rest;
   };
-  for (const auto& arguments : refused) {
-    EXPECT_TRUE(IsRefusedCommandLine(arguments)) << arguments.front();
-  }
-  const std::vector<std::vector<std::string>> runs = {
-      {},        {"DEBUG"},     {"debug"},    {" DEBUG"}, {"DEBUG", "X"}, {"check"},
-      {"/X"},    {"-5"},        {"-"},        {"--help"}, {"-h"},         {"/?"},
-      {"--version"}, {"--check"}, {"C:\\PCB"},
+  const std::vector<Case> cases = {
+      {{}, Request::kRun, false, "", {}, "podium.hist", {}},
+      {{"DEBUG"}, Request::kRun, false, "", {}, "podium.hist", {"DEBUG"}},
+      {{" debug", "x"}, Request::kRun, false, "", {}, "podium.hist", {" debug", "x"}},
+      // Words that are no option run as they always have.
+      {{"check", "-5", "-", "C:\\PCB", "/", "/5"}, Request::kRun, false, "", {}, "podium.hist",
+       {"check", "-5", "-", "C:\\PCB", "/", "/5"}},
+      {{"--check"}, Request::kCheck, false, "", {}, "podium.hist", {}},
+      {{"-q", "--log", "/bbs/logs/podium.log", "DEBUG"}, Request::kRun, true,
+       "/bbs/logs/podium.log", {}, "podium.hist", {"DEBUG"}},
+      {{"--quiet", "--log=a=b"}, Request::kRun, true, "a=b", {}, "podium.hist", {}},
+      // A value that starts with "/" and a letter is a path, not a DOS-style switch.
+      {{"--week", "/bbs/gen/WEEK", "--month=m.txt", "--year", "DEBUG", "--history=h/p.hist"},
+       Request::kRun, false, "", {"/bbs/gen/WEEK", "m.txt", "DEBUG"}, "h/p.hist", {}},
+      {{"--log", "/check", "--check"}, Request::kCheck, false, "/check", {}, "podium.hist", {}},
+      {{"--history", "h"}, Request::kRun, false, "", {}, "h", {}},
   };
-  for (const auto& arguments : runs) {
-    EXPECT_FALSE(IsRefusedCommandLine(arguments))
-        << (arguments.empty() ? "(none)" : arguments.front());
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.words);
+    EXPECT_EQ(line.mistake, "") << Shown(c.words);
+    EXPECT_EQ(line.request, c.request) << Shown(c.words);
+    EXPECT_EQ(line.quiet, c.quiet) << Shown(c.words);
+    EXPECT_EQ(line.log, c.log) << Shown(c.words);
+    EXPECT_EQ(line.periods.bulletins, c.bulletins) << Shown(c.words);
+    EXPECT_EQ(line.periods.history, c.history) << Shown(c.words);
+    EXPECT_EQ(line.rest, c.rest) << Shown(c.words);
   }
-  EXPECT_TRUE(IsCheckRequest({"--check"}));
-  EXPECT_FALSE(IsCheckRequest({"--check", "x"}));
-  EXPECT_FALSE(IsCheckRequest({"check"}));
-}
-
-TEST(ParseCommandLine, PeriodOptionsTakeTheirPathInEitherFormAndLeaveTheRest) {
-  const CommandLine line = ParseCommandLine(
-      {"--week", "w.txt", "--month=m.txt", "DEBUG", "--year", "DEBUG", "--history=h/p.hist"});
-  EXPECT_FALSE(line.refused);
-  EXPECT_EQ(line.periods.bulletins, (std::array<std::string, 3>{"w.txt", "m.txt", "DEBUG"}));
-  EXPECT_EQ(line.periods.history, "h/p.hist");
-  EXPECT_EQ(line.rest, std::vector<std::string>{"DEBUG"});
-  EXPECT_TRUE(line.periods.anyPeriod());
-
-  const CommandLine none = ParseCommandLine({"DEBUG"});
-  EXPECT_FALSE(none.periods.anyPeriod());
-  EXPECT_EQ(none.periods.history, "podium.hist");
-  // "=" belongs to the path only after the option's whole name.
-  EXPECT_EQ(ParseCommandLine({"--month=a=b"}).periods.bulletins[1], "a=b");
-  EXPECT_EQ(ParseCommandLine({"--monthly=x"}).rest, std::vector<std::string>{"--monthly=x"});
   // The history alone asks no period: the run reads and writes none.
   EXPECT_FALSE(ParseCommandLine({"--history", "h"}).periods.anyPeriod());
+  EXPECT_TRUE(ParseCommandLine({"--year=y"}).periods.anyPeriod());
 }
 
-TEST(ParseCommandLine, APeriodOptionWithoutItsPathOrGivenTwiceRefusesTheRun) {
-  const std::vector<std::vector<std::string>> refused = {
-      {"--week"},          {"--week="},          {"--month", "--year", "y"},
-      {"--year", "--check"}, {"--history"},      {"--week", "a", "--week=b"},
-      {"--history=a", "--history", "b"}, {"x", "--month"},
+TEST(ParseCommandLine, EachMistakeIsNamedPlainly) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--dryrun"}, "unknown option '--dryrun'"},
+      {{"-V"}, "unknown option '-V'"},
+      {{"/check"}, "unknown option '/check'"},
+      {{"/X", "DEBUG"}, "unknown option '/X'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--HELP"}, "unknown option '--HELP'"},
+      {{"-h "}, "unknown option '-h '"},
+      {{"--monthly=x"}, "unknown option '--monthly=x'"},
+      {{"x", "--bogus", "-y"}, "unknown option '--bogus'"},
+      {{"--week"}, "option '--week' needs a path"},
+      {{"--month="}, "option '--month' needs a path"},
+      {{"--month", "--year", "y"}, "option '--month' needs a path"},
+      {{"--year", "-q"}, "option '--year' needs a path"},
+      {{"--history"}, "option '--history' needs a file"},
+      {{"--log"}, "option '--log' needs a file"},
+      {{"--log", ""}, "option '--log' needs a file"},
+      {{"--week", "a", "--week=b"}, "option '--week' given twice"},
+      {{"--history=a", "--history", "b"}, "option '--history' given twice"},
+      {{"--log=a", "--log=a"}, "option '--log' given twice"},
+      {{"-q", "--quiet"}, "option '--quiet' given twice"},
+      {{"--check", "--check"}, "option '--check' given twice"},
+      {{"--help", "--version"}, "options '--help' and '--version' do not go together"},
+      {{"--check", "-h"}, "options '--check' and '-h' do not go together"},
+      {{"DEBUG", "--check"}, "'--check' takes no word 'DEBUG'"},
+      {{"--help", "x"}, "'--help' takes no word 'x'"},
   };
-  for (const auto& arguments : refused) {
-    std::string shown;
-    for (const std::string& word : arguments) shown += word + " ";
-    EXPECT_TRUE(ParseCommandLine(arguments).refused) << shown;
-    EXPECT_TRUE(IsRefusedCommandLine(arguments)) << shown;
-    EXPECT_FALSE(IsCheckRequest(arguments)) << shown;
-    EXPECT_FALSE(InformationRequest(arguments).has_value()) << shown;
+  for (const auto& [words, mistake] : cases) {
+    const CommandLine line = ParseCommandLine(words);
+    EXPECT_EQ(line.mistake, mistake) << Shown(words);
+    EXPECT_FALSE(InformationRequest(line).has_value()) << Shown(words);
   }
 }
 
-TEST(ParseCommandLine, TheOtherRulesJudgeWhatThePeriodOptionsLeave) {
-  const std::vector<std::string> week = {"--week", "w"};
-  auto with = [&](std::vector<std::string> words) {
-    words.insert(words.begin(), week.begin(), week.end());
-    return words;
-  };
-  EXPECT_FALSE(IsRefusedCommandLine(week));
-  EXPECT_FALSE(IsRefusedCommandLine(with({"DEBUG"})));
-  EXPECT_FALSE(IsRefusedCommandLine(with({"--check"})));
-  EXPECT_TRUE(IsCheckRequest(with({"--check"})));
-  EXPECT_TRUE(IsRefusedCommandLine(with({"--check", "--bogus"})));
-  EXPECT_TRUE(IsRefusedCommandLine(with({"--dry-run"})));
-  EXPECT_EQ(InformationRequest(with({"--help"})), std::string(kUsageText));
-  EXPECT_FALSE(InformationRequest(week).has_value());
+TEST(UsageText, EveryLineFitsEightyColumns) {
+  std::size_t start = 0;
+  int lines = 0;
+  while (start < kUsageText.size()) {
+    std::size_t end = kUsageText.find('\n', start);
+    ASSERT_NE(end, std::string_view::npos) << "the usage ends without a line end";
+    const std::string_view line = kUsageText.substr(start, end - start);
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(line.find('\t'), std::string_view::npos) << line;
+    start = end + 1;
+    ++lines;
+  }
+  EXPECT_GT(lines, 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "run/diagnosis.h"
 #include "run/endings.h"
 #include "run/period_outputs.h"
+#include "run/run_outputs.h"
 
 namespace podium {
 
@@ -174,7 +175,7 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods) 
     outputNames += ", " + periods.history;
   }
   check.Item("Bulletins", outputNames, [&] {
-    CheckOutputs(files, settings, periodOutputs);
+    CheckOutputs(files, settings, RunOutputs(settings, periods));
     return std::string("none is an input or another output, and no link on their paths is refused");
   });
 

@@ -2,6 +2,7 @@
 
 #include "bbsdata/record_layout.h"
 #include "config/setting_names.h"
+#include "platform/message_path.h"
 #include "run/endings.h"
 #include "run/error_text_table.h"
 
@@ -61,7 +62,7 @@ std::string FailureDiagnosis(int code, std::string_view subject, std::string_vie
     line.append(": ").append(what);
   }
   if (!subject.empty() && !subjectPath.empty() && !DetailBeginsWithPath(detail, subjectPath)) {
-    line.append(": ").append(subjectPath);
+    line.append(": ").append(MessagePath(subjectPath));
   }
   if (!detail.empty()) {
     line.append(": ").append(detail);

@@ -1,6 +1,7 @@
 #include "run/endings.h"
 
 #include "config/setting_names.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 #include "run/diagnosis.h"
 #include "run/error_text_table.h"
@@ -96,7 +97,7 @@ void TpaRangeStop(RunContext& run, int tpaCount) {
   }
   screen.Present();
   throw EndOfRun(kExitTpaRange, DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) +
-                                    ": " + run.settings.info + ": " + TpaRangeDetail(tpaCount));
+                                    ": " + MessagePath(run.settings.info) + ": " + TpaRangeDetail(tpaCount));
 }
 
 void AbortOnEscape(RunContext& run, Pass pass) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "platform/dated_log.h"
 #include "platform/environment.h"
 #include "run/console_screens.h"
 
@@ -23,6 +24,8 @@ struct RunContext {
   std::string subject;
   // That setting's path, for a failure whose detail does not name it.
   std::string subjectPath;
+  // The dated log the run's lines also go to (env.diagnostics is it), or none.
+  DatedLog* log = nullptr;
 };
 
 }  // namespace podium

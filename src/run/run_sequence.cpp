@@ -15,6 +15,7 @@
 #include "config/settings_loader.h"
 #include "history/period_dates.h"
 #include "platform/clock.h"
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 #include "ranking/rank_category.h"
 #include "run/all_nodes_down.h"
@@ -24,6 +25,8 @@
 #include "run/passes.h"
 #include "run/period_outputs.h"
 #include "run/run_context.h"
+#include "run/run_log.h"
+#include "run/run_outputs.h"
 #include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
@@ -38,7 +41,7 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
                        bool historyWritten, const std::array<long, kPeriodCount>& leftOut,
                        const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
-    return path + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
+    return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
            " ranked";
   };
   char time[32];
@@ -46,11 +49,11 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   std::string periodFiles;
   for (const std::string& path : periods.bulletins) {
     if (!path.empty()) {
-      periodFiles += ", " + path + " and its .0 to .3";
+      periodFiles += ", " + MessagePath(path) + " and its .0 to .3";
     }
   }
   if (historyWritten) {
-    periodFiles += ", history " + periods.history;
+    periodFiles += ", history " + MessagePath(periods.history);
   }
   // The records each asked period left out, their users' names shared.
   std::string leftOutCounts;
@@ -61,8 +64,8 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
                        std::string(kNouns[p]) + " " + std::to_string(leftOut[p]);
     }
   }
-  return "wrote " + settings.bull + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
-         "; " + counts(settings.info, info) + "; " + counts(settings.users, users) +
+  return "wrote " + MessagePath(settings.bull) + ", podium.0, podium.1, podium.2, podium.3" +
+         periodFiles + "; " + counts(settings.info, info) + "; " + counts(settings.users, users) +
          leftOutCounts + "; " + time + " seconds";
 }
 
@@ -74,7 +77,6 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
 int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runStartDate) {
   Environment& env = run.env;
   const PeriodOptions periodOptions = ParseCommandLine(env.arguments).periods;
-  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periodOptions);
   run.screens.ShowStartFrame();
   run.settings = LoadSettings(env.files, &run.subject);
   run.subject.clear();
@@ -89,10 +91,17 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     env.diagnostics.Line("warning: the all-nodes-down test was made only in part: " +
                          run.subject + ": " + partialTest);
   }
-  // The check of the outputs names the settings in its own details.
+  // The check of the outputs and the run lock name the settings in their own
+  // details.
   run.subject.clear();
   run.subjectPath.clear();
-  CheckOutputs(env.files, run.settings, periodOutputs);
+  // The log is checked with the run's outputs, but appended to, not published.
+  std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions);
+  if (std::optional<NamedOutput> log = LogToCheck(run)) {
+    outputs.push_back(std::move(*log));
+  }
+  const std::unique_ptr<OutputsLock> outputsLock = ClaimOutputs(env.files, run.settings, outputs);
+  OpenCheckedLog(run);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
     // The history holds its dates with four-digit years.
@@ -128,7 +137,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const std::vector<ReplacementFile*> history =
       periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 periodBulletins, periodOutputs, history,
+                 periodBulletins, outputs, history,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
                  PublishLog{env.diagnostics, DiagnosisText}, [&] {
                    // The last moment an end signal can stop the run with nothing
@@ -141,16 +150,16 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Line(RunSummary(run.settings, periodOptions, !history.empty(),
-                                   periods ? periods->leftOut() : std::array<long, kPeriodCount>{},
-                                   info, users, elapsed));
+  env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(),
+                                      periods ? periods->leftOut()
+                                              : std::array<long, kPeriodCount>{},
+                                      info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
-}  // namespace
-
-int Run(Environment& env) {
-  RunContext run(env);
+// The run from its first clock reading to its ending: its exit status.
+int RunToItsEnd(RunContext& run) {
+  Environment& env = run.env;
   try {
     const double runStartSeconds = ToSingle(env.clock.SecondsSinceMidnight());
     // The day the run began decides the periods, whenever it ends.
@@ -178,6 +187,28 @@ int Run(Environment& env) {
     }
     return end.exitStatus();
   }
+}
+
+int RunLogged(Environment& env, DatedLog* log) {
+  RunContext run(env);
+  run.log = log;
+  const int status = RunToItsEnd(run);
+  AddToUncheckedLog(run, PeriodOutputs(ParseCommandLine(env.arguments).periods));
+  return status;
+}
+
+}  // namespace
+
+int Run(Environment& env) {
+  const CommandLine line = ParseCommandLine(env.arguments);
+  if (line.log.empty()) {
+    return RunLogged(env, nullptr);
+  }
+  // Dated when the run began, however long it takes.
+  DatedLog log(env.diagnostics, "--log", line.log, IsoDateTime(env.clock.Today(), env.clock.Now()));
+  Environment logged{env.files,  env.screen, env.keyboard,  env.clock,         env.speaker,
+                     env.memory, log,        env.arguments, env.screenIsWatched};
+  return RunLogged(logged, &log);
 }
 
 }  // namespace podium

@@ -342,5 +342,35 @@ TEST_F(RunSequenceTest, OutOfMemoryEndsThroughTheCommonEnding) {
   EXPECT_EQ(keyboard.snapshots.front().substr(0, 16), "07 Out Of Memory");
 }
 
+// A warning from before the outputs are checked waits for the log to pass the
+// check, then comes first, with the summary after it; each dated with the
+// run's start, though the clock moves on while it runs.
+TEST_F(RunSequenceTest, TheLogGetsTheLinesHeldBeforeItsCheckThenTheRestEachDatedWithTheStart) {
+  platform.files.partialNoWritersTest = "no lease";
+  platform.files.files["night.log"] = "before\n";
+  ASSERT_EQ(RunWith({"--log", "night.log"}), 0);
+  const std::string& log = platform.files.files["night.log"];
+  ASSERT_EQ(platform.diagnostics.lines.size(), 2u);
+  EXPECT_EQ(log, "before\n1996-11-30T09:05:12 podium: " + platform.diagnostics.lines[0] +
+                     "\n1996-11-30T09:05:12 podium: " + platform.diagnostics.lines[1] + "\n");
+  EXPECT_EQ(platform.diagnostics.lines[0].rfind("warning: the all-nodes-down test", 0), 0u);
+  EXPECT_EQ(platform.diagnostics.lines[1].rfind("wrote BULLETIN, ", 0), 0u);
+}
+
+// The log is checked as an output: the one that is USERS fails the run before
+// anything is read for the tables, and USERS is never opened but to be read.
+TEST_F(RunSequenceTest, ALogThatIsUsersEndsTheRunWith75AndIsNeverWritten) {
+  InstallBbs(platform.files, config, users, infoUsers);
+  const std::string before = platform.files.files[config.users];
+  EXPECT_EQ(RunInstalled({"--log", config.users}), 75);
+  EXPECT_EQ(platform.files.files[config.users], before);
+  for (const auto& open : platform.files.opens) {
+    EXPECT_FALSE(open.path == config.users && open.kind != MemoryFileSystem::OpenCall::kRead &&
+                 open.kind != MemoryFileSystem::OpenCall::kNoWritersTest)
+        << "USERS opened to be written";
+  }
+  EXPECT_TRUE(platform.files.commits.empty());
+}
+
 }  // namespace
 }  // namespace podium

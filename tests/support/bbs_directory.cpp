@@ -143,7 +143,9 @@ BbsDirectory::~BbsDirectory() {
 std::vector<std::string> BbsDirectory::FileNames() const {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
+    if (!IsEmptyRunLock(entry.path())) {
+      names.push_back(entry.path().filename().string());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -164,6 +166,9 @@ FileStates BbsDirectory::States(const std::vector<std::string>& names) const {
 std::vector<std::string> BbsDirectory::AllEntries() const {
   std::vector<std::string> entries;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+    if (IsEmptyRunLock(entry.path())) {
+      continue;
+    }
     const std::string relative = fs::relative(entry.path(), path_).string();
     entries.push_back(entry.is_directory() && !entry.is_symlink() ? relative + "/" : relative);
   }
@@ -174,13 +179,25 @@ std::vector<std::string> BbsDirectory::AllEntries() const {
 FileStates BbsDirectory::AllStates() const {
   FileStates states;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
-    if (entry.is_regular_file() && !entry.is_symlink()) {
+    if (entry.is_regular_file() && !entry.is_symlink() && !IsEmptyRunLock(entry.path())) {
       if (std::optional<FileState> state = StateOf(entry.path())) {
         states[fs::relative(entry.path(), path_).string()] = std::move(*state);
       }
     }
   }
   return states;
+}
+
+void WriteBigHeaders(const BbsDirectory& bbs, std::size_t bytes) {
+  const std::string line = std::string(78, '\xB1') + "\r\n";
+  std::string text;
+  text.reserve(bytes + line.size());
+  while (text.size() < bytes) {
+    text += line;
+  }
+  for (const char* name : {"READHEAD.TXT", "HEAD.TXT", "DOWNHEAD.TXT", "CALLER.TXT"}) {
+    bbs.Write(name, text);
+  }
 }
 
 void BbsDirectory::Write(const std::string& name, const std::string& bytes) const {

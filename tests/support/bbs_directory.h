@@ -53,7 +53,8 @@ class BbsDirectory {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // The names of the entries in the directory, sorted.
+  // The names of the entries in the directory, sorted. Here and in the listings
+  // below the empty run lock (IsEmptyRunLock) is left out.
   std::vector<std::string> FileNames() const;
   // A file's bytes; empty when it cannot be read.
   std::string Read(const std::string& name) const;
@@ -74,6 +75,10 @@ class BbsDirectory {
  private:
   std::filesystem::path path_;
 };
+
+// Makes the four header files (not the footer) `bytes` long each, so that
+// writing the bulletins takes a while.
+void WriteBigHeaders(const BbsDirectory& bbs, std::size_t bytes);
 
 // Expects `after` to name exactly the files of `before`, each with the same
 // size, bytes and modification time. Bytes are compared, never printed.

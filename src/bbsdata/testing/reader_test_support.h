@@ -27,6 +27,10 @@ class CountingFileSystem : public FileSystem {
   void TidyDeadRunCopies(const std::string& path) override { memory.TidyDeadRunCopies(path); }
   std::string TestNoWriters(const std::string& path) override { return memory.TestNoWriters(path); }
   void TestWritable(const std::string& path) override { memory.TestWritable(path); }
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view label,
+                                         bool existingOnly) override {
+    return memory.OpenAppend(path, label, existingOnly);
+  }
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override {
     return memory.IdentifyInput(path);
   }
@@ -36,6 +40,10 @@ class CountingFileSystem : public FileSystem {
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override {
     return memory.BeginReplace(path, label);
+  }
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override {
+    return memory.LockOutputs(path, label);
   }
 
   MemoryFileSystem memory;
@@ -99,12 +107,20 @@ class ComputedFileSystem : public FileSystem {
     return {};
   }
   void TestWritable(const std::string& path) override { throw RunFailure(kPathFileAccess, path); }
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view,
+                                         bool) override {
+    throw RunFailure(kPathFileAccess, path);
+  }
   std::optional<FileIdentity> IdentifyInput(const std::string&) override { return std::nullopt; }
   FileIdentity IdentifyOutput(const std::string& path, std::string_view = {}) override {
     throw RunFailure(kPathFileAccess, path);
   }
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view = {}) override {
+    throw RunFailure(kPathFileAccess, path);
+  }
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view = {}) override {
     throw RunFailure(kPathFileAccess, path);
   }
 

@@ -13,7 +13,8 @@ namespace podium::testing {
 inline void Publish(BulletinFile& bulletin) {
   RecordingDiagnostics diagnostics;
   ReplacementFile* file = &bulletin.Finish();
-  PublishAll(std::span(&file, 1),
+  const NamedOutput output{"", file->path()};
+  PublishAll(std::span(&file, 1), std::span(&output, 1),
              PublishLog{diagnostics, [](int code) { return std::to_string(code); }}, [] {});
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -65,17 +66,14 @@ int FailureCodeForErrno(int error, const std::string& path) {
 }
 
 std::string ShownPath(const std::string& path) {
-  if (path.empty()) {
-    return "(an empty path)";
-  }
-  if (path.front() == '/') {
-    return path;
+  if (path.empty() || path.front() == '/') {
+    return MessagePath(path);
   }
   std::vector<char> directory(PATH_MAX + 1);
   if (::getcwd(directory.data(), directory.size()) == nullptr) {
-    return path;
+    return MessagePath(path);
   }
-  return path + " (in " + directory.data() + ")";
+  return MessagePath(path) + " (in " + directory.data() + ")";
 }
 
 void ThrowFailureAbout(int error, const std::string& path, const std::string& what) {

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/posix/append_file.h"
 #include "platform/posix/errors.h"
 #include "platform/posix/output_path.h"
+#include "platform/posix/outputs_lock.h"
 #include "platform/posix/read_file.h"
 #include "platform/posix/replacement_file.h"
 #include "platform/run_failure.h"
@@ -139,9 +141,20 @@ FileIdentity PosixFileSystem::IdentifyOutput(const std::string& path, std::strin
   return ResolveOutputPath(path, label).Identity();
 }
 
+std::unique_ptr<AppendFile> PosixFileSystem::OpenAppend(const std::string& path,
+                                                        std::string_view label,
+                                                        bool existingOnly) {
+  return OpenPosixAppendFile(path, label, existingOnly);
+}
+
 std::unique_ptr<ReplacementFile> PosixFileSystem::BeginReplace(const std::string& path,
                                                                std::string_view label) {
   return PosixReplacementFile::Begin(path, label);
+}
+
+std::unique_ptr<OutputsLock> PosixFileSystem::LockOutputs(const std::string& path,
+                                                          std::string_view label) {
+  return LockOutputsBeside(path, label);
 }
 
 }  // namespace podium

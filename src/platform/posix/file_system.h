@@ -20,11 +20,17 @@ class PosixFileSystem : public FileSystem {
   void TidyDeadRunCopies(const std::string& path) override;
   std::string TestNoWriters(const std::string& path) override;
   void TestWritable(const std::string& path) override;
+  // As platform/posix/append_file.h says.
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view label,
+                                         bool existingOnly) override;
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override;
   // Resolved as ResolveOutputPath (platform/posix/output_path.h) does.
   FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override;
+  // As LockOutputsBeside (platform/posix/outputs_lock.h).
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override;
 };
 
 }  // namespace podium

@@ -12,9 +12,12 @@ namespace podium {
 
 namespace {
 
-std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen, int fd) {
+std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen, int fd, bool quiet) {
   if (::isatty(fd) != 0) {
     return std::make_unique<TerminalRenderer>(screen, fd, LocaleIsUtf8());
+  }
+  if (quiet) {
+    return nullptr;
   }
   return std::make_unique<PlainTextObserver>(screen, fd);
 }
@@ -41,11 +44,11 @@ bool LocaleIsUtf8() {
   return false;
 }
 
-PosixPlatform::PosixPlatform()
-    : observer(ObserverFor(screen, STDOUT_FILENO)),
+PosixPlatform::PosixPlatform(bool quiet)
+    : observer(ObserverFor(screen, STDOUT_FILENO, quiet)),
       keyboard(STDIN_FILENO),
       speaker(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0),
-      diagnostics(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0) {
+      diagnostics(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0, quiet) {
   screen.SetObserver(observer.get());
   // After a stop and continue the terminal may show anything: the whole screen
   // is drawn again (the continue also counts as a resize, which redraws all).

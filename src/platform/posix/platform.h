@@ -23,7 +23,9 @@ namespace podium {
 // before the terminal changes mode and stay until it is restored; the screen
 // outlives the observer that draws its last frame.
 struct PosixPlatform {
-  PosixPlatform();
+  // `quiet`: no summary line, and no screen text where standard output is not
+  // a terminal (a console), since no one watches it.
+  explicit PosixPlatform(bool quiet = false);
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 

@@ -19,9 +19,13 @@ namespace podium {
 
 namespace {
 
-// Where the lock that marks a live run's file lies: far past any end a bulletin
-// can have, so it never meets a lock that a reader takes on the bytes.
-constexpr off_t kLockOffset = static_cast<off_t>(1) << 62;
+// Where the locks that mark a live run's files lie: far past any end a
+// bulletin can have, so they never meet a lock that a reader takes on the bytes.
+// A temporary file is marked at the first byte, a kept old file at the second:
+// the old file may be another run's just-installed new file, still marked at
+// the first.
+constexpr off_t kTemporaryMark = static_cast<off_t>(1) << 62;
+constexpr off_t kKeptMark = kTemporaryMark + 1;
 // Temporary files of the unlocked kind are taken for dead after this long.
 constexpr std::time_t kUnlockedStaleSeconds = 10 * 60;
 constexpr std::string_view kSuffixAlphabet =
@@ -31,28 +35,50 @@ std::string UniqueSuffix() {
   return replacement_names::UniqueSuffix(static_cast<std::uint64_t>(::getpid()), kSuffixAlphabet);
 }
 
-// The one byte at kLockOffset, for a lock of `type`.
-struct flock MarkByte(int type) {
+// A lock of `type` on `length` bytes from `start`.
+struct flock MarkBytes(int type, off_t start, off_t length = 1) {
   struct flock lock {};
   lock.l_type = static_cast<short>(type);
   lock.l_whence = SEEK_SET;
-  lock.l_start = kLockOffset;
-  lock.l_len = 1;
+  lock.l_start = start;
+  lock.l_len = length;
   return lock;
 }
 
-// Marks the file open on `fd` as held by this run (see the class comment). A
-// file system without such locks leaves it unmarked; the cleaner of a later run
-// cannot test it there either, and so leaves it alone.
-void HoldLock(int fd) {
-  struct flock lock = MarkByte(F_RDLCK);
-  static_cast<void>(::fcntl(fd, F_OFD_SETLK, &lock));
+// Marks the file open on `fd` as a live run's: 0, or the error that refused it.
+// The temporary file, open for writing, takes a write lock on its mark; a kept
+// old file, which may be open for reading only, a read lock on its own.
+int MarkLive(int fd, int type, off_t mark) {
+  struct flock lock = MarkBytes(type, mark);
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
-// True only when the lock test could be made and found nobody holding the file.
-bool NobodyHolds(int fd) {
-  struct flock probe = MarkByte(F_WRLCK);
+// A file left unmarked (on a file system without such locks, say) could be
+// taken for a dead run's and removed while the run needs it: 75.
+[[noreturn]] void FailToMark(int error, const std::string& what) {
+  throw RunFailure(kPathFileAccess,
+                   what + ", which marks it as this run's: " + std::strerror(error));
+}
+
+// True when nobody holds the file open on `fd` (opened for reading) as a live
+// run's, and no other cleaner is at it: the read lock taken here keeps a run
+// from marking the file as its own until `fd` is closed, and the test after it
+// sees every other lock, a live run's read lock on its kept file included.
+bool ClaimIfDead(int fd) {
+  struct flock claim = MarkBytes(F_RDLCK, kTemporaryMark);
+  if (::fcntl(fd, F_OFD_SETLK, &claim) != 0) {
+    return false;
+  }
+  struct flock probe = MarkBytes(F_WRLCK, kTemporaryMark, 2);
   return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+}
+
+// Whether `name` in `directory` is still the file open on `fd`.
+bool StillNamed(int directory, const std::string& name, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 std::string Quoted(const std::string& path, const std::string& name) {
@@ -103,8 +129,8 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
         status.st_uid != ::geteuid()) {
       continue;
     }
-    const bool dead = locked ? NobodyHolds(fd.get())
-                             : now - status.st_mtime > kUnlockedStaleSeconds;
+    const bool dead =
+        locked ? ClaimIfDead(fd.get()) : now - status.st_mtime > kUnlockedStaleSeconds;
     if (!dead) {
       continue;
     }
@@ -146,15 +172,25 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
   for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
     std::string temporary = prefix + UniqueSuffix();
     // 0644 before the umask: what a new bulletin gets; Seal gives a replaced
-    // file's own bits instead.
+    // file's own bits instead. Open for reading too, as its lock needs.
     UniqueFd fd(RetryInterrupted([&] {
       return ::openat(target.directory.get(), temporary.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
     }));
     if (fd.valid()) {
-      HoldLock(fd.get());
-      return std::unique_ptr<PosixReplacementFile>(new PosixReplacementFile(
-          path, subject, std::move(target), std::move(fd), std::move(temporary)));
+      const int error = MarkLive(fd.get(), F_WRLCK, kTemporaryMark);
+      if (error == 0 && StillNamed(target.directory.get(), temporary, fd.get())) {
+        return std::unique_ptr<PosixReplacementFile>(new PosixReplacementFile(
+            path, subject, std::move(target), std::move(fd), std::move(temporary)));
+      }
+      if (error == 0 || error == EAGAIN || error == EACCES) {
+        // Another run's cleaner got to the new file before its mark: it holds
+        // its read lock there and removes it, or has removed it already.
+        // Another name.
+        continue;
+      }
+      ::unlinkat(target.directory.get(), temporary.c_str(), 0);
+      FailToMark(error, subject + ": lock " + Quoted(path, temporary));
     }
     if (errno != EEXIST) {
       Fail(errno, path, subject + ": create " + Quoted(path, temporary));
@@ -251,20 +287,29 @@ void PosixReplacementFile::KeepOld() {
   if (!sealed_ || kept_ != Kept::kNothing || installed_) {
     throw RunFailure(kInternalError, subject_ + ": kept out of order");
   }
+  // The old file is opened and marked as this run's before it gets its kept
+  // name, so no cleaner ever sees that name unmarked. No link is followed, and
+  // a FIFO swapped in cannot block the open.
+  UniqueFd old(RetryInterrupted([&] {
+    return ::openat(directory(), target_.name.c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }));
   struct stat now {};
-  const bool existsNow =
-      ::fstatat(directory(), target_.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!existsNow && errno != ENOENT) {
-    Fail(errno, path_, subject_ + ": look up");
+  const bool existsNow = old.valid() && ::fstat(old.get(), &now) == 0;
+  if (!existsNow && errno != ENOENT && errno != ELOOP) {
+    Fail(errno, path_, subject_ + ": open the old file, to mark it as this run's while it is kept");
   }
   // What was resolved must still be there: a file swapped in meanwhile (a link,
   // another file) is not ours to replace.
-  if (existsNow != target_.exists ||
+  if (existsNow != target_.exists || (!existsNow && errno == ELOOP) ||
       (existsNow && (now.st_dev != target_.status.st_dev || now.st_ino != target_.status.st_ino))) {
     throw RunFailure(kPathFileAccess, subject_ + ": changed while the bulletins were written");
   }
   if (!existsNow) {
     return;
+  }
+  if (const int error = MarkLive(old.get(), F_RDLCK, kKeptMark); error != 0) {
+    FailToMark(error, subject_ + ": lock the old file");
   }
   const std::string prefix =
       replacement_names::Prefix(target_.name) + std::string(replacement_names::kOldTag);
@@ -292,11 +337,7 @@ void PosixReplacementFile::KeepOld() {
                              " before replacing it");
     }
     keptName_ = std::move(name);
-    keptFd_ = UniqueFd(::openat(directory(), keptName_.c_str(),
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (keptFd_.valid()) {
-      HoldLock(keptFd_.get());
-    }
+    keptFd_ = std::move(old);
     return;
   }
   Fail(EEXIST, path_, subject_ + ": find a free name to keep the old file");

@@ -19,13 +19,19 @@ namespace podium {
 // it. Until Install the target keeps its old bytes; destroyed before it, the
 // temporary file is removed.
 //
-// Temporary files are named ".<name>.podium-new-XXXXXX" and kept old files
-// ".<name>.podium-old-XXXXXX". While the run lives it holds an open-file-
-// description lock on each of them, far beyond their end where no reader's lock
-// can be, so a later run tells a live run's files from a dead one's: starting a
-// replacement removes, beside its target, those nobody holds (and those of the
-// unlocked ".<name>.podium-XXXXXX" kind older than ten minutes), but only regular
-// files of the effective user.
+// Temporary files are named ".<key>.podium-new-XXXXXX" and kept old files
+// ".<key>.podium-old-XXXXXX" (replacement_names: the key is the name, or for a
+// long one its cut form, so no two targets share them). While the run lives it
+// holds an open-file-description lock on each of them, far beyond their end
+// where no reader's lock can be: a write lock on the temporary file, taken
+// right after it is made (and then the name checked to be still its own: a
+// cleaner may have taken it for a dead run's in between, and the run takes
+// another name), and a read lock on the old file, taken before it gets its
+// kept name. Failing to take either is 75. A later run tells
+// a live run's files from a dead one's by them: starting a replacement removes,
+// beside its target, those nobody holds (and those of the unlocked
+// ".<name>.podium-XXXXXX" kind older than ten minutes), but only regular files
+// of the effective user, and never a file of another target.
 class PosixReplacementFile : public ReplacementFile {
  public:
   // Starts replacing `path`, resolved as ResolveOutputPath does. The target's
@@ -75,7 +81,9 @@ class PosixReplacementFile : public ReplacementFile {
 // Removes, from the directory `directory`, the temporary and kept old files of
 // runs that are no longer alive beside the entry `name`, as described above. A
 // kept old file whose target is missing (a run killed between renaming it aside
-// and installing the new one) is renamed back instead.
+// and installing the new one) is renamed back instead. Each file is claimed with
+// a read lock before it is judged and kept claimed until it is gone, so a run
+// cannot mark a new file as its own meanwhile (it takes another name instead).
 void RemoveStaleTemporaries(int directory, const std::string& name);
 
 }  // namespace podium

@@ -12,6 +12,7 @@
 #include "platform/posix/errors.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/testing/test_support.h"
+#include "platform/replacement_names.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -132,6 +133,74 @@ TEST_F(ReplacementTest, NewFileGetsReadableBitsLessTheUmask) {
   Commit(*bulletin);
   ::umask(previous);
   EXPECT_EQ(ModeOf(dir / "podium.3"), 0640u);
+}
+
+// A run's files stay while it lives, through any later cleanup beside them
+// (the next replacement's, or one of a whole other run): the temporary file and
+// the kept old one are held by the run's own descriptors, at the moment between
+// keeping the old file and installing the new one, where a cleanup that took
+// them for a dead run's would leave the run with nothing to install.
+TEST_F(ReplacementTest, ALiveReplacementsFilesOutliveEveryCleanupBesideThem) {
+  const std::string target = dir.Write("podium.0", "old");
+  auto live = PosixReplacementFile::Begin(target);
+  live->Write("new");
+  static_cast<void>(live->Seal());
+  live->KeepOld();
+  const std::vector<std::string> during = NamesIn(dir.path());
+  ASSERT_EQ(during.size(), 3u);  // the target, the temporary and the kept old file
+
+  files.TidyDeadRunCopies(target);
+  auto next = PosixReplacementFile::Begin(target);
+  next.reset();
+  EXPECT_EQ(NamesIn(dir.path()), during);
+  live->Install();
+  live->SyncDirectory();
+  live->DropOld();
+  EXPECT_EQ(testing::ReadWholeFile(target), "new");
+  live.reset();
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"podium.0"});
+}
+
+// A file just installed by a live run may be what another replacement keeps as
+// its old file: both go on.
+TEST_F(ReplacementTest, AFileJustInstalledByALiveReplacementCanBeKeptByAnother) {
+  const std::string target = dir.Write("podium.1", "old");
+  auto first = PosixReplacementFile::Begin(target);
+  first->Write("first");
+  Commit(*first);
+  auto second = PosixReplacementFile::Begin(target);
+  second->Write("second");
+  Commit(*second);
+  EXPECT_EQ(testing::ReadWholeFile(target), "second");
+}
+
+// Beside a bulletin and its topic files of long names (NAME, NAME.0 ...), the
+// cleanup for NAME takes no dead file of NAME.0's for its own: a kept old
+// NAME.0 is not put back as NAME, and NAME.0's temporary is not removed.
+TEST_F(ReplacementTest, CleanupTakesOnlyTheFilesOfItsOwnTargetWhateverTheNamesLengths) {
+  for (const std::size_t length : {190, 199, 200, 201, 230, 250}) {
+    SCOPED_TRACE(length);
+    testing::ScratchDirectory here;
+    const std::string name(length, 'W');
+    const std::string topic = name + ".0";
+    const std::string deadKept = replacement_names::Prefix(topic) + "old-AbC123";
+    const std::string deadNew = replacement_names::Prefix(topic) + "new-AbC123";
+    here.Write(deadKept, "topic file");
+    here.Write(deadNew, "half a topic file");
+    files.TidyDeadRunCopies(here / name);
+    auto bulletin = files.BeginReplace(here / name);
+    EXPECT_FALSE(fs::exists(here / name));
+    EXPECT_TRUE(fs::exists(here / deadKept));
+    EXPECT_TRUE(fs::exists(here / deadNew));
+    bulletin->Write("bulletin");
+    Commit(*bulletin);
+    bulletin.reset();
+    EXPECT_EQ(testing::ReadWholeFile(here / name), "bulletin");
+    // Their own target's cleanup takes them: the kept one back, the other away.
+    files.TidyDeadRunCopies(here / topic);
+    EXPECT_EQ(NamesIn(here.path()), (std::vector<std::string>{name, topic}));
+    EXPECT_EQ(testing::ReadWholeFile(here / topic), "topic file");
+  }
 }
 
 TEST_F(ReplacementTest, SymbolicLinksStayAndTheFileTheyNameIsReplaced) {

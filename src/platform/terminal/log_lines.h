@@ -13,13 +13,20 @@ namespace podium {
 // must not change how the run ends.
 class LogLines : public Diagnostics {
  public:
-  // Writes to `fd` unless `isTerminal`.
-  LogLines(int fd, bool isTerminal) : fd_(fd), isTerminal_(isTerminal) {}
+  // Writes to `fd` unless `isTerminal`; the summary only unless `quiet`.
+  LogLines(int fd, bool isTerminal, bool quiet = false)
+      : fd_(fd), isTerminal_(isTerminal), quiet_(quiet) {}
   void Line(std::string_view text) override;
+  void Summary(std::string_view text) override {
+    if (!quiet_) {
+      Line(text);
+    }
+  }
 
  private:
   int fd_;
   bool isTerminal_;
+  bool quiet_;
 };
 
 }  // namespace podium

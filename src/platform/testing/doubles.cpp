@@ -211,7 +211,7 @@ std::string DirectoryOf(const std::string& path) {
 
 void MemoryFileSystem::CheckPath(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   if (auto it = openFailures.find(path); it != openFailures.end()) {
     throw RunFailure(it->second, path + ": planted failure");
@@ -295,11 +295,77 @@ FileIdentity MemoryFileSystem::IdentifyOutput(const std::string& path, std::stri
   return IdentityOf(*this, path);
 }
 
+namespace {
+
+class MemoryAppendFile : public AppendFile {
+ public:
+  MemoryAppendFile(MemoryFileSystem& fs, std::string path, FileIdentity identity)
+      : fs_(fs), path_(std::move(path)), identity_(std::move(identity)) {}
+  std::string Append(std::string_view bytes) override {
+    if (auto it = fs_.appendFailures.find(path_); it != fs_.appendFailures.end()) {
+      return it->second;
+    }
+    fs_.files[path_].append(bytes);
+    return {};
+  }
+  const FileIdentity& identity() const override { return identity_; }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  FileIdentity identity_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> MemoryFileSystem::OpenAppend(const std::string& path,
+                                                         std::string_view label,
+                                                         bool existingOnly) {
+  FileIdentity identity = IdentifyOutput(path, label);
+  opens.push_back({path, OpenCall::kAppend});
+  CheckPath(path);
+  auto link = links.find(path);
+  const std::string named = link == links.end() ? path : link->second;
+  if (existingOnly && !files.contains(named)) {
+    throw RunFailure(kFileNotFound, path + ": no such file");
+  }
+  if (existingOnly && secondNames.contains(named)) {
+    throw RunFailure(kPathFileAccess, path + ": has another name");
+  }
+  files[named];
+  identity.exists = true;
+  return std::make_unique<MemoryAppendFile>(*this, named, std::move(identity));
+}
+
 std::unique_ptr<ReplacementFile> MemoryFileSystem::BeginReplace(const std::string& path,
                                                                 std::string_view) {
   opens.push_back({path, OpenCall::kReplace});
   CheckPath(path);
   return std::make_unique<MemoryReplacementFile>(*this, path);
+}
+
+namespace {
+
+class MemoryOutputsLock : public OutputsLock {
+ public:
+  MemoryOutputsLock(std::set<std::string>& locked, std::string path)
+      : locked_(locked), path_(std::move(path)) {}
+  ~MemoryOutputsLock() override { locked_.erase(path_); }
+
+ private:
+  std::set<std::string>& locked_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputsLock> MemoryFileSystem::LockOutputs(const std::string& path,
+                                                           std::string_view label) {
+  if (!lockedOutputs.insert(path).second) {
+    throw RunFailure(kPathFileAccess, (label.empty() ? path : std::string(label) + ": " + path) +
+                                          ": " + std::string(kAnotherRunDetail));
+  }
+  return std::make_unique<MemoryOutputsLock>(lockedOutputs, path);
 }
 
 }  // namespace podium::testing

@@ -122,6 +122,14 @@ class MemoryFileSystem : public FileSystem {
   FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override;
+  // Held in `lockedOutputs` until the lock goes; a path held already (by a run
+  // the test plays, or one not finished) is 75 with kAnotherRunDetail.
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override;
+  // Adds to `files[path]`; fails as IdentifyOutput and CheckPath do, and for
+  // `existingOnly` on a missing file (53) or one in `secondNames` (75).
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view label,
+                                         bool existingOnly) override;
 
   // Step `step` of replacing `path` fails with `code`.
   void FailStep(const std::string& path, PublishStep step, int code) {
@@ -143,16 +151,20 @@ class MemoryFileSystem : public FileSystem {
 
   struct OpenCall {
     std::string path;
-    enum Kind { kRead, kNoWritersTest, kReplace, kWritableTest } kind;
+    enum Kind { kRead, kNoWritersTest, kReplace, kWritableTest, kAppend } kind;
   };
   std::vector<OpenCall> opens;
   std::vector<std::string> commits;  // paths replaced, in order (undone ones included)
   std::vector<std::string> putBacks;  // paths put back after a failure, in order
   std::map<std::string, int> tidied;  // TidyDeadRunCopies calls per path
+  std::set<std::string> lockedOutputs;  // paths whose run lock is held
   int pendingReplacements = 0;       // replacement files alive and not installed
   std::map<std::pair<std::string, PublishStep>, int> stepFailures;
   std::map<std::string, std::string> links;  // a path and the path it names
   std::map<std::string, std::string> outputRefusals;  // IdentifyOutput fails with 75 and this why
+  std::set<std::string> secondNames;  // files that have another name (a hard link)
+  // Appending to these paths fails with this text.
+  std::map<std::string, std::string> appendFailures;
   // An owner that Seal cannot keep: the text it returns.
   std::string ownerNotKept;
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/message_path.h"
 #include "platform/run_failure.h"
 
 namespace podium {
@@ -12,23 +13,6 @@ namespace {
 constexpr int kDiskNotReady = 71;
 // ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers name.
 constexpr unsigned long kDiskQuotaExceeded = 1295;
-
-std::string SystemMessage(unsigned long error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 && text != nullptr ? std::string(text, length)
-                                                      : "error " + std::to_string(error);
-  if (text != nullptr) {
-    ::LocalFree(text);
-  }
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message;
-}
 
 }  // namespace
 
@@ -76,21 +60,38 @@ int FailureCodeForWindowsError(unsigned long error, const std::string& path) {
   }
 }
 
+std::string WindowsErrorText(unsigned long error) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr ? std::string(text, length)
+                                                      : "error " + std::to_string(error);
+  if (text != nullptr) {
+    ::LocalFree(text);
+  }
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
 std::string ShownPath(const std::string& path) {
   if (path.empty()) {
-    return "(an empty path)";
+    return MessagePath(path);
   }
   const bool absolute = path.front() == '\\' || path.front() == '/' ||
                         (path.size() >= 2 && path[1] == ':');
   if (absolute) {
-    return path;
+    return MessagePath(path);
   }
   char directory[MAX_PATH + 1] = {};
   const DWORD length = ::GetCurrentDirectoryA(sizeof directory, directory);
   if (length == 0 || length > MAX_PATH) {
-    return path;
+    return MessagePath(path);
   }
-  return path + " (in " + directory + ")";
+  return MessagePath(path) + " (in " + directory + ")";
 }
 
 void ThrowWindowsFailure(unsigned long error, const std::string& path,
@@ -99,7 +100,7 @@ void ThrowWindowsFailure(unsigned long error, const std::string& path,
   if (operation != "open") {
     detail.append(operation).append(": ");
   }
-  detail.append(SystemMessage(error));
+  detail.append(WindowsErrorText(error));
   throw RunFailure(FailureCodeForWindowsError(error, path), detail);
 }
 

@@ -21,6 +21,9 @@ int FailureCodeForWindowsError(unsigned long error, const std::string& path);
 [[noreturn]] void ThrowWindowsFailure(unsigned long error, const std::string& path,
                                       std::string_view operation);
 
+// The system's own words for `error`, without a closing full stop.
+std::string WindowsErrorText(unsigned long error);
+
 // `path` for a message: as given, and for a relative one also the working
 // directory it is taken from, "podium.cfg (in C:\PCB)".
 std::string ShownPath(const std::string& path);

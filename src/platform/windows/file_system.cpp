@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "platform/replacement_names.h"
 #include "platform/run_failure.h"
 #include "platform/windows/errors.h"
 #include "platform/windows/handle.h"
@@ -43,7 +45,7 @@ std::string WindowsFileSystem::TestNoWriters(const std::string& path) {
 
 void WindowsFileSystem::TestWritable(const std::string& path) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   const std::wstring wide = WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -137,9 +139,111 @@ FileIdentity WindowsFileSystem::IdentifyOutput(const std::string& path, std::str
   return id;
 }
 
+namespace {
+
+class WindowsAppendFile : public AppendFile {
+ public:
+  WindowsAppendFile(UniqueHandle handle, FileIdentity identity)
+      : handle_(std::move(handle)), identity_(std::move(identity)) {}
+
+  std::string Append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      if (!::WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                       nullptr) ||
+          written == 0) {
+        return WindowsErrorText(::GetLastError());
+      }
+      bytes.remove_prefix(written);
+    }
+    return {};
+  }
+
+  const FileIdentity& identity() const override { return identity_; }
+
+ private:
+  UniqueHandle handle_;
+  FileIdentity identity_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> WindowsFileSystem::OpenAppend(const std::string& path,
+                                                          std::string_view label,
+                                                          bool existingOnly) {
+  FileIdentity identity = IdentifyOutput(path, label);
+  if (existingOnly && !identity.exists) {
+    throw RunFailure(kFileNotFound, ShownPath(path) + ": no such file");
+  }
+  UniqueHandle handle(::CreateFileW(
+      WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      existingOnly ? OPEN_EXISTING : OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!handle.valid()) {
+    ThrowWindowsFailure(::GetLastError(), path, "open to add to");
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(handle.get(), &information)) {
+    ThrowWindowsFailure(::GetLastError(), path, "look up");
+  }
+  if ((information.dwFileAttributes &
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    throw RunFailure(kPathFileAccess, ShownPath(path) + ": is not a regular file");
+  }
+  if (existingOnly && information.nNumberOfLinks != 1) {
+    throw RunFailure(kPathFileAccess, ShownPath(path) + ": has another name (a hard link)");
+  }
+  identity.exists = true;
+  identity.file = {information.dwVolumeSerialNumber,
+                   (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                       information.nFileIndexLow};
+  return std::make_unique<WindowsAppendFile>(std::move(handle), std::move(identity));
+}
+
 std::unique_ptr<ReplacementFile> WindowsFileSystem::BeginReplace(const std::string& path,
                                                                  std::string_view) {
   return WindowsReplacementFile::Begin(path);
+}
+
+namespace {
+
+class WindowsOutputsLock : public OutputsLock {
+ public:
+  explicit WindowsOutputsLock(UniqueHandle handle) : handle_(std::move(handle)) {}
+
+ private:
+  UniqueHandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputsLock> WindowsFileSystem::LockOutputs(const std::string& path,
+                                                            std::string_view label) {
+  IdentifyOutput(path, label);  // a refused path fails as it would when replaced
+  const std::string directory = DirectoryPartOf(path);
+  const std::string lockPath =
+      directory + replacement_names::LockName(std::string_view(path).substr(directory.size()),
+                                              replacement_names::NameCase::kFolded);
+  const std::string subject =
+      (label.empty() || label == path ? std::string() : std::string(label) + ": ") +
+      ShownPath(path);
+  UniqueHandle handle(::CreateFileW(WidePath(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!handle.valid()) {
+    ThrowWindowsFailure(::GetLastError(), lockPath, "open the run lock");
+  }
+  OVERLAPPED first{};
+  if (!::LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &first)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+      throw RunFailure(kPathFileAccess, subject + ": " + std::string(kAnotherRunDetail));
+    }
+    throw RunFailure(kPathFileAccess, subject + ": lock the run lock " + ShownPath(lockPath) +
+                                          " (system error " + std::to_string(error) + ")");
+  }
+  return std::make_unique<WindowsOutputsLock>(std::move(handle));
 }
 
 }  // namespace podium

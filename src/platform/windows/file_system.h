@@ -23,8 +23,16 @@ class WindowsFileSystem : public FileSystem {
   std::optional<FileIdentity> IdentifyInput(const std::string& path) override;
   // A reparse point (a symbolic link, a junction) at the path is refused: 75.
   FileIdentity IdentifyOutput(const std::string& path, std::string_view label = {}) override;
+  // Through IdentifyOutput's rules, then opened for appending only.
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view label,
+                                         bool existingOnly) override;
   std::unique_ptr<ReplacementFile> BeginReplace(const std::string& path,
                                                 std::string_view label = {}) override;
+  // The lock file is opened for reading and writing with read and write
+  // sharing (created when missing) and its first byte locked with LockFileEx,
+  // which the system lets go with the handle, however the process ends.
+  std::unique_ptr<OutputsLock> LockOutputs(const std::string& path,
+                                           std::string_view label = {}) override;
 };
 
 }  // namespace podium

@@ -16,20 +16,23 @@ constexpr int kStandardError = 2;
 
 bool OutputIsConsole() { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen) {
+std::unique_ptr<ScreenObserver> ObserverFor(const Screen& screen, bool quiet) {
   if (OutputIsConsole()) {
     return std::make_unique<WindowsConsoleRenderer>(screen, ::GetStdHandle(STD_OUTPUT_HANDLE));
+  }
+  if (quiet) {
+    return nullptr;
   }
   return std::make_unique<PlainTextObserver>(screen, kStandardOutput);
 }
 
 }  // namespace
 
-WindowsPlatform::WindowsPlatform()
-    : observer(ObserverFor(screen)),
+WindowsPlatform::WindowsPlatform(bool quiet)
+    : observer(ObserverFor(screen, quiet)),
       keyboard(::GetStdHandle(STD_INPUT_HANDLE)),
       speaker(kStandardOutput, OutputIsConsole()),
-      diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE))) {
+      diagnostics(kStandardError, IsConsole(::GetStdHandle(STD_ERROR_HANDLE)), quiet) {
   screen.SetObserver(observer.get());
 }
 

@@ -23,7 +23,9 @@ namespace podium {
 // before the console changes and stays until it is restored; the screen outlives
 // the observer that draws its last frame.
 struct WindowsPlatform {
-  WindowsPlatform();
+  // `quiet`: no summary line, and no screen text where standard output is not
+  // a terminal (a console), since no one watches it.
+  explicit WindowsPlatform(bool quiet = false);
   WindowsPlatform(const WindowsPlatform&) = delete;
   WindowsPlatform& operator=(const WindowsPlatform&) = delete;
 

@@ -16,7 +16,7 @@ constexpr std::size_t kLargestRead = std::size_t{1} << 30;
 
 UniqueHandle OpenDiskFileForReading(const std::string& path, unsigned long share) {
   if (path.empty()) {
-    throw RunFailure(kBadFileName, "(an empty path)");
+    throw RunFailure(kBadFileName, "\"\"");
   }
   const std::wstring wide = WidePath(path);
   UniqueHandle handle(::CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,

@@ -1,5 +1,7 @@
 #include "platform/windows/replacement_file.h"
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -37,9 +39,70 @@ bool Move(const std::string& from, const std::string& to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// Deletes the temporary files of dead runs beside a target: a live run keeps
-// its temporary file open without delete sharing, so deleting it fails.
-void RemoveStaleTemporaries(const std::string& prefix, const std::string& target) {
+// The byte, far past any end a bulletin can have, whose lock marks a kept old
+// file as a live run's. A temporary file needs none: its run holds it open with
+// no sharing at all until it is renamed, so nobody else can open it.
+constexpr std::uint64_t kKeptMark = static_cast<std::uint64_t>(1) << 62;
+
+bool LockMark(HANDLE handle, DWORD flags, DWORD bytes) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kKeptMark & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(kKeptMark >> 32);
+  return ::LockFileEx(handle, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, bytes, 0, &at) != 0;
+}
+
+// Whether the file open on `handle` belongs to the user this process runs as:
+// its owner is the process's user, or the owner the process gives the files it
+// makes (an elevated administrator's files belong to the Administrators group).
+bool OwnedByThisUser(HANDLE handle) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                        nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  bool ours = false;
+  HANDLE token = nullptr;
+  if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+      DWORD size = 0;
+      ::GetTokenInformation(token, kind, nullptr, 0, &size);
+      std::vector<unsigned char> buffer(size);
+      if (size != 0 && ::GetTokenInformation(token, kind, buffer.data(), size, &size)) {
+        const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                                           : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+        ours = ours || ::EqualSid(owner, sid);
+      }
+    }
+    ::CloseHandle(token);
+  }
+  ::LocalFree(descriptor);
+  return ours;
+}
+
+// Whether the last write to the file open on `handle` is at least `seconds` ago.
+bool UnchangedFor(HANDLE handle, std::uint64_t seconds) {
+  FILETIME written{};
+  FILETIME now{};
+  if (!::GetFileTime(handle, nullptr, nullptr, &written)) {
+    return false;
+  }
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+  return ticks(now) >= ticks(written) && ticks(now) - ticks(written) >= seconds * kTicksPerSecond;
+}
+
+// Deletes the temporary files of dead runs beside a target. A file goes only
+// when it is a dead run's for sure: none but a dead run's can be opened here (a
+// live run holds its temporary file without any sharing) and locked (a live run
+// holds a lock on its kept old file); it is this user's; and it has not been
+// written for `olderThan` seconds. It is deleted through the handle that holds
+// that lock, so nothing can take the name in between.
+void RemoveStaleTemporaries(const std::string& prefix, const std::string& target,
+                            std::uint64_t olderThan) {
   WIN32_FIND_DATAW found{};
   HANDLE search = ::FindFirstFileW(WidePath(prefix + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
@@ -72,6 +135,14 @@ void RemoveStaleTemporaries(const std::string& prefix, const std::string& target
     }
     const bool kept = *leftover == replacement_names::Leftover::kOld;
     const std::string path = directory + name;
+    UniqueHandle held(::CreateFileW(WidePath(path).c_str(), GENERIC_READ | DELETE | READ_CONTROL,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!held.valid() || !LockMark(held.get(), LOCKFILE_EXCLUSIVE_LOCK, 1) ||
+        !OwnedByThisUser(held.get()) || !UnchangedFor(held.get(), olderThan)) {
+      continue;
+    }
     if (kept && ::GetFileAttributesW(WidePath(target).c_str()) == INVALID_FILE_ATTRIBUTES &&
         ::GetLastError() == ERROR_FILE_NOT_FOUND) {
       // The old bulletin was moved aside by a run that died before the new one
@@ -79,7 +150,9 @@ void RemoveStaleTemporaries(const std::string& prefix, const std::string& target
       ::MoveFileExW(WidePath(path).c_str(), WidePath(target).c_str(), MOVEFILE_WRITE_THROUGH);
       continue;
     }
-    ::DeleteFileW(WidePath(path).c_str());
+    FILE_DISPOSITION_INFO gone{};
+    gone.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(held.get(), FileDispositionInfo, &gone, sizeof gone);
   }
 }
 
@@ -90,11 +163,14 @@ std::string DirectoryPartOf(const std::string& path) {
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-void RemoveStaleTemporariesOf(const std::string& path) {
+std::string ReplacementPrefixOf(const std::string& path) {
   const std::string directory = DirectoryPartOf(path);
-  RemoveStaleTemporaries(
-      directory + replacement_names::Prefix(std::string_view(path).substr(directory.size())),
-      path);
+  return directory + replacement_names::Prefix(std::string_view(path).substr(directory.size()),
+                                               replacement_names::NameCase::kFolded);
+}
+
+void RemoveStaleTemporariesOf(const std::string& path, std::uint64_t olderThanSeconds) {
+  RemoveStaleTemporaries(ReplacementPrefixOf(path), path, olderThanSeconds);
 }
 
 std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std::string& path) {
@@ -114,14 +190,14 @@ std::unique_ptr<WindowsReplacementFile> WindowsReplacementFile::Begin(const std:
     ThrowWindowsFailure(error, path, "look up");
   }
 
-  const std::string directory = DirectoryPartOf(path);
-  const std::string prefix =
-      directory + replacement_names::Prefix(std::string_view(path).substr(directory.size()));
-  RemoveStaleTemporaries(prefix, path);
+  const std::string prefix = ReplacementPrefixOf(path);
+  RemoveStaleTemporaries(prefix, path, kDeadRunSeconds);
   for (int attempt = 0; attempt < replacement_names::kNameAttempts; ++attempt) {
     std::string temporary = prefix + std::string(replacement_names::kNewTag) + UniqueSuffix();
-    UniqueHandle handle(::CreateFileW(WidePath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // No sharing at all, until it is renamed through this handle: no other
+    // process can open, move or delete a live run's temporary file.
+    UniqueHandle handle(::CreateFileW(WidePath(temporary).c_str(), GENERIC_WRITE | DELETE, 0,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.valid()) {
       return std::unique_ptr<WindowsReplacementFile>(
           new WindowsReplacementFile(std::move(handle), std::move(temporary), path, prefix));
@@ -143,9 +219,15 @@ WindowsReplacementFile::WindowsReplacementFile(UniqueHandle handle, std::string 
       buffer_([this](std::string_view bytes) { WriteOut(bytes); }) {}
 
 WindowsReplacementFile::~WindowsReplacementFile() {
+  keptHandle_.Reset();
   if (!installed_) {
-    handle_.Reset();
-    ::DeleteFileW(WidePath(temporaryPath_).c_str());
+    if (handle_.valid()) {
+      // Deleted as its only handle closes.
+      FILE_DISPOSITION_INFO gone{};
+      gone.DeleteFile = TRUE;
+      ::SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &gone, sizeof gone);
+      handle_.Reset();
+    }
     if (kept_ == Kept::kAside) {
       ::MoveFileExW(WidePath(keptPath_).c_str(), WidePath(targetPath_).c_str(),
                     MOVEFILE_WRITE_THROUGH);
@@ -184,11 +266,7 @@ std::string WindowsReplacementFile::Seal() {
   if (!::FlushFileBuffers(handle_.get())) {
     ThrowWindowsFailure(::GetLastError(), temporaryPath_, "flush");
   }
-  // The file must be closed to be moved: a file open without delete sharing
-  // cannot be renamed, not even by its own process.
-  if (!::CloseHandle(handle_.Release())) {
-    ThrowWindowsFailure(::GetLastError(), temporaryPath_, "close");
-  }
+  // The file stays open, unshared, until Install renames it through the handle.
   sealed_ = true;
   return {};
 }
@@ -234,10 +312,27 @@ void WindowsReplacementFile::KeepOld() {
 }
 
 void WindowsReplacementFile::Install() {
-  if (!sealed_ || installed_) {
+  if (!sealed_ || installed_ || !handle_.valid()) {
     throw RunFailure(kInternalError, "\"" + targetPath_ + "\" installed out of order");
   }
-  if (!Move(temporaryPath_, targetPath_)) {
+  // Renamed through its own handle, the only one it has ever had.
+  const DWORD full = ::GetFullPathNameW(WidePath(targetPath_).c_str(), 0, nullptr, nullptr);
+  std::wstring target(full, L'\0');
+  if (full == 0 || ::GetFullPathNameW(WidePath(targetPath_).c_str(), full, target.data(),
+                                      nullptr) == 0) {
+    ThrowWindowsFailure(::GetLastError(), targetPath_, "replace");
+  }
+  target.resize(target.find(L'\0'));
+  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::copy(target.begin(), target.end(), rename->FileName);
+  rename->FileName[target.size()] = L'\0';
+  if (!::SetFileInformationByHandle(handle_.get(), FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size()))) {
     DWORD error = ::GetLastError();
     if (error == ERROR_ACCESS_DENIED) {
       error = WhyRenameRefused(targetPath_);
@@ -245,9 +340,28 @@ void WindowsReplacementFile::Install() {
     ThrowWindowsFailure(error, targetPath_, "replace");
   }
   installed_ = true;
+  if (!::CloseHandle(handle_.Release())) {
+    ThrowWindowsFailure(::GetLastError(), targetPath_, "close");
+  }
+  if (kept_ == Kept::kNothing) {
+    return;
+  }
+  // The kept old file is marked as this run's only now: any handle on it before
+  // would have kept the new file from taking the target's name. Shared every
+  // way, so it can still be put back or dropped.
+  keptHandle_ = UniqueHandle(::CreateFileW(WidePath(keptPath_).c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!keptHandle_.valid() || !LockMark(keptHandle_.get(), 0, 1)) {
+    const DWORD error = ::GetLastError();
+    throw RunFailure(kPathFileAccess, ShownPath(keptPath_) +
+                                          ": lock the kept old file, which marks it as this "
+                                          "run's (system error " + std::to_string(error) + ")");
+  }
 }
 
 void WindowsReplacementFile::PutBack() {
+  keptHandle_.Reset();
   if (kept_ == Kept::kLink && !installed_) {
     // The old file never left its name. The extra link cannot go while another
     // process holds the file without delete sharing: the destructor tries again.
@@ -271,6 +385,7 @@ void WindowsReplacementFile::PutBack() {
 }
 
 void WindowsReplacementFile::DropOld() {
+  keptHandle_.Reset();
   if (kept_ != Kept::kNothing) {
     ::DeleteFileW(WidePath(keptPath_).c_str());
     kept_ = Kept::kNothing;

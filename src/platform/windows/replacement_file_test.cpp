@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_failure.h"
 #include "platform/windows/file_system.h"
 #include "platform/windows/testing/test_support.h"
 
@@ -133,6 +134,59 @@ TEST_F(WindowsReplacementFileTest, OutputsAreKnownByTheirFileAndTheirEntryWithou
   const std::optional<FileIdentity> input = files.IdentifyInput(bulletin);
   ASSERT_TRUE(input.has_value());
   EXPECT_TRUE(upper.Meets(*input));
+}
+
+// A live replacement's files outlive every cleanup beside them, even one that
+// takes any age for a dead run's (so the age rule alone cannot save them): the
+// temporary file, written and sealed, and the kept old file once the new one is
+// in place, where losing it leaves nothing to put back. A dead run's file beside
+// them goes, and only once it is old enough.
+TEST_F(WindowsReplacementFileTest, TheCleanupLeavesALiveRunsFilesAndRemovesADeadRunsOnly) {
+  const std::string bulletin = dir.Write("podium.0", "old");
+  const std::string dead = dir.Write(".podium.0.podium-new-dead01", "a killed run's");
+  auto live = WindowsReplacementFile::Begin(bulletin);
+  live->Write("new");
+  static_cast<void>(live->Seal());
+  const std::vector<std::string> sealed = dir.Names();
+  ASSERT_EQ(sealed.size(), 3u) << "the bulletin, the dead file and the temporary";
+
+  RemoveStaleTemporariesOf(bulletin);  // the dead file is new: it may be a live run's
+  EXPECT_EQ(dir.Names(), sealed);
+  RemoveStaleTemporariesOf(bulletin, 0);
+  std::vector<std::string> expected = sealed;
+  std::erase(expected, ".podium.0.podium-new-dead01");
+  EXPECT_EQ(dir.Names(), expected);
+
+  live->KeepOld();
+  live->Install();
+  const std::vector<std::string> installed = dir.Names();
+  ASSERT_EQ(installed.size(), 2u) << "the new bulletin and the kept old one";
+  RemoveStaleTemporariesOf(bulletin, 0);
+  EXPECT_EQ(dir.Names(), installed);
+  live->PutBack();
+  EXPECT_EQ(ReadWholeFile(bulletin), "old");
+  live.reset();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"podium.0"});
+}
+
+// One run at a time holds the lock beside the combined bulletin; the empty lock
+// file stays when it goes.
+TEST_F(WindowsReplacementFileTest, TheRunLockHasOneHolderAtATime) {
+  const std::string bulletin = dir.Write("PODIUM.BLT", "old");
+  {
+    const auto held = files.LockOutputs(bulletin, "Bull (podium.cfg line 20)");
+    try {
+      files.LockOutputs(bulletin, "Bull (podium.cfg line 20)");
+      ADD_FAILURE() << "locked twice";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.code(), kPathFileAccess);
+      EXPECT_TRUE(std::string(failure.what()).ends_with(": another run is publishing these bulletins"))
+          << failure.what();
+    }
+  }
+  EXPECT_NO_THROW(files.LockOutputs(bulletin));
+  EXPECT_EQ(ReadWholeFile(dir / ".PODIUM.BLT.podium-lock"), "");
+  EXPECT_EQ(ReadWholeFile(bulletin), "old");
 }
 
 TEST(DirectoryPartOfTest, KeepsDriveAndSeparators) {
