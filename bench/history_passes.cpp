@@ -37,7 +37,7 @@ InfoCounters CountersOf(const InfoUserRecord& user) {
           static_cast<std::int32_t>(user.messagesLeft)};
 }
 
-UsersCounters CountersOf(const UserRecord& record) {
+UserCounters CountersOf(const UserRecord& record) {
   return {record.timesOn, record.uploads, record.downloads, record.uploadBytes,
           record.downloadBytes};
 }
@@ -77,7 +77,7 @@ void WriteHistory(FileSystem& files, const std::string& dir, const std::string& 
       bench::KeepWhole(user);
     }
   });
-  WriteFile<UsersCounters>(writer, copies, [&](auto&& begin, auto&& append) {
+  WriteFile<UserCounters>(writer, copies, [&](auto&& begin, auto&& append) {
     UsersFileReader reader(files, dir + "/USERS");
     begin(WholeRecords(reader.recordCount()));
     for (long n = 1; n <= reader.recordCount(); ++n) {
@@ -106,9 +106,17 @@ void FiguresOf(long number, const Record& record, SnapshotRecords<Counters>& rec
     } else {
       cursors[i].Take(static_cast<std::uint32_t>(number), record.name, now, number,
                       holds ? records.NameOf(i) : nullptr,
-                      holds ? records.CountersOf(i) : Counters{}, records.count(i), emit);
+                      holds ? records.CountersOf(i) : Counters{}, emit);
     }
   }
+}
+
+// Reads one snapshot's records through, as a cursor's Finish asks.
+template <class Counters>
+auto Snapshot(HistoryFile& history, int snapshot) {
+  return [&history, snapshot](auto&& take) {
+    ForEachSnapshotRecord<Counters>(history, snapshot, take);
+  };
 }
 
 std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::string& path) {
@@ -120,7 +128,7 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
   auto onInfo = [&](const long&, const InfoFigures& f) {
     sum += static_cast<std::uint64_t>(f.messagesRead + f.messagesLeft);
   };
-  auto onUsers = [&](const long&, const UsersFigures& f) {
+  auto onUsers = [&](const long&, const UserCounters& f) {
     sum += f.timesOn + static_cast<std::uint64_t>(f.downloadBytes > f.uploadBytes);
   };
   {
@@ -134,10 +142,22 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
       ProperCaseName(user.name);
       bench::KeepWhole(user);
     }
-    for (auto& cursor : cursors) cursor.Finish(onInfo);
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+      cursors[i].Finish(
+          static_cast<std::uint32_t>(records.recordCount()),
+          Snapshot<InfoCounters>(history, all[i]),
+          [&](std::uint32_t n, auto&& take) {
+            const InfoRecords::UserBytes bytes = records.ReadUserBytes(n);
+            take(InfoRecords::StoredNameOf(bytes),
+                 InfoCounters{InfoRecords::StoredMessagesReadOf(bytes),
+                              InfoRecords::StoredMessagesLeftOf(bytes)},
+                 static_cast<long>(n));
+          },
+          onInfo);
+    }
   }
-  SnapshotRecords<UsersCounters> snapshotRecords(history, all);
-  std::vector<SnapshotCursor<UsersCounters, long>> cursors(all.size());
+  SnapshotRecords<UserCounters> snapshotRecords(history, all);
+  std::vector<SnapshotCursor<UserCounters, long>> cursors(all.size());
   UsersFileReader reader(files, dir + "/USERS");
   for (long n = 1; n <= reader.recordCount(); ++n) {
     UserRecord record = reader.Read(n);
@@ -145,7 +165,16 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
     ProperCaseName(record.name);
     bench::KeepWhole(record);
   }
-  for (auto& cursor : cursors) cursor.Finish(onUsers);
+  for (std::size_t i = 0; i < cursors.size(); ++i) {
+    cursors[i].Finish(
+        static_cast<std::uint32_t>(reader.recordCount()), Snapshot<UserCounters>(history, all[i]),
+        [&](std::uint32_t n, auto&& take) {
+          const UsersFileReader::Bytes bytes = reader.RecordBytes(n);
+          take(UsersFileReader::StoredNameOf(bytes), UsersFileReader::DecodeCounters(bytes),
+               static_cast<long>(n));
+        },
+        onUsers);
+  }
   return sum;
 }
 

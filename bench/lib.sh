@@ -52,6 +52,21 @@ bench_need() {
 # Release build of the program and the generator, in a directory of its own so
 # it never disturbs anyone's debug build.
 # The build's output is shown only when it fails.
+# Sets faketime_library to libfaketime's path; exits 2 when it is not installed.
+bench_need_faketime() {
+  faketime_library=
+  local candidate
+  for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+    /usr/lib/faketime/libfaketime.so.1 /usr/lib64/faketime/libfaketime.so.1; do
+    if [ -e "$candidate" ]; then
+      faketime_library=$candidate
+      return
+    fi
+  done
+  echo "${0##*/}: needs libfaketime (Debian package faketime)" >&2
+  exit 2
+}
+
 bench_build_programs() {
   local log
   log=$(mktemp)

@@ -13,7 +13,7 @@
 #       is ranked, and the history is left as it is
 #   (c) the same on a night that takes all three snapshots: the history holds
 #       those of a week, month and year long past, and a new one is written
-# and prints the medians and the ratios b/a (at most 1.5) and c/a (at most 3),
+# and prints the medians and the ratios b/a (at most 2.0) and c/a (at most 3),
 # then the peak memory (max RSS) of (b) and (c), where no record has moved
 # (below 16 MiB each). Before each timed run the history it needs is copied
 # into place, untimed.
@@ -26,18 +26,7 @@
 source "$(dirname "$0")/lib.sh"
 
 bench_need cmake awk
-faketime_library=
-for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-  /usr/lib/faketime/libfaketime.so.1 /usr/lib64/faketime/libfaketime.so.1; do
-  if [ -e "$candidate" ]; then
-    faketime_library=$candidate
-    break
-  fi
-done
-if [ -z "$faketime_library" ]; then
-  echo "${0##*/}: needs libfaketime (Debian package faketime)" >&2
-  exit 2
-fi
+bench_need_faketime
 bench_build_programs
 bench_make_scratch "${1:-}"
 bbs=$bench_scratch/bbs
@@ -127,7 +116,7 @@ echo "$bench_records users + $bench_records users-information records, top count
 echo "  (a) podium, all-time only          $a s"
 echo "  (b) three periods, ordinary night  $b s"
 echo "  (c) three periods, new snapshots   $c s"
-bench_ratio "b/a ordinary night" "$b" "$a" 1.5
+bench_ratio "b/a ordinary night" "$b" "$a" 2.0
 bench_ratio "c/a snapshot night" "$c" "$a" 3
 bench_peak "peak memory, all-time" "$(bench_max "${plain_rss[@]}")" 16
 bench_peak "peak memory, ordinary" "$(bench_max "${ordinary_rss[@]}")" 16

@@ -29,15 +29,15 @@ StoredName NameOf(char letter) {
 }
 
 bool Finite(const InfoFigures&) { return true; }
-bool Finite(const UsersFigures& figures) {
+bool Finite(const UserCounters& figures) {
   return std::isfinite(figures.uploadBytes) && std::isfinite(figures.downloadBytes);
 }
 
 // Records 1 to 6 named A to F, taken against every snapshot at once as a pass
 // takes them: a record whose name is the names section's, in a snapshot that
 // holds it there, is matched at once; every other goes through the cursor,
-// found by name or not at all. Every record must get its figures exactly
-// once, each from counters the stream accepted.
+// found by name, counted from zero or left out. Every record must get its
+// figures at most once, each from counters the stream accepted, or be left out.
 template <class Counters>
 void MatchAPass(HistoryFile& history) {
   std::vector<int> snapshots;
@@ -60,24 +60,28 @@ void MatchAPass(HistoryFile& history) {
       } else {
         cursors[c].Take(static_cast<std::uint32_t>(i + 1), name, Counters{}, i,
                         holds ? records.NameOf(c) : nullptr,
-                        holds ? records.CountersOf(c) : Counters{}, records.count(c), emit);
-      }
-    }
-  }
-  while (records.recordNumber() < records.lastRecord()) {
-    records.Advance();
-    for (std::size_t c = 0; c < cursors.size(); ++c) {
-      if (records.Holds(c)) {
-        cursors[c].TakeLeftOver(records.NameOf(c), records.CountersOf(c),
-                                [&](std::size_t record, const auto&) { ++seen[c][record]; });
+                        holds ? records.CountersOf(c) : Counters{}, emit);
       }
     }
   }
   for (std::size_t c = 0; c < cursors.size(); ++c) {
-    cursors[c].Finish([&](std::size_t record, const auto&) { ++seen[c][record]; });
+    cursors[c].Finish(
+        6, [&](auto&& take) { ForEachSnapshotRecord<Counters>(history, snapshots[c], take); },
+        [&](std::uint32_t number, auto&& take) {
+          take(NameOf(static_cast<char>('A' + number - 1)).data(), Counters{},
+               static_cast<std::size_t>(number - 1));
+        },
+        [&](std::size_t record, const auto& figures) {
+          fuzz::Require(Finite(figures), "figures from a damaged record");
+          ++seen[c][record];
+        });
+    long given = 0;
     for (int count : seen[c]) {
-      fuzz::Require(count == 1, "a pass record got its figures other than once");
+      fuzz::Require(count <= 1, "a pass record got its figures more than once");
+      given += count;
     }
+    fuzz::Require(given + cursors[c].leftOut() == 6,
+                  "a pass record got no figures and was not left out");
     fuzz::Require(cursors[c].heldRecords() == 0, "the cursor held records after its end");
   }
 }
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out->Commit();
     fuzz::Require(files.files.at("again.hist") == file, "a history did not write back as read");
     MatchAPass<InfoCounters>(history);
-    MatchAPass<UsersCounters>(history);
+    MatchAPass<UserCounters>(history);
   });
   return 0;
 }

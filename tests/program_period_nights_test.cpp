@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +39,7 @@ const std::string kTools = PODIUM_TOOLS_DIR;
 struct Growth {
   double calls = 0, uploads = 0, downloads = 0, uploadBytes = 0, downloadBytes = 0;
   double read = 0, left = 0;
+  bool leftOut = false;  // a moved record of a shared name: in no table
 };
 
 // The fields of a USERS record the tables' rules and rows need.
@@ -153,7 +155,8 @@ std::vector<Place> UsersCandidates(const PeriodModel& model, const std::vector<U
   std::vector<Place> candidates;
   for (std::size_t k = 0; k < users.size(); ++k) {
     const UserFacts& user = users[k];
-    if (user.deleted || Excluded(user.name) || (downloads && user.level >= kDownloadBarLevel)) {
+    if (user.deleted || Excluded(user.name) || (downloads && user.level >= kDownloadBarLevel) ||
+        model.users[k].leftOut) {
       continue;
     }
     candidates.push_back(
@@ -167,7 +170,9 @@ std::vector<Place> InfoCandidates(const PeriodModel& model, const std::vector<st
                                   Figure figure) {
   std::vector<Place> candidates;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (!Excluded(names[k])) candidates.push_back(Place{figure(model.info[k]), names[k]});
+    if (!Excluded(names[k]) && !model.info[k].leftOut) {
+      candidates.push_back(Place{figure(model.info[k]), names[k]});
+    }
   }
   return candidates;
 }
@@ -458,6 +463,96 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   EXPECT_EQ(bbs.Read("WEEK.BLT.3"), "") << "the week's first night has callers";
   EXPECT_TRUE(barredLevelGrew)
       << "no user at or above SLtoEXC downloaded: the level rule went untried";
+}
+
+// What a pack does to one file's growth since the week's snapshot: record i
+// now is old record kept[i]. A record still in its slot is its user; a moved
+// one is found only by a name held once in the snapshot (`before`) and once in
+// the file (`after`); any other moved record is left out. Returns how many.
+long PackedGrowth(std::vector<Growth>& growth, const std::vector<std::size_t>& kept,
+                  const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  const auto count = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::count(names.begin(), names.end(), name);
+  };
+  std::vector<Growth> packed;
+  long leftOut = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    Growth g = growth[kept[i]];
+    if (kept[i] != i && !(count(before, after[i]) == 1 && count(after, after[i]) == 1)) {
+      g.leftOut = true;
+      ++leftOut;
+    }
+    packed.push_back(g);
+  }
+  growth = packed;
+  return leftOut;
+}
+
+// A bbsgen BBS of 300 users holds names that occur two or three times (names
+// cut to 25 bytes among them). The SysOp packs it in mid-week: every record
+// after the first deleted one moves. Through the real program: the users
+// matched by a unique name keep their true growth (added up from bbsgen's
+// increments), the moved records of shared names are in no table, and the
+// summary line counts them.
+TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
+  const std::string faketime = testing::FaketimeLibrary();
+  if (faketime.empty()) {
+    GTEST_SKIP() << "libfaketime is not installed (Debian package faketime)";
+  }
+  testing::BbsOptions options;
+  options.users = kUsers;
+  BbsDirectory bbs(options);
+  std::vector<PeriodModel> periods = {
+      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}}};
+  periods[0].users.resize(kUsers);
+  periods[0].info.resize(kUsers);
+  const std::vector<UserFacts> users = ReadUsers(bbs);
+  std::vector<std::string> names;
+  for (const UserFacts& user : users) names.push_back(user.name);
+  std::size_t shared = 0;
+  for (const std::string& name : names) {
+    shared += std::count(names.begin(), names.end(), name) > 1 ? 1 : 0;
+  }
+  ASSERT_GE(shared, 10u) << "the BBS holds too few shared names to try";
+  const std::vector<std::string> infoNames = ReadInfoNames(bbs);
+
+  const chrono::sys_days monday{chrono::year{2027} / chrono::February / 1};
+  for (int night = 0; night < 4; ++night) {
+    const chrono::year_month_day day{monday + chrono::days{night}};
+    SCOPED_TRACE(testing::IsoDate(day));
+    long leftOut = 0;
+    if (night == 2) {
+      std::vector<std::size_t> kept;
+      for (std::size_t k = 0; k < users.size(); ++k) {
+        if (!users[k].deleted) kept.push_back(k);
+      }
+      ASSERT_LT(kept.size(), users.size()) << "no deleted user to pack away";
+      const std::string command = testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
+                                  testing::ShellQuoted(bbs.path().string()) + " --pack";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      std::vector<std::string> packedNames;
+      for (const UserFacts& user : ReadUsers(bbs)) packedNames.push_back(user.name);
+      leftOut += PackedGrowth(periods[0].users, kept, names, packedNames);
+      leftOut += PackedGrowth(periods[0].info, kept, infoNames, ReadInfoNames(bbs));
+      EXPECT_GT(leftOut, 0) << "the pack moved no shared name";
+    }
+    if (night > 0) AdvanceDay(bbs, day, periods);
+    if (HasFatalFailure()) return;
+    const testing::BatchRun run = testing::RunInBatch(
+        bbs, "yes", " --week WEEK.BLT",
+        testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
+    ASSERT_EQ(run.status, 0) << run.log << run.errors;
+    CheckPeriodBulletins(bbs, periods[0], day, "night " + std::to_string(night + 1));
+    if (night >= 2) {
+      long expected = 0;
+      for (const Growth& g : periods[0].users) expected += g.leftOut ? 1 : 0;
+      for (const Growth& g : periods[0].info) expected += g.leftOut ? 1 : 0;
+      EXPECT_NE(run.errors.find("records left out, names shared: week " + std::to_string(expected) +
+                                ";"),
+                std::string::npos)
+          << run.errors;
+    }
+  }
 }
 
 }  // namespace

@@ -30,13 +30,22 @@ struct UserRecord {
   std::string_view cityText() const { return {city.data(), city.size()}; }
 };
 
-// The five counters of a USERS record, as in its UserRecord.
+// The five counters of a USERS record, as in its UserRecord: the counts as
+// stored, the byte totals as the doubles their stored form reads as. The one
+// form of them from the reader through the history to a period's figures
+// (what each grew by).
 struct UserCounters {
   std::uint16_t timesOn = 0;
   std::uint16_t uploads = 0;
   std::uint16_t downloads = 0;
-  double downloadBytes = 0;
   double uploadBytes = 0;
+  double downloadBytes = 0;
+};
+
+// The two counters of a USERS.INF record, as the file stores them.
+struct InfoCounters {
+  std::int32_t messagesRead = 0;
+  std::int32_t messagesLeft = 0;
 };
 
 // One user record of the PCBoard USERS.INF file, as far as ranking reads it.

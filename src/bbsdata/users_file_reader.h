@@ -70,8 +70,8 @@ class UsersFileReader {
         .timesOn = LoadU16(record, kTimesOnOffset),
         .uploads = LoadU16(record, kUploadsOffset),
         .downloads = LoadU16(record, kDownloadsOffset),
-        .downloadBytes = LoadMbf(record, kDownloadBytesOffset),
         .uploadBytes = LoadMbf(record, kUploadBytesOffset),
+        .downloadBytes = LoadMbf(record, kDownloadBytesOffset),
     };
   }
 

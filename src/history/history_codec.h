@@ -102,7 +102,7 @@ struct SectionFormat<InfoCounters> {
 };
 
 template <>
-struct SectionFormat<UsersCounters> {
+struct SectionFormat<UserCounters> {
   static constexpr std::string_view kNamesTag = history_layout::kUsersNamesTag;
   static constexpr std::string_view kCountersTag = history_layout::kUsersCountersTag;
   static constexpr std::string_view kExceptionsTag = history_layout::kUsersExceptionsTag;
@@ -111,7 +111,7 @@ struct SectionFormat<UsersCounters> {
   using Bytes = std::span<std::uint8_t, kCountersLength>;
   using ConstBytes = std::span<const std::uint8_t, kCountersLength>;
 
-  static void Encode(const UsersCounters& counters, Bytes bytes) {
+  static void Encode(const UserCounters& counters, Bytes bytes) {
     using namespace history_layout;
     StoreFixed<kTimesOnOffset, 2>(bytes, counters.timesOn);
     StoreFixed<kUploadsOffset, 2>(bytes, counters.uploads);
@@ -120,9 +120,9 @@ struct SectionFormat<UsersCounters> {
     StoreFixed<kDownloadBytesOffset, 8>(bytes,
                                         std::bit_cast<std::uint64_t>(counters.downloadBytes));
   }
-  static UsersCounters Decode(ConstBytes bytes) {
+  static UserCounters Decode(ConstBytes bytes) {
     using namespace history_layout;
-    return UsersCounters{
+    return UserCounters{
         .timesOn = static_cast<std::uint16_t>(LoadFixed<kTimesOnOffset, 2>(bytes)),
         .uploads = static_cast<std::uint16_t>(LoadFixed<kUploadsOffset, 2>(bytes)),
         .downloads = static_cast<std::uint16_t>(LoadFixed<kDownloadsOffset, 2>(bytes)),
@@ -131,7 +131,7 @@ struct SectionFormat<UsersCounters> {
   }
   // Byte totals come from MBF doubles, always finite: anything else was not
   // written by this program.
-  static bool IsPlausible(const UsersCounters& counters) {
+  static bool IsPlausible(const UserCounters& counters) {
     return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
   }
 };

@@ -67,7 +67,7 @@ HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
   header_ = history_codec::DecodeHeader(bytes, path_);
   std::uint64_t offset = kHeaderLength;
   ReadSections<InfoCounters>(offset, info_);
-  ReadSections<UsersCounters>(offset, users_);
+  ReadSections<UserCounters>(offset, users_);
   if (offset != length_) {
     Damaged(path_, "the file goes on " + std::to_string(length_ - offset) +
                        " bytes past its last section");
@@ -133,7 +133,7 @@ const HistoryFile::FileSections& HistoryFile::Sections<InfoCounters>() const {
   return info_;
 }
 template <>
-const HistoryFile::FileSections& HistoryFile::Sections<UsersCounters>() const {
+const HistoryFile::FileSections& HistoryFile::Sections<UserCounters>() const {
   return users_;
 }
 
@@ -148,11 +148,12 @@ std::uint32_t HistoryFile::RecordCount(int snapshot) const {
 }
 
 template std::uint32_t HistoryFile::RecordCount<InfoCounters>(int) const;
-template std::uint32_t HistoryFile::RecordCount<UsersCounters>(int) const;
+template std::uint32_t HistoryFile::RecordCount<UserCounters>(int) const;
 
 template <class Counters>
-SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots)
-    : path_(&history.path()) {
+SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots,
+                                           bool namesOnly)
+    : path_(&history.path()), namesOnly_(namesOnly) {
   using Format = SectionFormat<Counters>;
   const HistoryFile::FileSections& sections = history.Sections<Counters>();
   if (!snapshots.empty()) {
@@ -169,7 +170,9 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
     snapshot.newest = number == history.snapshotCount();
     if (!snapshot.newest) {
       const auto at = static_cast<std::size_t>(number - 1);
-      snapshot.countersReader = history.Reader(sections.counters[at], Format::kCountersLength);
+      if (!namesOnly_) {
+        snapshot.countersReader = history.Reader(sections.counters[at], Format::kCountersLength);
+      }
       snapshot.exceptionsReader = history.Reader(sections.exceptions[at], kExceptionRecordLength);
       LoadException(snapshot);
     }
@@ -242,7 +245,7 @@ void SnapshotRecords<Counters>::AdvanceAtBoundary() {
     if (snapshot.newest) {
       counters_[i] = rowAt_ + kNamedCountersOffset;
       strides_[i] = kRowLength;
-    } else {
+    } else if (!namesOnly_) {
       counters_[i] = snapshot.countersReader.Next();
       strides_[i] = SectionFormat<Counters>::kCountersLength;
     }
@@ -250,7 +253,7 @@ void SnapshotRecords<Counters>::AdvanceAtBoundary() {
       plain |= 1u << i;
     }
     if (number < snapshot.count) {
-      if (!snapshot.newest) {
+      if (!snapshot.newest && !namesOnly_) {
         liveOlder_.push_back(i);
         uniformUntil_ =
             std::min<std::uint64_t>(uniformUntil_, number + 1 + snapshot.countersReader.buffered());
@@ -282,6 +285,6 @@ void SnapshotRecords<Counters>::FailCounters(const Snapshot& snapshot) const {
 }
 
 template class SnapshotRecords<InfoCounters>;
-template class SnapshotRecords<UsersCounters>;
+template class SnapshotRecords<UserCounters>;
 
 }  // namespace podium

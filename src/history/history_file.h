@@ -127,7 +127,11 @@ template <class Counters>
 class SnapshotRecords {
  public:
   // `snapshots` are 1-based numbers of snapshots of `history`, each once.
-  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots);
+  // `namesOnly`: the records' names are read, and never their counters (no
+  // CountersOf), so the older snapshots' counters sections are not read at
+  // all.
+  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots,
+                  bool namesOnly = false);
 
   // Moves on to the next record number (the first call to 1). Throws
   // RunFailure 75 naming the path for an exception out of order or past its
@@ -140,7 +144,7 @@ class SnapshotRecords {
   // record length after the last, so moving on is a step counted (step_):
   // the records are found from the boundary's by it, and the readers are
   // moved past them at the next boundary. Moving each reader on every record
-  // took a sixth of the instructions of a period thread.
+  // took a sixth of the instructions of the period figures.
   void Advance() {
     ++number_;
     if (number_ < uniformUntil_) {
@@ -221,6 +225,7 @@ class SnapshotRecords {
   const std::uint8_t* rowName() const { return rowAt_ + std::size_t{step_} * kRowLength; }
 
   const std::string* path_;
+  bool namesOnly_;
   SectionReader rows_;
   std::vector<Snapshot> snapshots_;
   // At the last boundary: the names section's record there, and each
@@ -240,6 +245,18 @@ class SnapshotRecords {
   std::uint32_t number_ = 0;
   std::uint32_t last_ = 0;
 };
+
+// Calls take(recordNumber, const char* name, then) for each record of snapshot
+// `snapshot` in order, then() giving its counters: a reading of the names that
+// decodes the counters only of the records asked.
+template <class Counters, class Take>
+void ForEachSnapshotRecord(HistoryFile& history, int snapshot, Take&& take) {
+  SnapshotRecords<Counters> records(history, {snapshot});
+  while (records.recordNumber() < records.count(0)) {
+    records.Advance();
+    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); });
+  }
+}
 
 // One snapshot's records one by one, as a SnapshotRecord each (for copying and
 // for tests; a pass reads through SnapshotRecords).

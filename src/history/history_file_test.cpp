@@ -120,14 +120,14 @@ TEST(HistoryFileTest, ReadsBackHeaderAndEveryRecordAsWritten) {
   const std::vector<SnapshotContents> written = TwoSnapshots();
   for (int s = 1; s <= 2; ++s) {
     const auto info = All(SnapshotStream<InfoCounters>(history, s));
-    const auto users = All(SnapshotStream<UsersCounters>(history, s));
+    const auto users = All(SnapshotStream<UserCounters>(history, s));
     const SnapshotContents& expected = written[static_cast<std::size_t>(s - 1)];
     ASSERT_EQ(info.size(), expected.info.size());
     ASSERT_EQ(users.size(), expected.users.size());
     for (std::size_t i = 0; i < info.size(); ++i) ExpectSame(info[i], expected.info[i]);
     for (std::size_t i = 0; i < users.size(); ++i) ExpectSame(users[i], expected.users[i]);
   }
-  EXPECT_THROW(SnapshotStream<UsersCounters>(history, 3), RunFailure);
+  EXPECT_THROW(SnapshotStream<UserCounters>(history, 3), RunFailure);
 }
 
 TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
@@ -209,7 +209,7 @@ std::string ReadAll(testing::MemoryFileSystem& files, int* code = nullptr) {
     HistoryFile history = OpenHistory(files, kPath);
     for (int s = 1; s <= static_cast<int>(history.header().snapshots.size()); ++s) {
       All(SnapshotStream<InfoCounters>(history, s));
-      All(SnapshotStream<UsersCounters>(history, s));
+      All(SnapshotStream<UserCounters>(history, s));
     }
     return "";
   } catch (const RunFailure& failure) {
@@ -273,7 +273,7 @@ TEST(HistoryFileTest, SnapshotRecordsGiveEverySnapshotsNameAndCountersInStep) {
   older.users[2000].counters.uploadBytes = std::numeric_limits<double>::quiet_NaN();
   WriteHistory(files, kPath, header, {older, newest});
   HistoryFile history = OpenHistory(files, kPath);
-  SnapshotRecords<UsersCounters> records(history, {1, 2});
+  SnapshotRecords<UserCounters> records(history, {1, 2});
   EXPECT_EQ(records.lastRecord(), 3000u);
   for (std::uint32_t n = 1; n <= 3000; ++n) {
     records.Advance();
@@ -323,7 +323,7 @@ TEST(HistoryFileTest, SnapshotRecordsReadLongRunsAcrossBuffersInStepInAnyCombina
     return Name((apart ? "MOVED " : "USER ") + std::to_string(n));
   };
   const auto countersOf = [](int snapshot, std::uint32_t n) {
-    return UsersCounters{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(snapshot),
+    return UserCounters{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(snapshot),
                          static_cast<std::uint16_t>(n / 3), n * 2.0 + snapshot, -1.0 * n};
   };
   std::vector<SnapshotContents> snapshots(3);
@@ -334,29 +334,37 @@ TEST(HistoryFileTest, SnapshotRecordsReadLongRunsAcrossBuffersInStepInAnyCombina
   }
   WriteHistory(files, kPath, header, snapshots);
   const std::vector<std::vector<int>> combinations = {{1, 2, 3}, {3, 1, 2}, {2}, {1, 3}, {3}};
-  for (const std::vector<int>& read : combinations) {
-    HistoryFile history = OpenHistory(files, kPath);
-    SnapshotRecords<UsersCounters> records(history, read);
-    for (std::uint32_t n = 1; n <= records.lastRecord(); ++n) {
-      records.Advance();
-      ASSERT_EQ(records.NamesHold(nameOf(3, n)), n <= counts[2]) << n;
-      for (std::size_t i = 0; i < read.size(); ++i) {
-        const int s = read[i];
-        ASSERT_EQ(records.Holds(i), n <= counts[s - 1]) << s << " " << n;
-        if (!records.Holds(i)) {
-          continue;
+  // Read for the names alone, the older snapshots' counters sections unread,
+  // the names come the same.
+  for (const bool namesOnly : {false, true}) {
+    for (const std::vector<int>& read : combinations) {
+      SCOPED_TRACE(namesOnly ? "names only" : "names and counters");
+      HistoryFile history = OpenHistory(files, kPath);
+      SnapshotRecords<UserCounters> records(history, read, namesOnly);
+      for (std::uint32_t n = 1; n <= records.lastRecord(); ++n) {
+        records.Advance();
+        ASSERT_EQ(records.NamesHold(nameOf(3, n)), n <= counts[2]) << n;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+          const int s = read[i];
+          ASSERT_EQ(records.Holds(i), n <= counts[s - 1]) << s << " " << n;
+          if (!records.Holds(i)) {
+            continue;
+          }
+          const StoredName name = nameOf(s, n);
+          ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25)) << s << " " << n;
+          ASSERT_EQ(records.HoldsNamesSectionName(i), n <= counts[2] && name == nameOf(3, n))
+              << s << " " << n;
+          if (namesOnly) {
+            continue;
+          }
+          const UserCounters got = records.CountersOf(i);
+          const UserCounters want = countersOf(s, n);
+          ASSERT_EQ(got.timesOn, want.timesOn) << s << " " << n;
+          ASSERT_EQ(got.uploads, want.uploads) << s << " " << n;
+          ASSERT_EQ(got.downloads, want.downloads) << s << " " << n;
+          ASSERT_EQ(got.uploadBytes, want.uploadBytes) << s << " " << n;
+          ASSERT_EQ(got.downloadBytes, want.downloadBytes) << s << " " << n;
         }
-        const StoredName name = nameOf(s, n);
-        ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25)) << s << " " << n;
-        ASSERT_EQ(records.HoldsNamesSectionName(i), n <= counts[2] && name == nameOf(3, n))
-            << s << " " << n;
-        const UsersCounters got = records.CountersOf(i);
-        const UsersCounters want = countersOf(s, n);
-        ASSERT_EQ(got.timesOn, want.timesOn) << s << " " << n;
-        ASSERT_EQ(got.uploads, want.uploads) << s << " " << n;
-        ASSERT_EQ(got.downloads, want.downloads) << s << " " << n;
-        ASSERT_EQ(got.uploadBytes, want.uploadBytes) << s << " " << n;
-        ASSERT_EQ(got.downloadBytes, want.downloadBytes) << s << " " << n;
       }
     }
   }
@@ -472,7 +480,7 @@ TEST(HistoryWriterTest, RefusesWhatWouldNotReadBack) {
     for (int i = 0; i < 3; ++i) writer.AppendCounters(InfoCounters{});
   };
   const std::function<void(HistoryWriter&)> misuses[] = {
-      [](HistoryWriter& w) { w.BeginNames<UsersCounters>(0); },  // USERS.INF first
+      [](HistoryWriter& w) { w.BeginNames<UserCounters>(0); },  // USERS.INF first
       [](HistoryWriter& w) { w.BeginCounters<InfoCounters>(1, 0); },  // names first
       [](HistoryWriter& w) {
         w.BeginNames<InfoCounters>(2);
@@ -506,7 +514,7 @@ TEST(HistoryWriterTest, RefusesWhatWouldNotReadBack) {
         begun(w);
         w.BeginExceptions<InfoCounters>(1, 1);
         w.AppendException(2, Name("X"));  // record 3 lies past the names: it needs one
-        w.BeginNames<UsersCounters>(0);
+        w.BeginNames<UserCounters>(0);
       },
       [&](HistoryWriter& w) {
         begun(w);
@@ -527,9 +535,9 @@ TEST(HistoryWriterTest, RefusesWhatWouldNotReadBack) {
   begun(writer);
   writer.BeginExceptions<InfoCounters>(1, 1);
   writer.AppendException(3, Name("C"));
-  writer.BeginNames<UsersCounters>(0);
-  writer.BeginCounters<UsersCounters>(1, 0);
-  writer.BeginExceptions<UsersCounters>(1, 0);
+  writer.BeginNames<UserCounters>(0);
+  writer.BeginCounters<UserCounters>(1, 0);
+  writer.BeginExceptions<UserCounters>(1, 0);
   writer.Finish();
   out->Commit();
   HistoryFile right(files.OpenRead("right.hist"), "right.hist");
@@ -565,9 +573,9 @@ TEST(HistoryWriterTest, CopiesAHistoryAndAKeptSnapshotUnderItsNewNumber) {
   writer.BeginExceptions<InfoCounters>(1, 2);
   writer.AppendException(1, Name("SAM SYSOP"));
   writer.AppendException(2, Name("ANN NEW"));
-  writer.BeginNames<UsersCounters>(0);
-  CopyCounters<UsersCounters>(old, 2, writer, 1);
-  writer.BeginExceptions<UsersCounters>(1, 0);
+  writer.BeginNames<UserCounters>(0);
+  CopyCounters<UserCounters>(old, 2, writer, 1);
+  writer.BeginExceptions<UserCounters>(1, 0);
   writer.Finish();
   out->Commit();
   HistoryFile next(files.OpenRead("next.hist"), "next.hist");
@@ -575,7 +583,7 @@ TEST(HistoryWriterTest, CopiesAHistoryAndAKeptSnapshotUnderItsNewNumber) {
   const auto info = All(SnapshotStream<InfoCounters>(next, 1));
   ASSERT_EQ(info.size(), written[1].info.size());
   for (std::size_t i = 0; i < info.size(); ++i) ExpectSame(info[i], written[1].info[i]);
-  EXPECT_TRUE(All(SnapshotStream<UsersCounters>(next, 1)).empty());
+  EXPECT_TRUE(All(SnapshotStream<UserCounters>(next, 1)).empty());
 }
 
 }  // namespace

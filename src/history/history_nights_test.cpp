@@ -28,7 +28,7 @@ const std::string kPath = "podium.hist";
 
 struct User {
   StoredName name;
-  UsersCounters users;
+  UserCounters users;
   InfoCounters info;
 };
 using Bbs = std::vector<User>;
@@ -36,7 +36,7 @@ using Bbs = std::vector<User>;
 std::string Key(const StoredName& name) { return std::string(name.data(), name.size()); }
 
 struct Figures {
-  std::array<std::map<std::string, UsersFigures>, kPeriodCount> users;
+  std::array<std::map<std::string, UserCounters>, kPeriodCount> users;
   std::array<std::map<std::string, InfoFigures>, kPeriodCount> info;
   HistoryPlan plan;
 };
@@ -104,7 +104,7 @@ Figures RunNight(testing::MemoryFileSystem& files, const Bbs& bbs, const Calenda
          }
        });
   Pass(bbs, history, plan, next, &User::users,
-       [&](int s, const std::string& name, const UsersFigures& f) {
+       [&](int s, const std::string& name, const UserCounters& f) {
          for (std::size_t p = 0; p < kPeriodCount; ++p) {
            if (plan.periods[p].countsFrom == s) figures.users[p][name] = f;
          }
@@ -186,7 +186,7 @@ TEST(HistoryNightsTest, EachPeriodCountsFromTheFirstRunOnOrAfterItsStartAcrossWe
       ASSERT_EQ(figures.users[p].size(), bbs.size());
       ASSERT_EQ(figures.info[p].size(), bbs.size());
       for (const User& user : bbs) {
-        UsersCounters then{};
+        UserCounters then{};
         InfoCounters thenInfo{};
         for (const User& old : *periodStart[p]) {
           if (old.name == user.name) {
@@ -194,7 +194,7 @@ TEST(HistoryNightsTest, EachPeriodCountsFromTheFirstRunOnOrAfterItsStartAcrossWe
             thenInfo = old.info;
           }
         }
-        const UsersFigures& got = figures.users[p].at(Key(user.name));
+        const UserCounters& got = figures.users[p].at(Key(user.name));
         EXPECT_EQ(got.timesOn, PeriodFigures(user.users, then).timesOn) << Key(user.name);
         EXPECT_EQ(got.downloadBytes, PeriodFigures(user.users, then).downloadBytes);
         EXPECT_EQ(figures.info[p].at(Key(user.name)).messagesRead,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bbsdata/record_layout.h"
+#include "bbsdata/user_record.h"
 #include "history/history_layout.h"
 #include "history/period_dates.h"
 #include "platform/clock.h"
@@ -42,22 +43,6 @@ inline bool HoldsStoredName(const void* bytes, const StoredName& name) {
   return SameBytes<sizeof(StoredName)>(bytes, name.data());
 }
 
-// The two counters of a USERS.INF record, as the file stores them.
-struct InfoCounters {
-  std::int32_t messagesRead = 0;
-  std::int32_t messagesLeft = 0;
-};
-
-// The five counters of a USERS record: the counts as stored, the byte totals as
-// the doubles their stored form reads as.
-struct UsersCounters {
-  std::uint16_t timesOn = 0;
-  std::uint16_t uploads = 0;
-  std::uint16_t downloads = 0;
-  double uploadBytes = 0;
-  double downloadBytes = 0;
-};
-
 // One user's counters in a snapshot, under the record number the user had in
 // the BBS file that night (1-based) and the name stored there.
 template <class Counters>
@@ -67,7 +52,7 @@ struct SnapshotRecord {
   Counters counters{};
 };
 using InfoSnapshotRecord = SnapshotRecord<InfoCounters>;
-using UsersSnapshotRecord = SnapshotRecord<UsersCounters>;
+using UsersSnapshotRecord = SnapshotRecord<UserCounters>;
 
 // What the history holds for one period: the day the period began and the
 // snapshot (1-based; 0 when the history holds nothing for the period) that its

@@ -22,7 +22,7 @@ using history_codec::SectionFormat;
 template <class Counters>
 constexpr bool kIsUsers = false;
 template <>
-constexpr bool kIsUsers<UsersCounters> = true;
+constexpr bool kIsUsers<UserCounters> = true;
 
 }  // namespace
 
@@ -99,11 +99,11 @@ void HistoryWriter::BeginExceptions(int snapshot, std::uint32_t recordCount) {
 }
 
 template void HistoryWriter::BeginNames<InfoCounters>(std::uint32_t);
-template void HistoryWriter::BeginNames<UsersCounters>(std::uint32_t);
+template void HistoryWriter::BeginNames<UserCounters>(std::uint32_t);
 template void HistoryWriter::BeginCounters<InfoCounters>(int, std::uint32_t);
-template void HistoryWriter::BeginCounters<UsersCounters>(int, std::uint32_t);
+template void HistoryWriter::BeginCounters<UserCounters>(int, std::uint32_t);
 template void HistoryWriter::BeginExceptions<InfoCounters>(int, std::uint32_t);
-template void HistoryWriter::BeginExceptions<UsersCounters>(int, std::uint32_t);
+template void HistoryWriter::BeginExceptions<UserCounters>(int, std::uint32_t);
 
 void HistoryWriter::Due(Kind kind, bool users) {
   if (remaining_ == 0 || kind_ != kind || usersFile_ != users) {
@@ -137,7 +137,7 @@ void HistoryWriter::AppendNamed(const StoredName& name, const InfoCounters& coun
   PutNamed(name, counters);
 }
 
-void HistoryWriter::AppendNamed(const StoredName& name, const UsersCounters& counters) {
+void HistoryWriter::AppendNamed(const StoredName& name, const UserCounters& counters) {
   Due(Kind::kNames, true);
   PutNamed(name, counters);
 }
@@ -147,7 +147,7 @@ void HistoryWriter::AppendCounters(const InfoCounters& counters) {
   PutCounters(counters);
 }
 
-void HistoryWriter::AppendCounters(const UsersCounters& counters) {
+void HistoryWriter::AppendCounters(const UserCounters& counters) {
   Due(Kind::kCounters, true);
   PutCounters(counters);
 }
@@ -206,7 +206,7 @@ void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to)
 }
 
 template void CopyCounters<InfoCounters>(HistoryFile&, int, HistoryWriter&, int);
-template void CopyCounters<UsersCounters>(HistoryFile&, int, HistoryWriter&, int);
+template void CopyCounters<UserCounters>(HistoryFile&, int, HistoryWriter&, int);
 
 namespace {
 
@@ -240,7 +240,7 @@ void CopyFile(HistoryFile& history, HistoryWriter& writer) {
 
 void CopyHistory(HistoryFile& history, HistoryWriter& writer) {
   CopyFile<InfoCounters>(history, writer);
-  CopyFile<UsersCounters>(history, writer);
+  CopyFile<UserCounters>(history, writer);
 }
 
 }  // namespace podium

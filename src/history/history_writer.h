@@ -37,9 +37,9 @@ class HistoryWriter {
   void BeginExceptions(int snapshot, std::uint32_t recordCount);
 
   void AppendNamed(const StoredName& name, const InfoCounters& counters);
-  void AppendNamed(const StoredName& name, const UsersCounters& counters);
+  void AppendNamed(const StoredName& name, const UserCounters& counters);
   void AppendCounters(const InfoCounters& counters);
-  void AppendCounters(const UsersCounters& counters);
+  void AppendCounters(const UserCounters& counters);
   void AppendException(std::uint32_t recordNumber, const StoredName& name);
 
   // Checks that every section is complete. The caller then seals and commits

@@ -18,14 +18,6 @@ struct InfoFigures {
   std::int64_t messagesLeft = 0;
 };
 
-struct UsersFigures {
-  std::uint16_t timesOn = 0;
-  std::uint16_t uploads = 0;
-  std::uint16_t downloads = 0;
-  double uploadBytes = 0;
-  double downloadBytes = 0;
-};
-
 namespace figures_detail {
 
 template <class Value>
@@ -46,9 +38,9 @@ inline InfoFigures PeriodFigures(const InfoCounters& now, const InfoCounters& th
                      Growth(now.messagesLeft, then.messagesLeft)};
 }
 
-inline UsersFigures PeriodFigures(const UsersCounters& now, const UsersCounters& then) {
+inline UserCounters PeriodFigures(const UserCounters& now, const UserCounters& then) {
   using figures_detail::Growth;
-  return UsersFigures{Growth(now.timesOn, then.timesOn), Growth(now.uploads, then.uploads),
+  return UserCounters{Growth(now.timesOn, then.timesOn), Growth(now.uploads, then.uploads),
                       Growth(now.downloads, then.downloads),
                       Growth(now.uploadBytes, then.uploadBytes),
                       Growth(now.downloadBytes, then.downloadBytes)};
@@ -60,8 +52,6 @@ inline InfoFigures FiguresFromZero(const InfoCounters& now) {
   return InfoFigures{now.messagesRead, now.messagesLeft};
 }
 
-inline UsersFigures FiguresFromZero(const UsersCounters& now) {
-  return UsersFigures{now.timesOn, now.uploads, now.downloads, now.uploadBytes, now.downloadBytes};
-}
+inline UserCounters FiguresFromZero(const UserCounters& now) { return now; }
 
 }  // namespace podium

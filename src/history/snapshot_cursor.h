@@ -1,34 +1,81 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "history/history_records.h"
 #include "history/period_figures.h"
+#include "platform/run_failure.h"
 
 namespace podium {
 
+// A user's identity as a 64-bit hash of the stored name: equal names hash
+// alike, and of a million distinct names two share a hash with a chance of
+// about 1 in 30 million.
+inline std::uint64_t IdentityHash(const char* name) {
+  static_assert(sizeof(StoredName) == 25);
+  std::uint64_t words[4];
+  std::memcpy(&words[0], name, 8);
+  std::memcpy(&words[1], name + 8, 8);
+  std::memcpy(&words[2], name + 16, 8);
+  std::memcpy(&words[3], name + 17, 8);
+  std::uint64_t h = 0x9E3779B97F4A7C15u;
+  for (std::uint64_t word : words) {
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 32;
+  }
+  h *= 0xC4CEB9FE1A85EC53u;
+  return h ^ (h >> 29);
+}
+
+// A 32-bit check of a record's counters, kept with a record that is read back
+// after its pass: the record read back must be the one the pass read.
+inline std::uint32_t CountersCheck(const InfoCounters& c) {
+  const std::uint64_t h =
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.messagesRead)) << 32 |
+       static_cast<std::uint32_t>(c.messagesLeft)) *
+      0x9E3779B97F4A7C15u;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+inline std::uint32_t CountersCheck(const UserCounters& c) {
+  std::uint64_t up;
+  std::uint64_t down;
+  std::memcpy(&up, &c.uploadBytes, 8);
+  std::memcpy(&down, &c.downloadBytes, 8);
+  std::uint64_t h = (std::uint64_t{c.timesOn} << 32 | std::uint64_t{c.uploads} << 16 | c.downloads);
+  for (std::uint64_t word : {up, down}) {
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 31;
+  }
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
 // Computes the period figures of a pass's records from a snapshot of the same
 // BBS file, the snapshot's records read in step with the pass (record k of the
-// pass beside record k of the snapshot, SnapshotRecords). A record is matched
-// to the snapshot's record of the same number when both hold the same stored
-// name; the caller decides that common case itself and calls Take for every
-// other record. A user whose record moved (the SysOp packed the file) is
-// matched by name. A user the snapshot does not hold counts from zero.
-//
-// Memory: nothing is held while the slots agree. A snapshot record whose slot
-// now holds another user is kept (by name) in case its user turns up further
-// on, and a pass record whose user may still come later in the snapshot waits
-// until it does or the snapshot ends; so memory grows only with the users
-// whose record number changed (and the new users put into a reused record).
-//
-// `Payload` is what the pass needs to rank the record once its figures are
-// known. Figures reach `emit` as emit(const Payload&, figures): at once for a
-// record matched in its own slot or by a name already passed, later for one
-// that waits, so a waiting record reaches `emit` after records that follow it.
+// pass beside record k of the snapshot). A user is matched with the snapshot in
+// this order:
+//   - the same record number holding the same name: the same user (decided as
+//     the pass goes, by the caller for most records, by Take for the rest);
+//   - otherwise a name found exactly once in the snapshot and once in the
+//     file: the same user, moved by a pack;
+//   - otherwise a name not in the snapshot at all: a new user, who counts from
+//     zero;
+//   - otherwise the name is shared, and which record was whose cannot be told:
+//     the user is left out of the period's tables (leftOut counts them) until
+//     the period's next snapshot.
+// Only after the pass is the whole file known, so a record not matched in its
+// slot waits for the pass's end. It is kept as its name's hash, its number and
+// a check of its counters (24 bytes, with 4 more for the index that Finish
+// sorts), and read back from the BBS file when its figures are known. Finish
+// reads the snapshot through twice to count the names and find the counters of
+// the users who moved. So memory grows only with the users whose record number
+// changed (and those new since the snapshot), by at most 28 bytes each.
 template <class Counters, class Payload>
 class SnapshotCursor {
  public:
@@ -36,94 +83,188 @@ class SnapshotCursor {
 
   // The pass's record `recordNumber` holding `name` and the counters `now`,
   // beside the snapshot's record of that number: `snapshotName` (nullptr when
-  // the snapshot has no such record) and `then`. `snapshotRecords` is the
-  // number of records of the snapshot.
+  // the snapshot has no such record) and `then`.
   template <class Emit>
   void Take(std::uint32_t recordNumber, const StoredName& name, const Counters& now,
-            const Payload& payload, const char* snapshotName, const Counters& then,
-            std::uint32_t snapshotRecords, Emit&& emit) {
-    if (snapshotName != nullptr) {
-      if (HoldsStoredName(snapshotName, name)) {
-        emit(payload, PeriodFigures(now, then));
-        return;
+            const Payload& payload, const char* snapshotName, const Counters& then, Emit&& emit) {
+    if (snapshotName != nullptr && HoldsStoredName(snapshotName, name)) {
+      emit(payload, PeriodFigures(now, then));
+      return;
+    }
+    apart_.push_back(Apart{IdentityHash(name.data()), recordNumber, CountersCheck(now)});
+  }
+
+  // After the pass's last record (`fileRecords` of them): gives every record
+  // that waits its figures, or leaves it out.
+  // - forEachSnapshotRecord(f) calls f(recordNumber, const char* name, then)
+  //   for each of the snapshot's records in order, where then() gives the
+  //   record's counters (read only when asked: the first reading needs the
+  //   names alone);
+  // - readBack(recordNumber, take) reads that record of the pass again and
+  //   calls take(const char* name, const Counters& now, const Payload&).
+  // Moved users reach `emit` in the snapshot's order, then new users in the
+  // file's. A record read back that is not the one the pass read (the file
+  // changed under the run) is RunFailure 75.
+  template <class ForEach, class ReadBack, class Emit>
+  void Finish(std::uint32_t fileRecords, ForEach&& forEachSnapshotRecord, ReadBack&& readBack,
+              Emit&& emit) {
+    if (!BeginCount()) {
+      return;
+    }
+    forEachSnapshotRecord([&](std::uint32_t recordNumber, const char* name, const auto&) {
+      Count(recordNumber, name, fileRecords);
+    });
+    if (Resolve()) {
+      forEachSnapshotRecord([&](std::uint32_t recordNumber, const char*, const auto& then) {
+        TakeCounters(recordNumber, then, readBack, emit);
+      });
+    }
+    FinishNew(readBack, emit);
+  }
+
+  // Finish in steps, for a caller that reads several snapshots at once:
+  // BeginCount (false: nothing waits, and nothing more is to be done), Count
+  // for every snapshot record in order, Resolve (true: moved users wait for
+  // their counters), TakeCounters for every snapshot record in order, then
+  // FinishNew.
+  bool BeginCount() {
+    if (apart_.empty()) {
+      return false;
+    }
+    // The waiting records by hash; a filter of their hashes' low bits spares
+    // most snapshot records the search.
+    order_.resize(apart_.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return apart_[a].hash != apart_[b].hash ? apart_[a].hash < apart_[b].hash : a < b;
+    });
+    filterBits_ = std::bit_ceil(std::max<std::uint64_t>(64, std::uint64_t{apart_.size()} * 8));
+    filter_.assign(filterBits_ / 64, 0);
+    for (const Apart& a : apart_) {
+      filter_[(a.hash & (filterBits_ - 1)) / 64] |= std::uint64_t{1} << (a.hash % 64);
+    }
+    return true;
+  }
+
+  // Each name's count in the snapshot and among the records that matched in
+  // their slot, kept (up to 2) in the first waiting record of the name.
+  void Count(std::uint32_t recordNumber, const char* name, std::uint32_t fileRecords) {
+    Count(recordNumber, IdentityHash(name), fileRecords);
+  }
+  // The same, given the name's IdentityHash.
+  void Count(std::uint32_t recordNumber, std::uint64_t hash, std::uint32_t fileRecords) {
+    if ((filter_[(hash & (filterBits_ - 1)) / 64] >> (hash % 64) & 1) == 0) return;
+    const auto at =
+        std::lower_bound(order_.begin(), order_.end(), hash,
+                         [&](std::uint32_t i, std::uint64_t h) { return apart_[i].hash < h; });
+    if (at == order_.end() || apart_[*at].hash != hash) return;
+    Apart& group = apart_[*at];
+    group.inSnapshot = static_cast<std::uint8_t>(std::min(group.inSnapshot + 1, 2));
+    group.snapshotRecord = recordNumber;
+    // apart_ holds the records in rising order.
+    const bool waits =
+        std::binary_search(apart_.begin(), apart_.end(), recordNumber,
+                           [](const auto& x, const auto& y) { return RecordOf(x) < RecordOf(y); });
+    if (recordNumber <= fileRecords && !waits) {
+      group.inSlots = static_cast<std::uint8_t>(std::min(group.inSlots + 1, 2));
+    }
+  }
+
+  // What each waiting record is, by its name's counts.
+  bool Resolve() {
+    for (std::size_t i = 0; i < order_.size();) {
+      std::size_t end = i + 1;
+      while (end < order_.size() && apart_[order_[end]].hash == apart_[order_[i]].hash) ++end;
+      const Apart& group = apart_[order_[i]];
+      const bool once = group.inSnapshot == 1 && group.inSlots == 0 && end - i == 1;
+      for (std::size_t k = i; k < end; ++k) {
+        Apart& a = apart_[order_[k]];
+        a.state = group.inSnapshot == 0 ? kNew : once ? kMoved : kLeftOut;
+        a.snapshotRecord = group.snapshotRecord;
+        leftOut_ += a.state == kLeftOut ? 1 : 0;
       }
-      Release(snapshotName, then, emit);
+      i = end;
     }
-    if (const auto passed = FirstOf(passed_, name); passed != passed_.end()) {
-      emit(payload, PeriodFigures(now, passed->second));
-      passed_.erase(passed);
-    } else if (recordNumber >= snapshotRecords) {
-      emit(payload, FiguresFromZero(now));
-    } else {
-      waiting_.emplace(name, Waiting{recordNumber, now, payload});
+    filter_ = {};
+    // The moved users by their snapshot record, for a second reading of the
+    // snapshot that finds their counters.
+    std::erase_if(order_, [&](std::uint32_t i) { return apart_[i].state != kMoved; });
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return apart_[a].snapshotRecord < apart_[b].snapshotRecord;
+    });
+    next_ = 0;
+    return !order_.empty();
+  }
+
+  // Snapshot record `recordNumber`, then() giving its counters: the figures
+  // of the moved user whose record it was.
+  template <class Then, class ReadBack, class Emit>
+  void TakeCounters(std::uint32_t recordNumber, const Then& then, ReadBack& readBack, Emit& emit) {
+    if (next_ < order_.size() && apart_[order_[next_]].snapshotRecord == recordNumber) {
+      const Apart& a = apart_[order_[next_++]];
+      const Counters counters = then();
+      TakeBack(a, readBack, [&](const Counters& now, const Payload& payload) {
+        emit(payload, PeriodFigures(now, counters));
+      });
     }
   }
 
-  // Whether a pass record waits for its user's snapshot record.
-  bool anyWaiting() const { return !waiting_.empty(); }
-
-  // A snapshot record past the pass's last one, holding `name` and `then`:
-  // gives a waiting pass record of its name its figures.
-  template <class Emit>
-  void TakeLeftOver(const char* name, const Counters& then, Emit&& emit) {
-    if (!waiting_.empty()) {
-      Release(name, then, emit);
+  // The new users' figures, in record order; lets go of what it held.
+  template <class ReadBack, class Emit>
+  void FinishNew(ReadBack& readBack, Emit& emit) {
+    for (const Apart& a : apart_) {
+      if (a.state == kNew) {
+        TakeBack(a, readBack, [&](const Counters& now, const Payload& payload) {
+          emit(payload, FiguresFromZero(now));
+        });
+      }
     }
+    apart_ = {};
+    order_ = {};
   }
 
-  // After the pass's last record and the snapshot's: gives every record still
-  // waiting its figures from zero (in record order) and lets go of what it
-  // held.
-  template <class Emit>
-  void Finish(Emit&& emit) {
-    std::vector<Waiting> newUsers;
-    for (auto& [name, waiting] : waiting_) {
-      newUsers.push_back(std::move(waiting));
-    }
-    std::sort(newUsers.begin(), newUsers.end(),
-              [](const Waiting& a, const Waiting& b) { return a.recordNumber < b.recordNumber; });
-    for (const Waiting& waiting : newUsers) {
-      emit(waiting.payload, FiguresFromZero(waiting.now));
-    }
-    waiting_.clear();
-    passed_.clear();
-  }
-
-  // Records held now: snapshot records passed over and pass records waiting.
-  std::size_t heldRecords() const { return passed_.size() + waiting_.size(); }
+  // Records waiting now for the pass's end.
+  std::size_t heldRecords() const { return apart_.size(); }
+  // Records left out since their names are shared.
+  long leftOut() const { return leftOut_; }
 
  private:
-  struct Waiting {
+  enum State : std::uint8_t { kWaiting, kNew, kMoved, kLeftOut };
+  struct Apart {
+    std::uint64_t hash;
     std::uint32_t recordNumber;
-    Counters now;
-    Payload payload;
+    std::uint32_t check;
+    std::uint32_t snapshotRecord = 0;
+    std::uint8_t inSnapshot = 0;
+    std::uint8_t inSlots = 0;
+    State state = kWaiting;
   };
+  static_assert(sizeof(Apart) <= 24);
 
-  // The earliest entry of `name`, or end(): multimap's own find may give any.
-  template <class Map>
-  static typename Map::iterator FirstOf(Map& map, const StoredName& name) {
-    const auto first = map.lower_bound(name);
-    return first != map.end() && first->first == name ? first : map.end();
+  static std::uint32_t RecordOf(const Apart& a) { return a.recordNumber; }
+  static std::uint32_t RecordOf(std::uint32_t number) { return number; }
+
+  template <class ReadBack, class Take>
+  static void TakeBack(const Apart& a, ReadBack& readBack, Take&& take) {
+    readBack(a.recordNumber, [&](const char* name, const Counters& now, const Payload& payload) {
+      if (IdentityHash(name) != a.hash || CountersCheck(now) != a.check) {
+        throw RunFailure(kPathFileAccess, "record " + std::to_string(a.recordNumber) +
+                                              " changed while the run read the file");
+      }
+      take(now, payload);
+    });
   }
 
-  // The snapshot record `name`, `then` is not where its user is now: it gives
-  // a waiting pass record of its name its figures, or is kept in case its
-  // user comes later.
-  template <class Emit>
-  void Release(const char* name, const Counters& then, Emit& emit) {
-    StoredName stored;
-    std::copy(name, name + stored.size(), stored.begin());
-    if (const auto waiting = FirstOf(waiting_, stored); waiting != waiting_.end()) {
-      emit(waiting->second.payload, PeriodFigures(waiting->second.now, then));
-      waiting_.erase(waiting);
-    } else {
-      passed_.emplace(stored, then);
-    }
-  }
-
-  // Equal names keep the order they came in; FirstOf takes the earliest.
-  std::multimap<StoredName, Counters> passed_;
-  std::multimap<StoredName, Waiting> waiting_;
+  // In rising record order; a deque, so that it never holds twice its size.
+  std::deque<Apart> apart_;
+  long leftOut_ = 0;
+  // While Finish goes on: the waiting records' indexes, by hash (then by
+  // snapshot record once resolved), the filter of their hashes, and the next
+  // moved user to take counters.
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint64_t> filter_;
+  std::uint64_t filterBits_ = 0;
+  std::size_t next_ = 0;
 };
 
 }  // namespace podium

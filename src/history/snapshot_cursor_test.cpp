@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -22,7 +23,7 @@ const std::string kPath = "podium.hist";
 // BBS whose two files were packed together.
 struct SimUser {
   StoredName name;
-  UsersCounters users;
+  UserCounters users;
   InfoCounters info;
   bool deleted = false;   // 'Y' in the USERS record
   bool excluded = false;  // named in an "Exc" setting
@@ -83,7 +84,7 @@ void TakeSnapshot(testing::MemoryFileSystem& files, const SimBbs& bbs, const Cal
 struct Emitted {
   std::string name;
   bool excluded;
-  UsersFigures users;
+  UserCounters users;
   InfoFigures info;
 };
 
@@ -99,7 +100,7 @@ std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
                                                std::size_t& mostHeld) {
   HistoryFile history = testing::OpenHistory(files, kPath);
   testing::PassBeside<InfoCounters, Payload> info(history, 1);
-  testing::PassBeside<UsersCounters, Payload> users(history, 1);
+  testing::PassBeside<UserCounters, Payload> users(history, 1);
   std::map<std::string, Emitted> figures;
   std::vector<int> seenInfo(bbs.users.size()), seenUsers(bbs.users.size());
   const auto nameOf = [&](const Payload& p) {
@@ -109,7 +110,7 @@ std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
     ++seenInfo[p.recordNumber - 1];
     figures[nameOf(p)].info = f;
   };
-  const auto onUsers = [&](const Payload& p, const UsersFigures& f) {
+  const auto onUsers = [&](const Payload& p, const UserCounters& f) {
     ++seenUsers[p.recordNumber - 1];
     Emitted& e = figures[nameOf(p)];
     e.name = nameOf(p);
@@ -148,7 +149,7 @@ void ExpectFiguresAgainst(const std::map<std::string, Emitted>& figures, const S
     const std::string name(user.name.data(), 25);
     SCOPED_TRACE(name);
     const Emitted& got = figures.at(name);
-    UsersFigures users = FiguresFromZero(user.users);
+    UserCounters users = FiguresFromZero(user.users);
     InfoFigures info = FiguresFromZero(user.info);
     for (const SimUser& old : then.users) {
       if (old.name == user.name) {
@@ -168,8 +169,8 @@ void ExpectFiguresAgainst(const std::map<std::string, Emitted>& figures, const S
 }
 
 TEST(PeriodFiguresTest, GrowthOnRawValuesAndAFallenCounterCountsWhole) {
-  const UsersFigures users =
-      PeriodFigures(UsersCounters{65535, 3, 7, 2.5e9, 100.0}, UsersCounters{65000, 5, 7, 1e9, 0.5});
+  const UserCounters users =
+      PeriodFigures(UserCounters{65535, 3, 7, 2.5e9, 100.0}, UserCounters{65000, 5, 7, 1e9, 0.5});
   EXPECT_EQ(users.timesOn, 535);
   EXPECT_EQ(users.uploads, 3);  // reset from 5 to 0, then 3 since: counts 3
   EXPECT_EQ(users.downloads, 0);
@@ -210,7 +211,7 @@ TEST(SnapshotCursorTest, NightsOfCallsNewUsersResetsAndAPackGiveEachRecordItsFig
   bbs.Find("DAN DEE").info.messagesRead = 0;
   auto figures = PeriodFiguresOf(files, bbs, held);
   ExpectFiguresAgainst(figures, snapshot, bbs);
-  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(held, 1u);  // the new user, until the pass's end shows the name is new
   EXPECT_EQ(figures.at(std::string(Name("HAL NEWMAN").data(), 25)).users.timesOn, 2);
   EXPECT_EQ(figures.at(std::string(Name("DAN DEE").data(), 25)).users.timesOn, 1);
   EXPECT_EQ(figures.at(std::string(Name("DAN DEE").data(), 25)).info.messagesRead, 0);
@@ -220,8 +221,8 @@ TEST(SnapshotCursorTest, NightsOfCallsNewUsersResetsAndAPackGiveEachRecordItsFig
   bbs.Pack();
   figures = PeriodFiguresOf(files, bbs, held);
   ExpectFiguresAgainst(figures, snapshot, bbs);
-  // The shift is one record: the cursors held the gone record and one mover.
-  EXPECT_LE(held, 2u);
+  // The cursors held the five users who moved, nothing of the others.
+  EXPECT_EQ(held, 5u);
 
   // Night 5: a user deleted since the snapshot, and another now excluded: the
   // figures still come, marked for the pass to leave out.
@@ -247,15 +248,14 @@ TEST(SnapshotCursorTest, RecordsMovedEitherWayOrReusedMatchByNameWithMemoryForTh
   inserted.users.insert(inserted.users.begin() + 3,
                         SimUser{Name("INSERTED"), {9, 0, 0, 0, 0}, {4, 4}});
   ExpectFiguresAgainst(PeriodFiguresOf(files, inserted, held), snapshot, inserted);
-  EXPECT_LE(held, 3u);
+  EXPECT_EQ(held, 198u);  // the new record and the 197 after it, 24 bytes each
 
   // Ten records gone from the middle: the 140 after them move up ten. The
-  // cursors hold the ten gone and the ten users waiting for their records,
-  // not the 140 that moved.
+  // cursors hold the 140 that moved, not the 50 before them.
   SimBbs packed = bbs;
   packed.users.erase(packed.users.begin() + 50, packed.users.begin() + 60);
   ExpectFiguresAgainst(PeriodFiguresOf(files, packed, held), snapshot, packed);
-  EXPECT_LE(held, 20u);
+  EXPECT_EQ(held, 140u);
 
   // A deleted user's record given to a new user keeps no figure of the old one.
   SimBbs reused = bbs;
@@ -276,10 +276,10 @@ TEST(SnapshotCursorTest, RecordsMovedEitherWayOrReusedMatchByNameWithMemoryForTh
   SimBbs longer = bbs;
   for (int i = 0; i < 5; ++i) longer.Add("LATE " + std::to_string(i), 1, 1);
   ExpectFiguresAgainst(PeriodFiguresOf(files, longer, held), snapshot, longer);
-  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(held, 5u);
 }
 
-TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
+TEST(SnapshotCursorTest, SameNameInItsOwnRecordIsTheSameUserAndMovedNamesakesAreLeftOut) {
   // Two records with one name: each matches its own record first.
   testing::MemoryFileSystem files;
   SimBbs bbs;
@@ -287,30 +287,102 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
   bbs.Add("TWIN", 20, 0);
   TakeSnapshot(files, bbs, {2026, 12, 1});
   HistoryFile history = testing::OpenHistory(files, kPath);
-  testing::PassBeside<UsersCounters, int> cursor(history, 1);
+  testing::PassBeside<UserCounters, int> cursor(history, 1);
   std::vector<std::pair<int, int>> got;
-  const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
-  cursor.Take(1, Name("TWIN"), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
-  cursor.Take(2, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 2, emit);
+  const auto emit = [&](int record, const UserCounters& f) { got.push_back({record, f.timesOn}); };
+  cursor.Take(1, Name("TWIN"), UserCounters{11, 0, 0, 0, 0}, 1, emit);
+  cursor.Take(2, Name("TWIN"), UserCounters{25, 0, 0, 0, 0}, 2, emit);
   cursor.Finish(emit);
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
 
-  // Namesakes that both moved match in the order they came: the first
-  // record of the name with the first one passed.
+  // Namesakes that both moved cannot be told apart: both are left out, and
+  // the users new in their slots count from zero.
   SimBbs moved;
   moved.Add("TWIN", 10, 0);
   moved.Add("TWIN", 20, 0);
   moved.Add("ZED", 1, 0);
   TakeSnapshot(files, moved, {2026, 12, 1});
   HistoryFile again = testing::OpenHistory(files, kPath);
-  testing::PassBeside<UsersCounters, int> later(again, 1);
+  testing::PassBeside<UserCounters, int> later(again, 1);
   got.clear();
-  later.Take(1, Name("ANN"), UsersCounters{1, 0, 0, 0, 0}, 1, emit);
-  later.Take(2, Name("BOB"), UsersCounters{2, 0, 0, 0, 0}, 2, emit);
-  later.Take(3, Name("TWIN"), UsersCounters{12, 0, 0, 0, 0}, 3, emit);
-  later.Take(4, Name("TWIN"), UsersCounters{25, 0, 0, 0, 0}, 4, emit);
+  later.Take(1, Name("ANN"), UserCounters{1, 0, 0, 0, 0}, 1, emit);
+  later.Take(2, Name("BOB"), UserCounters{2, 0, 0, 0, 0}, 2, emit);
+  later.Take(3, Name("TWIN"), UserCounters{12, 0, 0, 0, 0}, 3, emit);
+  later.Take(4, Name("TWIN"), UserCounters{25, 0, 0, 0, 0}, 4, emit);
   later.Finish(emit);
-  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{3, 2}, {4, 5}, {1, 1}, {2, 2}}));
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+  EXPECT_EQ(later.leftOut(), 2);
+}
+
+// Users who share a name: a record in its own slot is its user; a moved
+// record whose name is in the snapshot and the file exactly once is its user;
+// any other moved record of a shared name is left out, never matched with a
+// namesake's counters (which gave a growth of thousands to a user who had
+// hardly called).
+TEST(SnapshotCursorTest, ANameSharedInTheSnapshotOrTheFileLeavesItsMovedRecordsOut) {
+  struct User {
+    const char* name;
+    std::uint16_t calls;
+  };
+  struct Case {
+    const char* what;
+    std::vector<User> snapshot;
+    std::vector<User> now;
+    // Calls grown, by record of `now`; -1: left out.
+    std::vector<int> figures;
+  };
+  const Case cases[] = {
+      {"one of two namesakes packed away",
+       {{"ANN", 10}, {"JOHN DOE", 50}, {"BOB", 20}, {"JOHN DOE", 3000}, {"CAT", 30}},
+       {{"ANN", 11}, {"BOB", 21}, {"JOHN DOE", 3001}, {"CAT", 31}},
+       {1, 1, -1, 1}},
+      {"the namesake in its own slot stays matched",
+       {{"JOHN DOE", 50}, {"ANN", 10}, {"JOHN DOE", 3000}},
+       {{"JOHN DOE", 51}, {"JOHN DOE", 3002}},
+       {1, -1}},
+      {"a new namesake of a user who stayed",
+       {{"ANN", 10}, {"BOB", 20}},
+       {{"ANN", 11}, {"BOB", 22}, {"BOB", 1}},
+       {1, 2, -1}},
+      {"a name new to the snapshot twice counts from zero",
+       {{"ANN", 10}},
+       {{"ANN", 11}, {"NEW", 4}, {"NEW", 5}},
+       {1, 4, 5}},
+      {"a name moved once, another doubled",
+       {{"ANN", 10}, {"BOB", 20}, {"CAT", 30}},
+       {{"CAT", 33}, {"ANN", 12}, {"ANN", 1}},
+       {3, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::MemoryFileSystem files;
+    testing::SnapshotContents contents;
+    for (std::size_t i = 0; i < c.snapshot.size(); ++i) {
+      const auto number = static_cast<std::uint32_t>(i + 1);
+      contents.info.push_back({number, Name(c.snapshot[i].name), InfoCounters{}});
+      contents.users.push_back(
+          {number, Name(c.snapshot[i].name), UserCounters{c.snapshot[i].calls, 0, 0, 0, 0}});
+    }
+    HistoryHeader header;
+    header.snapshots = {{2026, 12, 1}};
+    header.period(Period::kWeek) = {PeriodStart(Period::kWeek, {2026, 12, 1}), 1};
+    testing::WriteHistory(files, kPath, header, {contents});
+    HistoryFile history = testing::OpenHistory(files, kPath);
+    testing::PassBeside<UserCounters, int> pass(history, 1);
+    std::vector<int> got(c.now.size(), -1);
+    const auto emit = [&](int record, const UserCounters& f) {
+      EXPECT_EQ(got[static_cast<std::size_t>(record - 1)], -1) << "record " << record << " twice";
+      got[static_cast<std::size_t>(record - 1)] = f.timesOn;
+    };
+    for (std::size_t i = 0; i < c.now.size(); ++i) {
+      const int number = static_cast<int>(i + 1);
+      pass.Take(static_cast<std::uint32_t>(number), Name(c.now[i].name),
+                UserCounters{c.now[i].calls, 0, 0, 0, 0}, number, emit);
+    }
+    pass.Finish(emit);
+    EXPECT_EQ(got, c.figures);
+    EXPECT_EQ(pass.leftOut(), std::count(c.figures.begin(), c.figures.end(), -1));
+  }
 }
 
 // A byte total that is no number ends the run with 75 when the pass reads it,
@@ -318,21 +390,21 @@ TEST(SnapshotCursorTest, SameNameInItsOwnRecordWinsOverAnEarlierNamesake) {
 TEST(SnapshotCursorTest, AByteTotalThatIsNoNumberEndsTheRunWith75) {
   testing::MemoryFileSystem files;
   std::vector<std::pair<int, int>> got;
-  const auto emit = [&](int record, const UsersFigures& f) { got.push_back({record, f.timesOn}); };
+  const auto emit = [&](int record, const UserCounters& f) { got.push_back({record, f.timesOn}); };
   for (const char* passName : {"ANN", "BOB"}) {
     SCOPED_TRACE(passName);
     testing::SnapshotContents damaged;
     damaged.users.push_back(
-        {1, Name("ANN"), UsersCounters{10, 0, 0, std::numeric_limits<double>::infinity(), 0}});
+        {1, Name("ANN"), UserCounters{10, 0, 0, std::numeric_limits<double>::infinity(), 0}});
     damaged.info.push_back({1, Name("ANN"), InfoCounters{}});
     HistoryHeader header;
     header.snapshots = {{2026, 12, 1}};
     header.period(Period::kWeek) = {PeriodStart(Period::kWeek, {2026, 12, 1}), 1};
     testing::WriteHistory(files, kPath, header, {damaged});
     HistoryFile bad = testing::OpenHistory(files, kPath);
-    testing::PassBeside<UsersCounters, int> refusing(bad, 1);
+    testing::PassBeside<UserCounters, int> refusing(bad, 1);
     try {
-      refusing.Take(1, Name(passName), UsersCounters{11, 0, 0, 0, 0}, 1, emit);
+      refusing.Take(1, Name(passName), UserCounters{11, 0, 0, 0, 0}, 1, emit);
       ADD_FAILURE() << "a damaged record was taken";
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kPathFileAccess);

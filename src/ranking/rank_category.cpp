@@ -95,7 +95,7 @@ void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const Inf
   RankInfoRecord(tables, period);
 }
 
-void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
+void RankUsersFigures(RankTables& tables, const UserRecord& record, const UserCounters& figures,
                       double slToExc) {
   UserRecord period = record;
   period.timesOn = figures.timesOn;

@@ -57,9 +57,7 @@ class RankTables {
   [[noreturn]] static void NoSuchCategory(RankCategory category);
 
   // The texts the tables of the users-information file share, and those the
-  // users file's share: the tables of one file touch nothing of the other's,
-  // so a night's period figures of both files may be ranked at once, on two
-  // threads.
+  // users file's share: the tables of one file touch nothing of the other's.
   std::array<RankTexts, 2> texts_;  // before the tables, which join them
   std::array<std::optional<RankTable>, kRankCategoryCount> tables_;
 };
@@ -147,7 +145,7 @@ inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double
 // gives the name (as stored or in display form), the time and date of the last
 // call and the security level.
 void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures);
-void RankUsersFigures(RankTables& tables, const UserRecord& record, const UsersFigures& figures,
+void RankUsersFigures(RankTables& tables, const UserRecord& record, const UserCounters& figures,
                       double slToExc);
 
 }  // namespace podium

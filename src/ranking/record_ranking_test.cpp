@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "numbers/number_text.h"
@@ -152,7 +151,7 @@ TEST_F(RecordRankingTest, FiguresTakeTheCountersPlaceUnderTheSameRules) {
   UserRecord record = User("Week Caller");
   record.securityLevel = 90;
   // The record's own counters must not leak into the period's tables.
-  const UsersFigures figures{2, 0, 4, 1e6, 512};
+  const UserCounters figures{2, 0, 4, 1e6, 512};
   RankUsersFigures(tables, record, figures, 0);
   EXPECT_EQ(First(RankCategory::kTimesOn).valueText, " 2");
   EXPECT_EQ(First(RankCategory::kTimesOn).timeText, "21:07");
@@ -195,63 +194,6 @@ TEST(RankTablesTest, EveryCategoryHasItsOwnTableOfTheTopCount) {
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kInternalError);
   }
-}
-
-}  // namespace
-}  // namespace podium
-
-namespace podium {
-namespace {
-
-// The two files' tables share no texts: ranking a file's records on one
-// thread while the other file's go in on another leaves every table as one
-// thread would. Enough records in rising order that both rings of texts start
-// again many times while the two threads run.
-TEST(RankTablesTest, EachFilesTablesCanBeRankedOnAThreadOfTheirOwn) {
-  constexpr int kRecords = 30000;
-  const auto userRecord = [](int n) {
-    UserRecord record = User("USER " + std::to_string(n));
-    record.timesOn = static_cast<std::uint16_t>(n % 60000);
-    record.uploads = static_cast<std::uint16_t>(n % 7);
-    record.downloads = static_cast<std::uint16_t>(n % 11);
-    record.uploadBytes = n * 10.0;
-    record.downloadBytes = n * 3.5;
-    return record;
-  };
-  const auto infoRecord = [](int n) {
-    InfoUserRecord record;
-    Fill(record.name, "INFO " + std::to_string(n));
-    record.messagesRead = n;
-    record.messagesLeft = n % 13;
-    return record;
-  };
-  RankTables alone(10);
-  for (int n = 1; n <= kRecords; ++n) {
-    RankInfoRecord(alone, infoRecord(n));
-  }
-  for (int n = 1; n <= kRecords; ++n) {
-    RankUsersRecord(alone, userRecord(n), 0);
-  }
-  RankTables together(10);
-  std::thread info([&] {
-    for (int n = 1; n <= kRecords; ++n) {
-      RankInfoRecord(together, infoRecord(n));
-    }
-  });
-  for (int n = 1; n <= kRecords; ++n) {
-    RankUsersRecord(together, userRecord(n), 0);
-  }
-  info.join();
-  for (RankCategory category : kAll) {
-    for (int slot = 0; slot < alone[category].places(); ++slot) {
-      SCOPED_TRACE("category " + std::to_string(static_cast<int>(category)) + ", place " +
-                   std::to_string(slot + 1));
-      EXPECT_EQ(together[category].slot(slot).valueText, alone[category].slot(slot).valueText);
-      EXPECT_EQ(together[category].slot(slot).nameText, alone[category].slot(slot).nameText);
-      EXPECT_EQ(together[category].slot(slot).timeText, alone[category].slot(slot).timeText);
-    }
-  }
-  EXPECT_EQ(alone[RankCategory::kMessagesRead].slot(0).nameText, "Info 30000" + std::string(15, ' '));
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ PERIODS, any of (also written --week=PATH and so on):
   --history FILE  the counters each period counts from (default podium.hist
                   in the working directory), rewritten on the first run of a
                   period; a period's first run shows empty places
+A user whose record moved is found by a name held once in the period's
+snapshot and once in the file; a moved record of a shared name is left out
+of the period (the summary line counts such records).
 Without --week, --month and --year no history is read or written.
 
 WEB, any of (with PERIODS too; also written --html=PATH and so on):
@@ -54,10 +57,10 @@ Without --html, --json and --activity no activity file is read or written.
 Exit status: 0 normal ending or DEBUG; 2 a mistake on the command line (an
 unknown option, an option twice or without its value); 3 a warning with
 --strict; else the failure's code (for example 53 file not found, 62 input
-past end of file, 70 a BBS node is up, 75 access refused or a damaged
-history or activity file, 76 path not found);
-65 unsupported TPA count in USERS.INF; 130 aborted with Escape or Ctrl-C;
-143 SIGTERM; 129 SIGHUP.
+past end of file, 70 a BBS node is up, 75 access refused or a damaged history
+or activity file, 76 path not found,
+6 with periods a clock past the year 9999); 65 unsupported TPA count in
+USERS.INF; 130 aborted with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
 Warnings and failures go to standard error as lines that begin "podium: ";
 at a terminal they come once the run has ended.
 At a terminal the closing wait of up to 10 seconds ends at any key; with

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/title_banner.h"
 
 namespace podium {
@@ -23,6 +26,16 @@ TEST(InformationRequest, HelpWordsGiveUsageAndVersionTheBanner) {
   for (const auto& words : std::vector<std::vector<std::string>>{
            {}, {"DEBUG"}, {"--check"}, {"--help", "x"}, {"--help", "--version"}}) {
     EXPECT_FALSE(InformationRequest(ParseCommandLine(words)).has_value()) << Shown(words);
+  }
+}
+
+// The usage fits an 80-column console without a wrapped line.
+TEST(InformationRequest, TheUsageFitsEightyColumns) {
+  std::string_view rest = kUsageText;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    EXPECT_LE(end, 80u) << rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
 }
 

@@ -19,8 +19,8 @@
 #include "run/all_nodes_down.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
+#include "run/period_outputs.h"
 #include "run/web_tops.h"
-#include "run/period_tops.h"
 #include "run/run_outputs.h"
 #include "run/warnings.h"
 
@@ -117,7 +117,7 @@ std::string HistoryContents(HistoryFile& history) {
   std::uint64_t records = 0;
   for (int s = 1; s <= static_cast<int>(header.snapshots.size()); ++s) {
     records += ReadThrough(SnapshotStream<InfoCounters>(history, s));
-    records += ReadThrough(SnapshotStream<UsersCounters>(history, s));
+    records += ReadThrough(SnapshotStream<UserCounters>(history, s));
   }
   const std::size_t snapshots = header.snapshots.size();
   std::string text = std::to_string(snapshots) + (snapshots == 1 ? " snapshot, " : " snapshots, ") +

@@ -57,6 +57,12 @@ std::string FailureDiagnosis(int code, std::string_view subject, std::string_vie
   while (!line.empty() && line.back() == ' ') {
     line.pop_back();
   }
+  // A detail that begins with the subject (a file's own label) names it
+  // already.
+  if (!subject.empty() && detail.size() > subject.size() + 1 && detail.starts_with(subject) &&
+      detail.substr(subject.size(), 2) == ": ") {
+    return line.append(": ").append(detail);
+  }
   const std::string named = subject.empty() ? SettingsNamingPath(settings, detail) : "";
   const std::string_view what = subject.empty() ? std::string_view(named) : subject;
   if (!what.empty()) {

@@ -36,6 +36,12 @@ TEST(FailureDiagnosis, ErrorTextThenTheSettingThenTheDetail) {
       {59, "Info (podium.cfg line 22)", "USERS.INF", "users-information record shorter than its block",
        "59 Bad Record Length: Info (podium.cfg line 22): USERS.INF: users-information record "
        "shorter than its block"},
+      // A detail that names the subject itself says it once.
+      {67, "--history", "podium.hist",
+       "--history: podium.hist (in /bbs): open its directory for reading, for the sync: Too many "
+       "open files",
+       "67 Too Many Files: --history: podium.hist (in /bbs): open its directory for reading, for "
+       "the sync: Too many open files"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FailureDiagnosis(c.code, c.subject, c.subjectPath, settings, c.detail), c.line);

@@ -266,6 +266,66 @@ TEST_F(PeriodTopsRunTest, AClockSetBackBeginsThePeriodAgainWithAWarning) {
   ExpectPeriodTables(0, taken);
 }
 
+// Whatever a period night publishes comes from one reading of each BBS file:
+// a file read twice could change in between (a stalled output holds a run
+// back for as long as it likes), and the period tables would rank other bytes
+// than the all-time ones. On a night that only reads the history and on one
+// that rewrites it.
+TEST_F(PeriodTopsRunTest, APeriodNightReadsEachBbsFileOnce) {
+  for (const CalendarDate& night :
+       {CalendarDate{2027, 6, 1}, CalendarDate{2027, 6, 2}, CalendarDate{2027, 7, 1}}) {
+    SCOPED_TRACE(std::to_string(night.month) + "/" + std::to_string(night.day));
+    Grow(1);
+    platform.files.opens.clear();
+    ASSERT_EQ(RunNight(night, {0, 1}), 0);
+    std::map<std::string, int> reads;
+    for (const auto& open : platform.files.opens) {
+      if (open.kind == MemoryFileSystem::OpenCall::kRead) {
+        ++reads[open.path];
+      }
+    }
+    EXPECT_EQ(reads["USERS"], 1);
+    EXPECT_EQ(reads["USERS.INF"], 2);  // its header, checked first, then its records
+  }
+}
+
+// Two records named JOHN DOE, the first packed away: the one left moved, and
+// which of the two it was cannot be told, so it is left out of the week (in
+// both files) rather than given the other's counters; everybody else who
+// moved is found by name. The summary says how many records were left out.
+TEST_F(PeriodTopsRunTest, AMovedUserWhoseNameIsSharedIsLeftOutAndCounted) {
+  bbs.users.insert(bbs.users.begin() + 1, {.name = "JOHN DOE", .timesOn = 50});
+  bbs.users.push_back({.name = "JOHN DOE", .timesOn = 3000, .uploads = 40});
+  bbs.info.insert(bbs.info.begin() + 1, {"JOHN DOE", 5, 1});
+  bbs.info.push_back({"JOHN DOE", 9000, 800});
+  ASSERT_EQ(RunNight({2027, 6, 7}, {0}), 0);
+  EXPECT_NE(platform.diagnostics.lines.back().find("; records left out, names shared: week 0; "),
+            std::string::npos)
+      << platform.diagnostics.lines.back();
+  const Bbs start = bbs;
+  Grow(1);
+  bbs.users.erase(bbs.users.begin() + 1);
+  bbs.info.erase(bbs.info.begin() + 1);
+  ASSERT_EQ(RunNight({2027, 6, 8}, {0}), 0);
+  EXPECT_NE(platform.diagnostics.lines.back().find("; records left out, names shared: week 2; "),
+            std::string::npos)
+      << platform.diagnostics.lines.back();
+  for (const std::string& topic : kTopics) {
+    EXPECT_EQ(platform.files.files.at(std::string("WEEK.BLT") + topic).find("John Doe"),
+              std::string::npos)
+        << topic;
+  }
+  // The rest are the growth since Monday.
+  Bbs growth = GrowthSince(bbs, start);
+  std::erase_if(growth.users, [](const TestUser& u) { return u.name == "JOHN DOE"; });
+  std::erase_if(growth.info, [](const TestInfoUser& u) { return u.name == "JOHN DOE"; });
+  const std::map<std::string, std::string> expected = AllTimeBulletins(growth);
+  for (const std::string& topic : kTopics) {
+    EXPECT_EQ(platform.files.files.at(std::string("WEEK.BLT") + topic), expected.at(topic))
+        << topic;
+  }
+}
+
 TEST_F(PeriodTopsRunTest, ARunWithoutPeriodsTouchesNoHistory) {
   platform.files.files["podium.hist"] = "not a history at all";
   ASSERT_EQ(RunNight({2027, 6, 1}, {}, {"--history", "other.hist"}), 0);
@@ -317,8 +377,7 @@ TEST_F(PeriodTopsRunTest, AHistoryThatCannotBeUsedEndsTheRunWithNothingPublished
   EXPECT_TRUE(platform.files.commits.empty());
 }
 
-// Escape at any record of either pass, while the period figures are being
-// worked out beside the pass: the run ends as aborted, with nothing published,
+// Escape at any record of either pass of a period night: the run ends as aborted, with nothing published,
 // no replacement left open and the history as it was, on a night that only
 // reads the history and on one that rewrites it.
 TEST_F(PeriodTopsRunTest, EscapeAtAnyRecordOfAPeriodNightPublishesNothing) {
@@ -345,6 +404,19 @@ TEST_F(PeriodTopsRunTest, EscapeAtAnyRecordOfAPeriodNightPublishesNothing) {
   // And the next run goes on from the history as it was.
   platform.keyboard.polls = 0;
   ASSERT_EQ(RunNight({2027, 6, 2}, {0, 1}), 0);
+}
+
+// A clock past what a history can hold names the clock, with a status of its
+// own, and publishes nothing; a run without periods keeps no dates and goes on.
+TEST_F(PeriodTopsRunTest, AClockPastTheYear9999EndsAPeriodNightWithOverflow) {
+  EXPECT_EQ(RunNight({10000, 1, 2}, {0}), kOverflow);
+  ASSERT_FALSE(platform.diagnostics.lines.empty());
+  EXPECT_EQ(platform.diagnostics.lines[0],
+            "06 Overflow: the system clock: today is 01-02-10000, past the last date a history "
+            "holds (12-31-9999)");
+  EXPECT_TRUE(platform.files.commits.empty());
+  EXPECT_FALSE(platform.files.files.contains("podium.hist"));
+  EXPECT_EQ(RunNight({10000, 1, 2}, {}), 0);
 }
 
 TEST_F(PeriodTopsRunTest, PeriodOutputsAreCheckedAgainstTheInputsAndEachOther) {

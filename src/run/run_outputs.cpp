@@ -1,6 +1,6 @@
 #include "run/run_outputs.h"
 
-#include "run/period_tops.h"
+#include "run/period_outputs.h"
 #include "run/web_tops.h"
 
 namespace podium {

@@ -8,10 +8,12 @@
 
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/output_check.h"
+#include "numbers/clock_text.h"
 #include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
+#include "history/period_dates.h"
 #include "platform/clock.h"
 #include "platform/message_path.h"
 #include "platform/run_failure.h"
@@ -21,7 +23,7 @@
 #include "run/endings.h"
 #include "run/command_line.h"
 #include "run/passes.h"
-#include "run/period_tops.h"
+#include "run/period_outputs.h"
 #include "run/run_context.h"
 #include "run/run_log.h"
 #include "run/run_outputs.h"
@@ -38,7 +40,8 @@ namespace {
 // ranked, and how long it took. The history is among what it wrote only on a
 // night that rewrote it.
 std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
-                       bool historyWritten, const std::vector<NamedOutput>& web,
+                       bool historyWritten, const std::array<long, kPeriodCount>& leftOut,
+                       const std::vector<NamedOutput>& web,
                        const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
     return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
@@ -58,9 +61,18 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   for (const NamedOutput& output : web) {
     periodFiles += ", " + output.label.substr(2) + " " + MessagePath(output.path);
   }
-  return "wrote " + MessagePath(settings.bull) + ", podium.0, podium.1, podium.2, podium.3" + periodFiles +
-         "; " + counts(settings.info, info) + "; " + counts(settings.users, users) + "; " + time +
-         " seconds";
+  // The records each asked period left out, their users' names shared.
+  std::string leftOutCounts;
+  static constexpr const char* kNouns[kPeriodCount] = {"week", "month", "year"};
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (!periods.bulletins[p].empty()) {
+      leftOutCounts += (leftOutCounts.empty() ? "; records left out, names shared: " : ", ") +
+                       std::string(kNouns[p]) + " " + std::to_string(leftOut[p]);
+    }
+  }
+  return "wrote " + MessagePath(settings.bull) + ", podium.0, podium.1, podium.2, podium.3" +
+         periodFiles + "; " + counts(settings.info, info) + "; " + counts(settings.users, users) +
+         leftOutCounts + "; " + time + " seconds";
 }
 
 // The run's steps in their order, from the start frame to the common ending,
@@ -103,6 +115,12 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   OpenCheckedLog(run);
   std::optional<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
+    // The history holds its dates with four-digit years.
+    if (!IsValidDate(runStartDate)) {
+      run.subject = "the system clock";
+      throw RunFailure(kOverflow, "today is " + ClockDate(runStartDate) +
+                                      ", past the last date a history holds (12-31-9999)");
+    }
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
     periods.emplace(env.files, periodOptions, run.settings, runStartDate,
@@ -124,13 +142,11 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   if (!IsReadTpaCount(header.tpaCount)) {
     TpaRangeStop(run, header.tpaCount);
   }
-  // Destroyed before the period tables they may still be working on.
-  PeriodThreads periodThreads;
-  const PassCounts info = InfoPass(run, header, tables, periodTops, periodThreads);
+  const PassCounts info = InfoPass(run, header, tables, periodTops);
   run.screens.SearchScreen();
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
-  const PassCounts users = UsersPass(run, tables, periodTops, periodThreads);
+  const PassCounts users = UsersPass(run, tables, periodTops);
   for (const std::string& warning : RecordCountWarnings(users.wholeRecords, info.wholeRecords)) {
     Warn(run, warning);
   }
@@ -138,7 +154,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subject.clear();
   run.subjectPath.clear();
   const std::vector<PeriodBulletins> periodBulletins =
-      periods ? periods->Bulletins() : std::vector<PeriodBulletins>{};
+      periods ? PeriodBulletinsOf(*periods, periodOptions) : std::vector<PeriodBulletins>{};
   const std::vector<ReplacementFile*> history =
       periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
   std::vector<ReplacementFile*> alsoPublished = history;
@@ -164,6 +180,8 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
   env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(),
+                                     periods ? periods->leftOut()
+                                             : std::array<long, kPeriodCount>{},
                                      WebOutputs(commandLine.web), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }

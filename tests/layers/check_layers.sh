@@ -17,7 +17,7 @@
 set -euo pipefail
 
 # The order of dependence, lowest first. This table is the one statement of it.
-layers="platform numbers config bbsdata history ranking bulletin run"
+layers="platform numbers config bbsdata history ranking periods bulletin run"
 
 # The folders outside src/ that use the layers and that the layers never use.
 users="tools bench fuzz"

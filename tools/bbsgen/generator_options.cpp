@@ -81,9 +81,16 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& words) {
       options.advanceDay = value();
     } else if (word == "--increments") {
       options.increments = value();
+    } else if (word == "--pack") {
+      options.pack = true;
+    } else if (word == "--reverse") {
+      options.reverse = true;
     } else {
       throw std::invalid_argument("unknown option \"" + word + "\" (see --help)");
     }
+  }
+  if ((options.pack ? 1 : 0) + (options.reverse ? 1 : 0) + (options.advanceDay ? 1 : 0) > 1) {
+    throw std::invalid_argument("--pack, --reverse and --advance-day go one at a time");
   }
   if (options.advanceDay) {
     ParseDay(*options.advanceDay);
@@ -127,6 +134,11 @@ refuses to overwrite any file it would write unless --force is given.
                        grew by to FILE (- for standard output), one line per
                        record that changed: "users N CALLS UPLOADS DOWNLOADS
                        UPLOAD_BYTES DOWNLOAD_BYTES" and "info N READ LEFT"
+  --pack               write no new BBS: pack the one in --dir as a SysOp
+                       would: each USERS record marked deleted goes, with the
+                       USERS.INF record of its number; the rest close up
+  --reverse            write no new BBS: put the records of both files of the
+                       one in --dir in the opposite order
   --help               this text
 )";
 }

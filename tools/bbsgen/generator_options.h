@@ -27,6 +27,10 @@ struct GeneratorOptions {
   // `increments` ("-" for standard output) when that is set.
   std::optional<std::string> advanceDay;
   std::optional<std::string> increments;
+  // Instead of writing a BBS: pack the one in `dir` (its deleted records go)
+  // or reverse its records' order.
+  bool pack = false;
+  bool reverse = false;
   bool help = false;
 
   long infoRecords() const { return info.value_or(users); }

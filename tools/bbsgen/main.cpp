@@ -10,6 +10,7 @@
 #include "bbs_writer.h"
 #include "day_advance.h"
 #include "generator_options.h"
+#include "record_order.h"
 #include "platform/run_failure.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     }
     if (options.advanceDay) {
       bbsgen::AdvanceBbs(options);
+      return 0;
+    }
+    if (options.pack || options.reverse) {
+      bbsgen::RearrangeBbs(options.dir, options.pack ? bbsgen::Rearrangement::kPack
+                                                     : bbsgen::Rearrangement::kReverse);
       return 0;
     }
     bbsgen::WriteBbs(options);

@@ -81,36 +81,50 @@ inline HistoryFile OpenHistory(MemoryFileSystem& files, const std::string& path)
 template <class Counters, class Payload>
 class PassBeside {
  public:
-  PassBeside(HistoryFile& history, int snapshot) : records_(history, {snapshot}) {}
+  PassBeside(HistoryFile& history, int snapshot)
+      : history_(history), snapshot_(snapshot), records_(history, {snapshot}) {}
 
   template <class Emit>
   void Take(std::uint32_t number, const StoredName& name, const Counters& now,
             const Payload& payload, Emit&& emit) {
     records_.Advance();
     if (records_.recordNumber() != number) throw std::logic_error("pass records out of step");
+    taken_.push_back({name, now, payload});
     const bool holds = records_.Holds(0);
     if (holds && records_.NamesHold(name) && records_.HoldsNamesSectionName(0)) {
       emit(payload, PeriodFigures(now, records_.CountersOf(0)));
       return;
     }
     cursor_.Take(number, name, now, payload, holds ? records_.NameOf(0) : nullptr,
-                 holds ? records_.CountersOf(0) : Counters{}, records_.count(0), emit);
+                 holds ? records_.CountersOf(0) : Counters{}, emit);
   }
 
   template <class Emit>
   void Finish(Emit&& emit) {
-    while (records_.recordNumber() < records_.lastRecord()) {
-      records_.Advance();
-      cursor_.TakeLeftOver(records_.NameOf(0), records_.CountersOf(0), emit);
-    }
-    cursor_.Finish(emit);
+    cursor_.Finish(
+        static_cast<std::uint32_t>(taken_.size()),
+        [&](auto&& f) { ForEachSnapshotRecord<Counters>(history_, snapshot_, f); },
+        [&](std::uint32_t number, auto&& take) {
+          const Taken& t = taken_.at(number - 1);
+          take(t.name.data(), t.now, t.payload);
+        },
+        emit);
   }
 
   std::size_t heldRecords() const { return cursor_.heldRecords(); }
+  long leftOut() const { return cursor_.leftOut(); }
 
  private:
+  struct Taken {
+    StoredName name;
+    Counters now;
+    Payload payload;
+  };
+  HistoryFile& history_;
+  int snapshot_;
   SnapshotRecords<Counters> records_;
   SnapshotCursor<Counters, Payload> cursor_;
+  std::vector<Taken> taken_;
 };
 
 }  // namespace podium::testing

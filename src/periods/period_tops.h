@@ -14,24 +14,17 @@
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/user_record.h"
 #include "bbsdata/users_file_reader.h"
-#include "bulletin/bulletin_writer.h"
-#include "bulletin/output_check.h"
 #include "config/settings.h"
 #include "history/history_file.h"
 #include "history/history_plan.h"
 #include "history/history_writer.h"
 #include "history/snapshot_cursor.h"
+#include "periods/period_options.h"
 #include "platform/files.h"
 #include "ranking/rank_category.h"
-#include "run/command_line.h"
-#include "run/place_bar.h"
+#include "periods/place_bar.h"
 
 namespace podium {
-
-// The files a run with period options writes besides the five: each asked
-// period's combined bulletin and its four topic files, then the history. None
-// when no period is asked.
-std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options);
 
 // Opens the history at `path` for reading: nothing when there is none yet (a
 // first run), RunFailure 75 naming the path when the file is damaged, of another
@@ -79,7 +72,9 @@ class PeriodTops {
       }
     }
   }
-  void EndInfoPass();
+  // After the pass's last record: `records` reads back the records of users
+  // whose record number changed since a snapshot.
+  void EndInfoPass(InfoRecords& records);
 
   // The same for the users pass.
   void BeginUsersPass(double recordCount);
@@ -92,17 +87,20 @@ class PeriodTops {
       TakeUsersForSnapshot(number, UsersFileReader::Decode(record));
     } else if (usersRecords_) {
       usersRecords_->Advance();
-      const UsersCounters now = UsersCountersOf(UsersFileReader::DecodeCounters(record));
+      const UserCounters now = UsersFileReader::DecodeCounters(record);
       if (!NothingToRank(*usersRecords_, usersCursors_, usersCursorSnapshots_,
                          usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), now)) {
         TakeUsersFigures(number, record, now);
       }
     }
   }
-  void EndUsersPass();
+  void EndUsersPass(UsersFileReader& reader);
 
-  // After both passes: what each asked period's bulletins hold.
-  std::vector<PeriodBulletins> Bulletins() const;
+  // After both passes: the tables of period `period` (week, month, year), or
+  // nullptr when it is not asked.
+  const RankTables* Tables(std::size_t period) const {
+    return tables_[period] ? &*tables_[period] : nullptr;
+  }
   // After both passes: closes the history as read (a system that cannot rename
   // over an open file can then replace it) and gives the new history, written
   // in full, for publishing with the bulletins; none when tonight takes no
@@ -110,8 +108,10 @@ class PeriodTops {
   std::vector<ReplacementFile*> FinishHistory();
 
   const HistoryPlan& plan() const { return plan_; }
-  // Whether tonight writes a new history, which takes the passes' records in
-  // order: the users pass's only after the last of the information pass's.
+  // After both passes: the records each period (week, month, year) left out
+  // since their users' names are shared and cannot be told apart.
+  const std::array<long, kPeriodCount>& leftOut() const { return leftOut_; }
+  // Whether tonight writes a new history.
   bool WritesHistory() const { return writer_.has_value(); }
 
  private:
@@ -138,12 +138,13 @@ class PeriodTops {
   template <class Counters, class Payload, class QuickBars>
   struct Cursor {
     SnapshotCursor<Counters, Payload> cursor;
+    int snapshot;                      // in the history as found
     std::size_t index;                 // of its snapshot in the pass's SnapshotRecords
     std::vector<std::size_t> periods;  // the asked periods that count from its snapshot
     QuickBars quick{};
   };
   using InfoCursor = Cursor<InfoCounters, InfoPayload, InfoQuickBars>;
-  using UsersCursor = Cursor<UsersCounters, UsersPayload, UsersQuickBars>;
+  using UsersCursor = Cursor<UserCounters, UsersPayload, UsersQuickBars>;
 
   static std::uint32_t PassRecordCount(double recordCount, const std::string& path);
   std::vector<std::size_t> PeriodsCountingFrom(int snapshot) const;
@@ -152,20 +153,16 @@ class PeriodTops {
   void RankIfPasses(const InfoCursor& cursor, const InfoPayload& payload,
                     const InfoFigures& figures);
   void RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
-                    const UsersFigures& figures);
+                    const UserCounters& figures);
   void RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
-                    const UsersFigures& figures);
-  void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UsersFigures& figures);
+                    const UserCounters& figures);
+  void Rank(const UsersCursor& cursor, const UsersPayload& payload, const UserCounters& figures);
   static InfoCounters InfoCountersOf(const InfoUserRecord& user) {
     return InfoCounters{user.storedMessagesRead, user.storedMessagesLeft};
   }
-  static UsersCounters UsersCountersOf(const UserRecord& record) {
-    return UsersCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
+  static UserCounters UsersCountersOf(const UserRecord& record) {
+    return UserCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
                          record.downloadBytes};
-  }
-  static UsersCounters UsersCountersOf(const UserCounters& counters) {
-    return UsersCounters{counters.timesOn, counters.uploads, counters.downloads,
-                         counters.uploadBytes, counters.downloadBytes};
   }
   // A snapshot kept tonight, as the new history numbers it, and the records
   // of it whose names differ from tonight's: the new names section's
@@ -193,9 +190,10 @@ class PeriodTops {
   template <class Counters, class Cursors>
   void BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
                  unsigned& cursorSnapshots, std::vector<KeptSnapshot>& kept, std::uint32_t count);
-  template <class Counters, class Cursors>
+  template <class Counters, class Cursors, class ReadBack>
   void EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
-               std::vector<KeptSnapshot>& kept);
+               std::vector<KeptSnapshot>& kept, std::uint32_t fileRecords,
+               const ReadBack& readBack);
   // Whether an ordinary night's record is done with: every cursor's snapshot
   // holds it in its slot under the names section's name (`sameName`), and no
   // figure is above its quick bar. Asked of every record, nearly always true;
@@ -216,7 +214,7 @@ class PeriodTops {
     return true;
   }
   void TakeInfoFigures(long number, const InfoUserRecord& user, const InfoCounters& now);
-  void TakeUsersFigures(long number, UsersFileReader::Bytes record, const UsersCounters& now);
+  void TakeUsersFigures(long number, UsersFileReader::Bytes record, const UserCounters& now);
   // The record's figures from each cursor's snapshot, the record beside it
   // read (Advance); `sameName`: the names section holds the record's name.
   template <class Counters, class Cursors, class Record>
@@ -241,9 +239,9 @@ class PeriodTops {
   void TakeRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
                   const InfoCounters& now);
   void TakeRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
-                  const UsersCounters& now);
+                  const UserCounters& now);
   void TakeRecord(UsersCursor& cursor, std::uint32_t number, UsersFileReader::Bytes record,
-                  const UsersCounters& now);
+                  const UserCounters& now);
   // Whether a figure is above its quick bar: every other record is done with
   // in the pass's loop, in a few comparisons, without reading a figure as
   // number text. Asked for every record of every snapshot, nearly all of users
@@ -253,21 +251,18 @@ class PeriodTops {
     return figures.messagesRead > cursor.quick.messagesRead ||
            figures.messagesLeft > cursor.quick.messagesLeft;
   }
-  static bool MayPassQuickly(const UsersCursor& cursor, const UsersFigures& figures) {
+  static bool MayPassQuickly(const UsersCursor& cursor, const UserCounters& figures) {
     const UsersQuickBars& quick = cursor.quick;
     return figures.timesOn > quick.timesOn || figures.uploads > quick.uploads ||
            figures.downloads > quick.downloads || figures.uploadBytes > quick.uploadBytes ||
            figures.downloadBytes > quick.downloadBytes;
   }
   // Sets the quick bars of one pass's cursors from the period tables' bars.
-  // Each pass touches only its own file's tables, bars and cursors, so the
-  // information pass's figures may still be worked out on one thread while
-  // the users pass's are on another (a night that only reads the history).
   void UpdateQuickBars(std::vector<InfoCursor>& cursors) const;
   void UpdateQuickBars(std::vector<UsersCursor>& cursors) const;
   double LowestBar(const std::vector<std::size_t>& periods, RankCategory category) const;
   bool MayPass(const InfoCursor& cursor, const InfoFigures& figures) const;
-  bool MayPass(const UsersCursor& cursor, const UsersFigures& figures) const;
+  bool MayPass(const UsersCursor& cursor, const UserCounters& figures) const;
   // Notes a candidate given to a period's table in its bar.
   void NoteIfPasses(std::size_t period, RankCategory category, double read);
   static std::size_t Index(RankCategory category) { return static_cast<std::size_t>(category); }
@@ -283,7 +278,7 @@ class PeriodTops {
   std::unique_ptr<ReplacementFile> out_;
   std::optional<HistoryWriter> writer_;
   std::optional<SnapshotRecords<InfoCounters>> infoRecords_;
-  std::optional<SnapshotRecords<UsersCounters>> usersRecords_;
+  std::optional<SnapshotRecords<UserCounters>> usersRecords_;
   std::vector<InfoCursor> infoCursors_;
   std::vector<UsersCursor> usersCursors_;
   // Bit i set: a cursor counts from the i-th snapshot of the pass's records.
@@ -291,6 +286,8 @@ class PeriodTops {
   unsigned usersCursorSnapshots_ = 0;
   std::vector<KeptSnapshot> keptInfo_;
   std::vector<KeptSnapshot> keptUsers_;
+  std::array<long, kPeriodCount> leftOut_{};
+  std::uint32_t passRecords_ = 0;
 };
 
 }  // namespace podium

@@ -3,7 +3,7 @@
 // values that read alike as number text, fractional top counts, and long runs
 // where the bar rises as the places fill.
 
-#include "run/place_bar.h"
+#include "periods/place_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run/period_tops.h"
+#include "periods/period_tops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +14,7 @@ namespace podium {
 
 namespace {
 
-constexpr std::array<std::string_view, kPeriodCount> kPeriodOptionNames = {"--week", "--month",
-                                                                           "--year"};
-constexpr std::array<std::string_view, kPeriodCount> kPeriodWords = {" This Week", " This Month",
-                                                                     " This Year"};
 constexpr std::array<std::string_view, kPeriodCount> kPeriodNouns = {"week", "month", "year"};
-
-std::string BulletinLabel(std::size_t period) {
-  return std::string(kPeriodOptionNames[period]) + " bulletin";
-}
 
 constexpr std::string_view kHistoryLabel = "--history";
 
@@ -34,7 +26,7 @@ inline bool MayTakeAPlace(const InfoFigures& figures) {
   return figures.messagesRead > 0 || figures.messagesLeft > 0;
 }
 
-inline bool MayTakeAPlace(const UsersFigures& figures) {
+inline bool MayTakeAPlace(const UserCounters& figures) {
   return (figures.timesOn | figures.uploads | figures.downloads) != 0 || figures.uploadBytes > 0 ||
          figures.downloadBytes > 0;
 }
@@ -51,25 +43,6 @@ inline double TableValue(double bytes) {
 }
 
 }  // namespace
-
-std::vector<NamedOutput> PeriodOutputs(const PeriodOptions& options) {
-  std::vector<NamedOutput> outputs;
-  if (!options.anyPeriod()) {
-    return outputs;
-  }
-  for (std::size_t p = 0; p < kPeriodCount; ++p) {
-    const std::string& path = options.bulletins[p];
-    if (path.empty()) {
-      continue;
-    }
-    outputs.push_back({BulletinLabel(p), path});
-    for (const std::string& topic : PeriodTopicPaths(path)) {
-      outputs.push_back({BulletinLabel(p), topic});
-    }
-  }
-  outputs.push_back({std::string(kHistoryLabel), options.history});
-  return outputs;
-}
 
 std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::string& path) {
   std::unique_ptr<ReadFile> file = files.OpenReadIfExists(path);
@@ -150,7 +123,7 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
   };
   cursorSnapshots = 0;
   for (int snapshot : plan_.figureSnapshots) {
-    cursors.push_back(Cursor{{}, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
+    cursors.push_back(Cursor{{}, snapshot, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
     cursorSnapshots |= 1u << cursors.back().index;
   }
   if (writer_) {
@@ -168,8 +141,8 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
 }
 
 void PeriodTops::BeginInfoPass(double recordCount) {
-  BeginPass(infoRecords_, infoCursors_, infoCursorSnapshots_, keptInfo_,
-            PassRecordCount(recordCount, options_.history));
+  passRecords_ = PassRecordCount(recordCount, options_.history);
+  BeginPass(infoRecords_, infoCursors_, infoCursorSnapshots_, keptInfo_, passRecords_);
 }
 
 double PeriodTops::LowestBar(const std::vector<std::size_t>& periods,
@@ -224,7 +197,7 @@ inline bool PeriodTops::MayPass(const InfoCursor& cursor, const InfoFigures& fig
   return false;
 }
 
-inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UsersFigures& figures) const {
+inline bool PeriodTops::MayPass(const UsersCursor& cursor, const UserCounters& figures) const {
   if (!MayTakeAPlace(figures)) {
     return false;
   }
@@ -249,7 +222,7 @@ void PeriodTops::RankIfPasses(const InfoCursor& cursor, const InfoPayload& paylo
 }
 
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& payload,
-                              const UsersFigures& figures) {
+                              const UserCounters& figures) {
   if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
 }
 
@@ -259,19 +232,19 @@ void PeriodTops::TakeInfoFigures(long number, const InfoUserRecord& user,
 }
 
 void PeriodTops::TakeUsersFigures(long number, UsersFileReader::Bytes record,
-                                  const UsersCounters& now) {
+                                  const UserCounters& now) {
   TakeFigures(*usersRecords_, usersCursors_,
               usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), number, record,
               now);
 }
 
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
-                              const UsersFigures& figures) {
+                              const UserCounters& figures) {
   RankIfPasses(cursor, UsersFileReader::Decode(record), figures);
 }
 
 void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
-                            UsersFileReader::Bytes record, const UsersCounters& now) {
+                            UsersFileReader::Bytes record, const UserCounters& now) {
   TakeRecord(cursor, number, UsersFileReader::Decode(record), now);
 }
 
@@ -282,8 +255,7 @@ void PeriodTops::TakeRecord(InfoCursor& cursor, std::uint32_t number,
   const SnapshotRecords<InfoCounters>& records = *infoRecords_;
   const bool holds = records.Holds(cursor.index);
   cursor.cursor.Take(number, user.name, now, user, holds ? records.NameOf(cursor.index) : nullptr,
-                     holds ? records.CountersOf(cursor.index) : InfoCounters{},
-                     records.count(cursor.index), [&](const InfoPayload& p, const InfoFigures& f) {
+                     holds ? records.CountersOf(cursor.index) : InfoCounters{}, [&](const InfoPayload& p, const InfoFigures& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
@@ -300,7 +272,7 @@ void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
 }
 
 void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
-  const UsersCounters now = UsersCountersOf(record);
+  const UserCounters now = UsersCountersOf(record);
   writer_->AppendNamed(record.name, now);
   if (usersRecords_) {
     usersRecords_->Advance();
@@ -310,18 +282,16 @@ void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
   }
 }
 
-// After the pass's last record: the snapshots' records past it, then the kept
+// After the pass's last record: the kept snapshots' records past it, the
+// figures of the records that waited for the pass's end, then the kept
 // snapshots' counters and exceptions.
-template <class Counters, class Cursors>
+template <class Counters, class Cursors, class ReadBack>
 void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
-                         std::vector<KeptSnapshot>& kept) {
+                         std::vector<KeptSnapshot>& kept, std::uint32_t fileRecords,
+                         const ReadBack& readBack) {
   using Figures = decltype(PeriodFigures(Counters{}, Counters{}));
-  if (records) {
-    const auto anyWaiting = [&] {
-      return std::any_of(cursors.begin(), cursors.end(),
-                         [](const auto& cursor) { return cursor.cursor.anyWaiting(); });
-    };
-    while (records->recordNumber() < records->lastRecord() && (writer_ || anyWaiting())) {
+  if (records && writer_) {
+    while (records->recordNumber() < records->lastRecord()) {
       records->Advance();
       for (KeptSnapshot& snapshot : kept) {
         if (records->Holds(snapshot.index)) {
@@ -330,26 +300,72 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
           snapshot.exceptions.emplace_back(records->recordNumber(), stored);
         }
       }
-      for (auto& cursor : cursors) {
-        if (records->Holds(cursor.index)) {
-          cursor.cursor.TakeLeftOver(records->NameOf(cursor.index),
-                                     records->CountersOf(cursor.index),
-                                     [&](const auto& p, const Figures& f) {
-                                       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) {
-                                         Rank(cursor, p, f);
-                                       }
-                                     });
-        }
+    }
+  }
+  // The records that waited for the pass's end, of every cursor at once: the
+  // snapshots are read through together, once to count the names and once
+  // more, when users moved, for their counters.
+  records.reset();
+  const auto emitTo = [&](auto& cursor) {
+    return [&](const auto& p, const Figures& f) {
+      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
+    };
+  };
+  const auto readThrough = [&](std::vector<std::size_t>& which, bool namesOnly,
+                               const auto& take) {
+    std::vector<int> snapshots;
+    for (std::size_t c : which) snapshots.push_back(cursors[c].snapshot);
+    SnapshotRecords<Counters> all(*found_, snapshots, namesOnly);
+    while (all.recordNumber() < all.lastRecord()) {
+      all.Advance();
+      for (std::size_t i = 0; i < which.size(); ++i) {
+        if (all.Holds(i)) take(cursors[which[i]], all, i);
       }
+    }
+  };
+  std::vector<std::size_t> waiting;
+  for (std::size_t c = 0; c < cursors.size(); ++c) {
+    if (cursors[c].cursor.BeginCount()) waiting.push_back(c);
+  }
+  if (!waiting.empty()) {
+    // A record's name the names section holds for several snapshots is
+    // hashed once.
+    std::uint32_t hashedRecord = 0;
+    const char* hashed = nullptr;
+    std::uint64_t hash = 0;
+    readThrough(waiting, true,
+                [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
+                  const char* name = all.NameOf(i);
+                  if (all.recordNumber() != hashedRecord || name != hashed) {
+                    hashedRecord = all.recordNumber();
+                    hashed = name;
+                    hash = IdentityHash(name);
+                  }
+                  cursor.cursor.Count(all.recordNumber(), hash, fileRecords);
+                });
+    std::vector<std::size_t> moved;
+    for (std::size_t c : waiting) {
+      if (cursors[c].cursor.Resolve()) moved.push_back(c);
+    }
+    if (!moved.empty()) {
+      readThrough(moved, false,
+                  [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
+        auto emit = emitTo(cursor);
+        cursor.cursor.TakeCounters(all.recordNumber(), [&] { return all.CountersOf(i); },
+                                   readBack, emit);
+      });
+    }
+    for (std::size_t c : waiting) {
+      auto emit = emitTo(cursors[c]);
+      cursors[c].cursor.FinishNew(readBack, emit);
     }
   }
   for (auto& cursor : cursors) {
-    cursor.cursor.Finish([&](const auto& p, const Figures& f) {
-      if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
-    });
+    for (std::size_t p : cursor.periods) {
+      leftOut_[p] += cursor.cursor.leftOut();
+    }
   }
   cursors.clear();
-  records.reset();
   for (const KeptSnapshot& snapshot : kept) {
     CopyCounters<Counters>(*found_, snapshot.from, *writer_, snapshot.to);
     writer_->BeginExceptions<Counters>(snapshot.to,
@@ -361,27 +377,42 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
   kept.clear();
 }
 
-void PeriodTops::EndInfoPass() { EndPass(infoRecords_, infoCursors_, keptInfo_); }
+void PeriodTops::EndInfoPass(InfoRecords& file) {
+  EndPass(infoRecords_, infoCursors_, keptInfo_, passRecords_,
+          [&](std::uint32_t number, auto&& take) {
+            const InfoRecords::UserBytes bytes = file.ReadUserBytes(number);
+            take(InfoRecords::StoredNameOf(bytes),
+                 InfoCounters{InfoRecords::StoredMessagesReadOf(bytes),
+                              InfoRecords::StoredMessagesLeftOf(bytes)},
+                 InfoRecords::DecodeUser(bytes));
+          });
+}
 
 void PeriodTops::BeginUsersPass(double recordCount) {
-  BeginPass(usersRecords_, usersCursors_, usersCursorSnapshots_, keptUsers_,
-            PassRecordCount(recordCount, options_.history));
+  passRecords_ = PassRecordCount(recordCount, options_.history);
+  BeginPass(usersRecords_, usersCursors_, usersCursorSnapshots_, keptUsers_, passRecords_);
 }
 
 void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
-                                 const UserRecord& record, const UsersCounters& now) {
-  const SnapshotRecords<UsersCounters>& records = *usersRecords_;
+                                 const UserRecord& record, const UserCounters& now) {
+  const SnapshotRecords<UserCounters>& records = *usersRecords_;
   const bool holds = records.Holds(cursor.index);
   cursor.cursor.Take(number, record.name, now, record,
                      holds ? records.NameOf(cursor.index) : nullptr,
-                     holds ? records.CountersOf(cursor.index) : UsersCounters{},
-                     records.count(cursor.index),
-                     [&](const UsersPayload& p, const UsersFigures& f) {
+                     holds ? records.CountersOf(cursor.index) : UserCounters{},
+                     [&](const UsersPayload& p, const UserCounters& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
 
-void PeriodTops::EndUsersPass() { EndPass(usersRecords_, usersCursors_, keptUsers_); }
+void PeriodTops::EndUsersPass(UsersFileReader& file) {
+  EndPass(usersRecords_, usersCursors_, keptUsers_, passRecords_,
+          [&](std::uint32_t number, auto&& take) {
+            const UsersFileReader::Bytes bytes = file.RecordBytes(number);
+            take(UsersFileReader::StoredNameOf(bytes), UsersFileReader::DecodeCounters(bytes),
+                 UsersFileReader::Decode(bytes));
+          });
+}
 
 // The values the tables order the figures by, as RankInfoFigures and
 // RankUsersFigures insert them, so that a bar decides what its table would.
@@ -403,7 +434,7 @@ void PeriodTops::Rank(const InfoCursor& cursor, const InfoPayload& user,
 }
 
 void PeriodTops::Rank(const UsersCursor& cursor, const UsersPayload& record,
-                      const UsersFigures& figures) {
+                      const UserCounters& figures) {
   if (record.deleteFlag == 'Y' || excludedNames_.Contains(record.nameText())) {
     return;
   }
@@ -433,16 +464,6 @@ void PeriodTops::NoteIfPasses(std::size_t period, RankCategory category, double 
   if (bar.Passes(read)) {
     bar.Note(read);
   }
-}
-
-std::vector<PeriodBulletins> PeriodTops::Bulletins() const {
-  std::vector<PeriodBulletins> bulletins;
-  for (std::size_t p = 0; p < kPeriodCount; ++p) {
-    if (tables_[p]) {
-      bulletins.push_back({options_.bulletins[p], BulletinLabel(p), kPeriodWords[p], &*tables_[p]});
-    }
-  }
-  return bulletins;
 }
 
 std::vector<ReplacementFile*> PeriodTops::FinishHistory() {
