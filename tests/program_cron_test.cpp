@@ -3,8 +3,8 @@
 // dated line of every night in a file of the SysOp's choosing.
 
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +24,22 @@ using testing::BbsDirectory;
 using testing::Lines;
 using testing::RunInBatch;
 using testing::ShellQuoted;
+
+// Whether `line` starts with a date and time in ISO 8601 and a blank
+// ("2026-12-09T04:30:00 "), as every line of the log does.
+bool StartsWithDateTime(const std::string& line) {
+  constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd ";
+  if (line.size() < kShape.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : line[i] != kShape[i]) {
+      return false;
+    }
+  }
+  return true;
+}
 
 TEST(ProgramCron, AQuietGoodNightPrintsNothingAndPublishes) {
   for (const char* quiet : {"-q", "--quiet"}) {
@@ -96,11 +112,16 @@ TEST(ProgramCron, TheLogKeepsEveryNightsLinesEachWithItsDate) {
   ASSERT_EQ(lines.size(), 4u) << bbs.Read("logs/podium.log");
   EXPECT_EQ(lines[0], "an earlier line");
   // The first night's summary, though --quiet kept it from standard error.
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex("2026-12-09T04:30:0[0-9] podium: wrote .*, WEEK\\.BLT and its \\.0 to \\.3, history podium\\.hist; .* seconds")))
+  EXPECT_TRUE(StartsWithDateTime(lines[1]) && lines[1].starts_with("2026-12-09T04:30:0") &&
+              lines[1].substr(19).starts_with(" podium: wrote ") &&
+              lines[1].find(", WEEK.BLT and its .0 to .3, history podium.hist; ") !=
+                  std::string::npos &&
+              lines[1].ends_with(" seconds"))
       << lines[1];
   EXPECT_EQ(lines[2].rfind("2026-12-02T04:30:0", 0), 0u) << lines[2];
   EXPECT_EQ(lines[2].substr(20), errors[0]) << lines[2];
-  EXPECT_TRUE(std::regex_match(lines[3], std::regex("2026-12-02T04:30:0[0-9] podium: wrote .*")))
+  EXPECT_TRUE(StartsWithDateTime(lines[3]) && lines[3].starts_with("2026-12-02T04:30:0") &&
+              lines[3].substr(19).starts_with(" podium: wrote "))
       << lines[3];
 }
 
@@ -175,7 +196,7 @@ TEST(ProgramCron, ARunThatEndsBeforeTheCheckAddsOnlyToAnExistingLogOfOneName) {
     ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
     const std::vector<std::string> lines = Lines(bbs.Read("podium.log"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d (.*)")));
+    EXPECT_TRUE(StartsWithDateTime(lines[0])) << lines[0];
     EXPECT_EQ(lines[0].substr(20), Lines(run.errors)[0]);
   }
   {
