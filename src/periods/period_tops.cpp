@@ -273,7 +273,7 @@ void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
 
 void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
   const UserCounters now = UsersCountersOf(record);
-  writer_->AppendNamed(record.name, now);
+  writer_->AppendNamed(record.name, now, CityCheck(record.city.data()));
   if (usersRecords_) {
     usersRecords_->Advance();
     const bool sameName = usersRecords_->NamesHold(record.name);

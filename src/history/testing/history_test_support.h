@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "history/history_file.h"
@@ -37,14 +38,24 @@ void WriteFileSnapshots(HistoryWriter& writer,
   if (snapshots.empty()) return;
   const auto& newest = snapshots.back();
   writer.BeginNames<Counters>(static_cast<std::uint32_t>(newest.size()));
-  for (const auto& record : newest) writer.AppendNamed(record.name, record.counters);
+  for (const auto& record : newest) {
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      writer.AppendNamed(record.name, record.counters, record.cityCheck);
+    } else {
+      writer.AppendNamed(record.name, record.counters);
+    }
+  }
   for (std::size_t s = 0; s + 1 < snapshots.size(); ++s) {
     const int number = static_cast<int>(s + 1);
     writer.BeginCounters<Counters>(number, static_cast<std::uint32_t>(snapshots[s].size()));
     std::vector<const SnapshotRecord<Counters>*> apart;
     for (std::size_t i = 0; i < snapshots[s].size(); ++i) {
       const auto& record = snapshots[s][i];
-      writer.AppendCounters(record.counters);
+      if constexpr (std::is_same_v<Counters, UserCounters>) {
+        writer.AppendCounters(record.counters, record.cityCheck);
+      } else {
+        writer.AppendCounters(record.counters);
+      }
       if (i >= newest.size() || newest[i].name != record.name) apart.push_back(&record);
     }
     writer.BeginExceptions<Counters>(number, static_cast<std::uint32_t>(apart.size()));
