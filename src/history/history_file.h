@@ -260,15 +260,20 @@ class SnapshotRecords {
   std::uint32_t last_ = 0;
 };
 
-// Calls take(recordNumber, const char* name, then) for each record of snapshot
-// `snapshot` in order, then() giving its counters: a reading of the names that
+// Calls take(recordNumber, const char* name, then, city) for each record of
+// snapshot `snapshot` in order, then() giving its counters and city its city
+// check (USERS; 0 when the snapshot holds none): a reading of the names that
 // decodes the counters only of the records asked.
 template <class Counters, class Take>
 void ForEachSnapshotRecord(HistoryFile& history, int snapshot, Take&& take) {
   SnapshotRecords<Counters> records(history, {snapshot});
   while (records.recordNumber() < records.count(0)) {
     records.Advance();
-    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); });
+    std::uint32_t city = 0;
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      city = records.HoldsCities(0) ? records.CityCheckOf(0) : 0;
+    }
+    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); }, city);
   }
 }
 
