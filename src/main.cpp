@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     try {
       NativeFileSystem files;
       const podium::CheckReport report =
-          podium::CheckConfiguration(files, line.periods, line.strict);
+          podium::CheckConfiguration(files, line.periods, line.strict, line.web);
       for (const std::string& checkLine : report.lines) {
         std::fputs((checkLine + "\n").c_str(), stdout);
       }

@@ -48,12 +48,13 @@ ln -s "$build/podium" "$bin/podium"
 localise() {
   sed -e "s|^PATH=/usr/local/bin:|PATH=$bin:|" -e "s|^ExecStart=podium |ExecStart=$bin/podium |" \
       -e "s|/bbs/podium|$bbs|g" -e "s|/bbs/logs|$logs|g" -e "s|/bbs/gen|$bbs/gen|g" \
+      -e "s|/var/www/html/bbs|$bbs/www|g" \
       -e "s|^User=bbs$|User=$(id -un)|"
 }
 
 make_bbs() {
   rm -rf "$bbs" "$logs"
-  mkdir -p "$bbs/gen" "$logs"
+  mkdir -p "$bbs/gen" "$bbs/www" "$logs"
   cp "$source_dir"/examples/demo/* "$bbs"/
   "$build"/tools/bbsgen --dir "$bbs/generated" --users 300 --info 300 --seed 1996 \
     --sysop "DEMO SYSOP" >/dev/null
@@ -106,6 +107,7 @@ esac
 mapfile -t cron_lines < <(grep -E '^    [0-9]+ [0-9]+ \* \* \* ' "$readme" | sed 's/^    //')
 [ "${#cron_lines[@]}" -ge 2 ] || fail "the README shows no crontab line with the periods"
 periods_shown=0
+web_shown=0
 for line in "${cron_lines[@]}"; do
   # The command is everything after the five time fields.
   command=$(echo "$line" | cut -d' ' -f6- | localise)
@@ -118,6 +120,12 @@ for line in "${cron_lines[@]}"; do
   else
     check_good_night "the crontab line" "$cron_path" "$command"
   fi
+  if echo "$command" | grep -q -- '--html'; then
+    web_shown=1
+    grep -q '<table id="all-time-calls">' "$bbs/www/top.html" || fail "the web crontab line wrote no page"
+    grep -q '"format": 1' "$bbs/www/top.json" || fail "the web crontab line wrote no JSON"
+    [ -s "$bbs/podium.act" ] || fail "the web crontab line kept no activity file beside the history"
+  fi
   # cron's own PATH finds only a package's podium: without the crontab's PATH
   # this build's copy, where cmake --install puts it, is not found.
   run_as_cron /usr/bin:/bin "$command"
@@ -126,6 +134,7 @@ for line in "${cron_lines[@]}"; do
   fi
 done
 [ "$periods_shown" -eq 1 ] || fail "no crontab line shows --week, --month and --year"
+[ "$web_shown" -eq 1 ] || fail "no crontab line writes the web page"
 
 # A failed night after a good one mails its one line, which the log keeps too,
 # dated.

@@ -5,8 +5,8 @@
 namespace podium {
 
 const std::string_view kUsageText =
-    R"(Usage: podium [PERIODS] [-q] [--log FILE] [--strict] [DEBUG]
-       podium [PERIODS] [--strict] --check
+    R"(Usage: podium [PERIODS] [WEB] [-q] [--log FILE] [--strict] [DEBUG]
+       podium [PERIODS] [WEB] [--strict] --check
        podium --help | -h | /?
        podium --version
 
@@ -47,10 +47,19 @@ file, else by a name held once in each; any other moved record of a shared
 name is left out of the period (the summary line counts such records).
 Without --week, --month and --year no history is read or written.
 
+WEB, any of (with PERIODS too; also written --html=PATH and so on):
+  --html PATH     the tables and a chart of the last 90 nights as one HTML
+                  page at PATH, self-contained (UTF-8, no script)
+  --json PATH     the same tables and nights as JSON for scripts
+  --activity FILE the nights' totals the chart is drawn from (default
+                  podium.act in the working directory), one line per night
+Without --html, --json and --activity no activity file is read or written.
+
 Exit status: 0 normal ending or DEBUG; 2 a mistake on the command line (an
 unknown option, an option twice or without its value); 3 a warning with
 --strict; else the failure's code (for example 53 file not found, 62 input
-past end of file, 70 a BBS node is up, 75 access refused, 76 path not found,
+past end of file, 70 a BBS node is up, 75 access refused or a damaged history
+or activity file, 76 path not found,
 6 with periods a clock past the year 9999); 65 unsupported TPA count in
 USERS.INF; 130 aborted with Escape or Ctrl-C; 143 SIGTERM; 129 SIGHUP.
 Warnings and failures go to standard error as lines that begin "podium: ";
@@ -66,11 +75,23 @@ const std::string_view kUsageHint = "'podium --help' shows the options";
 namespace {
 
 // The options that take a value: the periods' in the order of
-// PeriodOptions::bulletins, the history's, then the log's.
-constexpr std::string_view kValueOptions[] = {"--week", "--month", "--year", "--history",
-                                              "--log"};
+// PeriodOptions::bulletins, the history's, the log's, then the web options'.
+constexpr std::string_view kValueOptions[] = {"--week", "--month", "--year",  "--history",
+                                              "--log",  "--html",  "--json",  "--activity"};
 constexpr std::size_t kHistoryOption = 3;
 constexpr std::size_t kLogOption = 4;
+constexpr std::size_t kActivityOption = 7;
+
+std::string& OptionValue(CommandLine& line, std::size_t option) {
+  switch (option) {
+    case kHistoryOption: return line.periods.history;
+    case kLogOption: return line.log;
+    case kLogOption + 1: return line.web.html;
+    case kLogOption + 2: return line.web.json;
+    case kActivityOption: line.web.activityAsked = true; return line.web.activity;
+    default: return line.periods.bulletins[option];
+  }
+}
 
 struct RequestWord {
   std::string_view word;
@@ -134,13 +155,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         mistake("option " + Quoted(name) + " given twice");
       } else if (!value || value->empty()) {
         mistake("option " + Quoted(name) + " needs " +
-                (option == kHistoryOption || option == kLogOption ? "a file" : "a path"));
+                (option == kHistoryOption || option == kLogOption || option == kActivityOption
+                     ? "a file"
+                     : "a path"));
       }
       given[option] = true;
       if (value && !value->empty()) {
-        (option == kLogOption       ? line.log
-         : option == kHistoryOption ? line.periods.history
-                                    : line.periods.bulletins[option]) = *value;
+        OptionValue(line, option) = *value;
       }
       continue;
     }

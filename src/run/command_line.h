@@ -10,6 +10,19 @@
 
 namespace podium {
 
+// The tops for the web a run is asked for, and the activity file the page's
+// chart is drawn from.
+struct WebOptions {
+  std::string html;  // the page; empty when not asked
+  std::string json;  // the JSON document; empty when not asked
+  // The activity file; kept by a run asked any of the three.
+  std::string activity = "podium.act";
+  bool activityAsked = false;
+
+  // Whether any is asked: a run asked none reads and writes no activity file.
+  bool any() const { return !html.empty() || !json.empty() || activityAsked; }
+};
+
 // What the command line asks for besides a run.
 enum class Request { kRun, kCheck, kHelp, kVersion };
 
@@ -17,7 +30,8 @@ enum class Request { kRun, kCheck, kHelp, kVersion };
 // other word that is no option, which the run judges as before).
 //
 // Options that take a value are written "--week PATH" or "--week=PATH" (the same
-// for "--month", "--year", "--history" and "--log"); a value may be any word but
+// for "--month", "--year", "--history", "--log", "--html", "--json" and
+// "--activity"); a value may be any word but
 // an empty one or, in the first form, one that looks like an option itself (a
 // forgotten value). An option is a word that starts with "--", with "-" and a
 // letter, or, DOS-style, with "/" and a letter; only a word that is no option's
@@ -25,6 +39,7 @@ enum class Request { kRun, kCheck, kHelp, kVersion };
 struct CommandLine {
   Request request = Request::kRun;
   PeriodOptions periods;
+  WebOptions web;
   // "-q"/"--quiet": no summary line, and no screen text where no one watches.
   bool quiet = false;
   // "--log FILE": where the run's lines are added, dated; empty for none.

@@ -156,5 +156,33 @@ TEST(ParseCommandLine, StrictIsAFlagAnywhereOnTheLineAndOnlyOnce) {
   }
 }
 
+TEST(ParseCommandLine, WebOptionsTakeTheirPathAndAskTheActivityFile) {
+  const CommandLine line =
+      ParseCommandLine({"--html", "/var/www/top.html", "--json=top.json", "--week", "w", "DEBUG"});
+  EXPECT_EQ(line.mistake, "");
+  EXPECT_EQ(line.web.html, "/var/www/top.html");
+  EXPECT_EQ(line.web.json, "top.json");
+  EXPECT_EQ(line.web.activity, "podium.act");
+  EXPECT_TRUE(line.web.any());
+  EXPECT_EQ(line.rest, std::vector<std::string>{"DEBUG"});
+  const CommandLine activity = ParseCommandLine({"--activity", "a.act", "--check"});
+  EXPECT_TRUE(activity.web.any());
+  EXPECT_EQ(activity.web.activity, "a.act");
+  EXPECT_EQ(activity.request, Request::kCheck);
+  EXPECT_FALSE(ParseCommandLine({"DEBUG", "--week", "w"}).web.any());
+  const struct {
+    std::vector<std::string> words;
+    std::string mistake;
+  } mistakes[] = {
+      {{"--html"}, "option '--html' needs a path"},
+      {{"--json="}, "option '--json' needs a path"},
+      {{"--activity", "--check"}, "option '--activity' needs a file"},
+      {{"--html", "a", "--html=b"}, "option '--html' given twice"},
+  };
+  for (const auto& m : mistakes) {
+    EXPECT_EQ(ParseCommandLine(m.words).mistake, m.mistake) << Shown(m.words);
+  }
+}
+
 }  // namespace
 }  // namespace podium

@@ -20,6 +20,7 @@
 #include "run/diagnosis.h"
 #include "run/endings.h"
 #include "run/period_outputs.h"
+#include "run/web_tops.h"
 #include "run/run_outputs.h"
 #include "run/warnings.h"
 
@@ -134,7 +135,8 @@ std::string HistoryContents(HistoryFile& history) {
 
 }  // namespace
 
-CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, bool strict) {
+CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, bool strict,
+                               const WebOptions& web) {
   Checker check;
   check.strict = strict;
   Settings settings;
@@ -184,7 +186,9 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
 
   // Right after the all-nodes-down test a run checks its five outputs against
   // every file it reads and against each other, and the links on their paths.
-  const std::vector<NamedOutput> periodOutputs = PeriodOutputs(periods);
+  std::vector<NamedOutput> periodOutputs = PeriodOutputs(periods);
+  const std::vector<NamedOutput> webOutputs = WebOutputs(web);
+  periodOutputs.insert(periodOutputs.end(), webOutputs.begin(), webOutputs.end());
   std::string outputNames = settings.bull + ", podium.0 to podium.3";
   for (const std::string& path : periods.bulletins) {
     if (!path.empty()) {
@@ -194,8 +198,11 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
   if (periods.anyPeriod()) {
     outputNames += ", " + periods.history;
   }
+  for (const NamedOutput& output : webOutputs) {
+    outputNames += ", " + output.path;
+  }
   check.Item("Bulletins", outputNames, [&] {
-    CheckOutputs(files, settings, RunOutputs(settings, periods));
+    CheckOutputs(files, settings, RunOutputs(settings, periods, web));
     return std::string("none is an input or another output, and no link on their paths is refused");
   });
 
@@ -208,6 +215,18 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
         return std::string("none yet: the next run takes each period's first snapshot");
       }
       return HistoryContents(*history);
+    });
+  }
+
+  if (web.any()) {
+    check.Item("Activity (--activity)", web.activity, [&] {
+      files.TestWritable(web.activity);
+      const ActivityNights nights = ReadActivityFile(files, web.activity);
+      if (nights.empty()) {
+        return std::string("none yet: the next run keeps its first night");
+      }
+      return std::to_string(nights.size()) + " nights, " + IsoDate(nights.front().date) +
+             " to " + IsoDate(nights.back().date);
     });
   }
 
@@ -271,7 +290,7 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
   output("podium.3", "podium.3");
   header(16, settings.foot);
   for (const NamedOutput& period : periodOutputs) {
-    if (period.path != periods.history) {
+    if (period.path != periods.history && period.path != web.activity) {
       output(period.label, period.path);
     }
   }

@@ -33,8 +33,10 @@ struct CheckReport {
 // --strict makes them for a run. Unlike a run it goes on past a failure, so that one check shows
 // every problem; a podium.cfg that cannot be read stops it at once. With a
 // period asked, the period bulletins are checked as outputs too and the history
-// is read through, every record of every snapshot, as runs will read it.
+// is read through, every record of every snapshot, as runs will read it; with
+// a web option, the page, the JSON and the activity file are outputs too and
+// the activity file is read through.
 CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods = {},
-                               bool strict = false);
+                               bool strict = false, const WebOptions& web = {});
 
 }  // namespace podium

@@ -23,11 +23,18 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     periods->BeginInfoPass(recordCount);
   }
   const ExcludedNames excludedNames(run.settings);
+  // Summed here and added to the run's once: the loop then keeps the sums to
+  // itself.
+  ActivityTotals* const activity = run.activity;
+  ActivityTotals totals;
   bool firstPoll = true;
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     const InfoRecords::UserBytes bytes = records.ReadUserBytes(number);
     const InfoUserRecord user = InfoRecords::DecodeUser(bytes);
     ++counts.read;
+    if (activity) {
+      totals.TakeInfo(user);
+    }
     if (number == 1 && diagnosticRun) {
       // The dump shows the settings once record 1 is read, excluded or not,
       // and never returns.
@@ -57,6 +64,10 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   if (periods) {
     periods->EndInfoPass(records);
   }
+  if (activity) {
+    totals.CountInfoRecords(static_cast<std::uint64_t>(counts.read));
+    activity->Add(totals);
+  }
   return counts;
 }
 
@@ -73,11 +84,16 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     periods->BeginUsersPass(recordCount);
   }
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
+  ActivityTotals* const activity = run.activity;
+  ActivityTotals totals;
   for (long number = 1; static_cast<double>(number) <= recordCount; ++number) {
     EscapeCheck(run, Pass::kUsers, number == 1);
     const UsersFileReader::Bytes bytes = reader.RecordBytes(number);
     const UserRecord record = UsersFileReader::Decode(bytes);
     ++counts.read;
+    if (activity) {
+      totals.TakeUsers(record);
+    }
     const bool excluded = record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
     if (periods) {
       periods->TakeUsers(number, bytes);
@@ -94,6 +110,10 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
   }
   if (periods) {
     periods->EndUsersPass(reader);
+  }
+  if (activity) {
+    totals.CountUsersRecords(static_cast<std::uint64_t>(counts.read));
+    activity->Add(totals);
   }
   return counts;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "history/activity_file.h"
 #include "platform/dated_log.h"
 #include "platform/environment.h"
 #include "run/console_screens.h"
@@ -28,6 +29,9 @@ struct RunContext {
   DatedLog* log = nullptr;
   // Whether a warning fails the run (--strict).
   bool strict = false;
+  // Tonight's totals for the activity file, when the run keeps one: both
+  // passes give it every record they read.
+  ActivityTotals* activity = nullptr;
 };
 
 }  // namespace podium

@@ -1,12 +1,17 @@
 #include "run/run_outputs.h"
 
 #include "run/period_outputs.h"
+#include "run/web_tops.h"
 
 namespace podium {
 
-std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOptions& periods) {
+std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOptions& periods,
+                                   const WebOptions& web) {
   std::vector<NamedOutput> outputs = BulletinOutputs(settings);
   for (NamedOutput& output : PeriodOutputs(periods)) {
+    outputs.push_back(std::move(output));
+  }
+  for (NamedOutput& output : WebOutputs(web)) {
     outputs.push_back(std::move(output));
   }
   // A new output: one line here, outputs.push_back({label, path}), when its

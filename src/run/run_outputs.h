@@ -16,7 +16,8 @@ namespace podium {
 // (which refuses a file that is not on the list) all go by it. A file that a new
 // option makes the run write is one more line in RunOutputs; its writer then
 // only writes it and hands it to publishing.
-std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOptions& periods);
+std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOptions& periods,
+                                   const WebOptions& web = {});
 
 // What a run does with its outputs before it reads anything for the tables:
 // checks them (CheckOutputs), takes the run lock beside the combined bulletin

@@ -28,6 +28,7 @@
 #include "run/run_log.h"
 #include "run/run_outputs.h"
 #include "run/warnings.h"
+#include "run/web_tops.h"
 #include "platform/title_banner.h"
 #include "bbsdata/info_file_reader.h"
 
@@ -40,6 +41,7 @@ namespace {
 // night that rewrote it.
 std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
                        bool historyWritten, const std::array<long, kPeriodCount>& leftOut,
+                       const std::vector<NamedOutput>& web,
                        const PassCounts& info, const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
     return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
@@ -55,6 +57,9 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   }
   if (historyWritten) {
     periodFiles += ", history " + MessagePath(periods.history);
+  }
+  for (const NamedOutput& output : web) {
+    periodFiles += ", " + output.label.substr(2) + " " + MessagePath(output.path);
   }
   // The records each asked period left out, their users' names shared.
   std::string leftOutCounts;
@@ -102,7 +107,7 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subject.clear();
   run.subjectPath.clear();
   // The log is checked with the run's outputs, but appended to, not published.
-  std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions);
+  std::vector<NamedOutput> outputs = RunOutputs(run.settings, periodOptions, commandLine.web);
   if (std::optional<NamedOutput> log = LogToCheck(run)) {
     outputs.push_back(std::move(*log));
   }
@@ -122,6 +127,13 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
                     [&](const std::string& warning) { Warn(run, warning); });
   }
   PeriodTops* const periodTops = periods ? &*periods : nullptr;
+  std::optional<WebTopsRun> web;
+  if (commandLine.web.any()) {
+    run.subject = "--activity";
+    run.subjectPath = commandLine.web.activity;
+    web.emplace(env.files, commandLine.web, runStartDate);
+    run.activity = &web->totals();
+  }
 
   run.subject = SettingName(kInfoLine);
   run.subjectPath = run.settings.info;
@@ -145,8 +157,14 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
       periods ? PeriodBulletinsOf(*periods, periodOptions) : std::vector<PeriodBulletins>{};
   const std::vector<ReplacementFile*> history =
       periods ? periods->FinishHistory() : std::vector<ReplacementFile*>{};
+  std::vector<ReplacementFile*> alsoPublished = history;
+  if (web) {
+    const std::vector<ReplacementFile*> webFiles =
+        web->Write(run.settings, env.clock, tables, periodBulletins);
+    alsoPublished.insert(alsoPublished.end(), webFiles.begin(), webFiles.end());
+  }
   WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 periodBulletins, outputs, history,
+                 periodBulletins, outputs, alsoPublished,
                  [&](int slot) { run.screens.ShowPrinting(slot); },
                  PublishLog{env.diagnostics, DiagnosisText,
                             [&](const std::string& warning) { Warn(run, warning); }},
@@ -162,9 +180,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
   env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(),
-                                      periods ? periods->leftOut()
-                                              : std::array<long, kPeriodCount>{},
-                                      info, users, elapsed));
+                                     periods ? periods->leftOut()
+                                             : std::array<long, kPeriodCount>{},
+                                     WebOutputs(commandLine.web), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 

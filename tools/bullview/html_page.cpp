@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "bulletin/web_text.h"
 #include "platform/terminal/cp437.h"
 
 namespace bullview {
+
+using podium::EscapeHtml;
+
 namespace {
 
 // The 16 colours of a PC text screen, in palette order.
@@ -46,20 +50,6 @@ void AppendRow(std::string& out, const Row& row) {
 }
 
 }  // namespace
-
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string HtmlPage(const std::vector<Row>& rows, std::string_view title) {
   std::string page =

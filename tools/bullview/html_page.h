@@ -8,9 +8,6 @@
 
 namespace bullview {
 
-// `text` with '&', '<' and '>' replaced by their character references.
-std::string EscapeHtml(std::string_view text);
-
 // A complete UTF-8 HTML page showing the rows in an 80-column monospace block on
 // black, coloured with the PC palette: one span per run of cells of a colour
 // other than kDefaultColour, with the classes "f<foreground> b<background>".

@@ -5,12 +5,6 @@
 namespace bullview {
 namespace {
 
-TEST(HtmlPage, EscapesMarkupCharacters) {
-  EXPECT_EQ(EscapeHtml("a<b>&c"), "a&lt;b&gt;&amp;c");
-  EXPECT_EQ(EscapeHtml("&amp;"), "&amp;amp;");
-  EXPECT_EQ(EscapeHtml("\"quoted\" 'text'"), "\"quoted\" 'text'");
-}
-
 TEST(HtmlPage, EscapesBulletinTextAndTitle) {
   const std::string page = HtmlPage(LayOutBulletin("<b>R&D</b>\r\n"), "<BULL>");
   EXPECT_NE(page.find("<title>&lt;BULL&gt;</title>"), std::string::npos);
