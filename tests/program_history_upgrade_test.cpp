@@ -36,8 +36,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 int VersionOf(const std::string& history) {
-  return static_cast<unsigned char>(history.at(16)) |
-         static_cast<unsigned char>(history.at(17)) << 8;
+  return static_cast<unsigned char>(history.at(16)) | static_cast<unsigned char>(history.at(17))
+                                                          << 8;
 }
 
 void ExpectTopicFiles(const BbsDirectory& bbs, const std::string& bulletin,
