@@ -496,6 +496,26 @@ long PackedGrowth(std::vector<Growth>& growth, const std::vector<std::size_t>& k
   return leftOut;
 }
 
+// Tonight's run with --week on `day`, its bulletins checked against the
+// model; with `countLeftOut`, the summary's count of the records the model
+// leaves out too.
+void RunWeekNight(const BbsDirectory& bbs, const std::string& faketime, const PeriodModel& model,
+                  chrono::year_month_day day, int night, bool countLeftOut) {
+  const testing::BatchRun run = testing::RunInBatch(
+      bbs, "yes", " --week WEEK.BLT",
+      testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
+  ASSERT_EQ(run.status, 0) << run.log << run.errors;
+  CheckPeriodBulletins(bbs, model, day, "night " + std::to_string(night + 1));
+  if (!countLeftOut) return;
+  long expected = 0;
+  for (const Growth& g : model.users) expected += g.leftOut ? 1 : 0;
+  for (const Growth& g : model.info) expected += g.leftOut ? 1 : 0;
+  EXPECT_NE(run.errors.find("records left out, names shared: week " + std::to_string(expected) +
+                            ";"),
+            std::string::npos)
+      << run.errors;
+}
+
 // A bbsgen BBS of 300 users holds names that occur two or three times (names
 // cut to 25 bytes among them). The SysOp packs it in mid-week: every record
 // after the first deleted one moves. Through the real program: the users
@@ -563,20 +583,8 @@ TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
     }
     if (night > 0) AdvanceDay(bbs, day, periods);
     if (HasFatalFailure()) return;
-    const testing::BatchRun run = testing::RunInBatch(
-        bbs, "yes", " --week WEEK.BLT",
-        testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
-    ASSERT_EQ(run.status, 0) << run.log << run.errors;
-    CheckPeriodBulletins(bbs, periods[0], day, "night " + std::to_string(night + 1));
-    if (night >= 2) {
-      long expected = 0;
-      for (const Growth& g : periods[0].users) expected += g.leftOut ? 1 : 0;
-      for (const Growth& g : periods[0].info) expected += g.leftOut ? 1 : 0;
-      EXPECT_NE(run.errors.find("records left out, names shared: week " + std::to_string(expected) +
-                                ";"),
-                std::string::npos)
-          << run.errors;
-    }
+    RunWeekNight(bbs, faketime, periods[0], day, night, night >= 2);
+    if (HasFatalFailure()) return;
   }
 }
 
@@ -670,20 +678,8 @@ TEST(ProgramPeriodNights, JohnDoeMovedIntoAnotherJohnDoesSlotAndAnEditedCity) {
     }
     if (night > 0) AdvanceDay(bbs, day, periods);
     if (HasFatalFailure()) return;
-    const testing::BatchRun run = testing::RunInBatch(
-        bbs, "yes", " --week WEEK.BLT",
-        testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
-    ASSERT_EQ(run.status, 0) << run.log << run.errors;
-    CheckPeriodBulletins(bbs, periods[0], day, "night " + std::to_string(night + 1));
-    if (night >= 1) {
-      long expected = 0;
-      for (const Growth& g : periods[0].users) expected += g.leftOut ? 1 : 0;
-      for (const Growth& g : periods[0].info) expected += g.leftOut ? 1 : 0;
-      EXPECT_NE(run.errors.find("records left out, names shared: week " +
-                                std::to_string(expected) + ";"),
-                std::string::npos)
-          << run.errors;
-    }
+    RunWeekNight(bbs, faketime, periods[0], day, night, night >= 1);
+    if (HasFatalFailure()) return;
   }
 }
 
