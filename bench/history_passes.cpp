@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bbsdata/info_file_reader.h"
@@ -51,12 +52,22 @@ std::uint32_t WholeRecords(double count) {
 template <class Counters, class ReadAll>
 void WriteFile(HistoryWriter& writer, int copies, ReadAll&& readAll) {
   readAll([&](std::uint32_t records) { writer.BeginNames<Counters>(records); },
-          [&](const StoredName& name, const Counters& counters) {
-            writer.AppendNamed(name, counters);
+          [&](const StoredName& name, const Counters& counters, std::uint32_t city) {
+            if constexpr (std::is_same_v<Counters, UserCounters>) {
+              writer.AppendNamed(name, counters, city);
+            } else {
+              writer.AppendNamed(name, counters);
+            }
           });
   for (int s = 1; s < copies; ++s) {
     readAll([&](std::uint32_t records) { writer.BeginCounters<Counters>(s, records); },
-            [&](const StoredName&, const Counters& counters) { writer.AppendCounters(counters); });
+            [&](const StoredName&, const Counters& counters, std::uint32_t city) {
+              if constexpr (std::is_same_v<Counters, UserCounters>) {
+                writer.AppendCounters(counters, city);
+              } else {
+                writer.AppendCounters(counters);
+              }
+            });
     writer.BeginExceptions<Counters>(s, 0);  // the same BBS: every name as the newest's
   }
 }
@@ -64,7 +75,9 @@ void WriteFile(HistoryWriter& writer, int copies, ReadAll&& readAll) {
 void WriteHistory(FileSystem& files, const std::string& dir, const std::string& path,
                   const HistoryHeader& header) {
   auto out = files.BeginReplace(path);
-  HistoryWriter writer(*out, header);
+  HistoryHeader withCities = header;
+  withCities.citySnapshots = (1u << header.snapshots.size()) - 1;
+  HistoryWriter writer(*out, withCities);
   const int copies = static_cast<int>(header.snapshots.size());
   WriteFile<InfoCounters>(writer, copies, [&](auto&& begin, auto&& append) {
     const std::string info = dir + "/USERS.INF";
@@ -72,7 +85,7 @@ void WriteHistory(FileSystem& files, const std::string& dir, const std::string& 
     begin(WholeRecords(records.recordCount()));
     for (long r = 1; r <= records.recordCount(); ++r) {
       InfoUserRecord user = records.ReadInfoUser(r);
-      append(user.name, CountersOf(user));
+      append(user.name, CountersOf(user), 0);
       ProperCaseName(user.name);
       bench::KeepWhole(user);
     }
@@ -82,7 +95,7 @@ void WriteHistory(FileSystem& files, const std::string& dir, const std::string& 
     begin(WholeRecords(reader.recordCount()));
     for (long n = 1; n <= reader.recordCount(); ++n) {
       UserRecord record = reader.Read(n);
-      append(record.name, CountersOf(record));
+      append(record.name, CountersOf(record), CityCheck(record.city.data()));
       ProperCaseName(record.name);
       bench::KeepWhole(record);
     }

@@ -5,7 +5,7 @@
 # files (bbsgen --reverse: every user moves) and times, on Tuesday, round after
 # round, a plain run (a) and a run with --week that only reads the history (b).
 # Prints the medians, the ratio b/a, and the peak memory (max RSS) of (b):
-# below 48 MiB, at most 28 bytes for each moved user of the file being read.
+# below 48 MiB, at most 32 bytes for each moved user of the file being read.
 #
 # Exits 0 when the target is met, 1 when it is missed, 2 when it cannot run.
 #

@@ -96,10 +96,10 @@ const BadHistory kBadHistories[] = {
        other[17] = 0;
        return other;
      }},
-    {"of format version 3",
+    {"of format version 4",
      [](const std::string& good) {
        std::string other = good;
-       other[16] = 3;
+       other[16] = 4;
        other[17] = 0;
        return other;
      }},

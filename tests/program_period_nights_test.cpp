@@ -45,6 +45,7 @@ struct Growth {
 // The fields of a USERS record the tables' rules and rows need.
 struct UserFacts {
   std::string name;  // capitals, trailing blanks removed
+  std::string city;  // as stored, 24 bytes
   bool deleted = false;
   int level = 0;
   std::string lastCall;  // "hh:mm On mm/dd/yy"
@@ -67,6 +68,7 @@ std::vector<UserFacts> ReadUsers(const BbsDirectory& bbs) {
        at += layout::kUsersRecordLength) {
     UserFacts user;
     user.name = Trimmed(bytes.substr(at + layout::kNameOffset, layout::kNameWidth));
+    user.city = bytes.substr(at + layout::kCityOffset, layout::kCityWidth);
     user.deleted = bytes[at + layout::kDeleteFlagOffset] == 'Y';
     user.level = static_cast<unsigned char>(bytes[at + layout::kSecurityLevelOffset]);
     const std::string date = bytes.substr(at + layout::kLastDateOnOffset, 6);
@@ -467,10 +469,14 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
 
 // What a pack does to one file's growth since the week's snapshot: record i
 // now is old record kept[i]. A record still in its slot is its user; a moved
-// one is found only by a name held once in the snapshot (`before`) and once in
-// the file (`after`); any other moved record is left out. Returns how many.
+// one is found by an identity (for USERS the name with the city) held once in
+// the snapshot (`before`) and once in the file (`after`), or else by a name
+// held once in each; any other moved record is left out. Returns how many.
+// USERS.INF's identity is its name: its identities are its names.
 long PackedGrowth(std::vector<Growth>& growth, const std::vector<std::size_t>& kept,
-                  const std::vector<std::string>& before, const std::vector<std::string>& after) {
+                  const std::vector<std::string>& before, const std::vector<std::string>& after,
+                  const std::vector<std::string>& beforeIds,
+                  const std::vector<std::string>& afterIds) {
   const auto count = [](const std::vector<std::string>& names, const std::string& name) {
     return std::count(names.begin(), names.end(), name);
   };
@@ -478,7 +484,9 @@ long PackedGrowth(std::vector<Growth>& growth, const std::vector<std::size_t>& k
   long leftOut = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     Growth g = growth[kept[i]];
-    if (kept[i] != i && !(count(before, after[i]) == 1 && count(after, after[i]) == 1)) {
+    const bool identityOnce = count(beforeIds, afterIds[i]) == 1 && count(afterIds, afterIds[i]) == 1;
+    const bool nameOnce = count(before, after[i]) == 1 && count(after, after[i]) == 1;
+    if (kept[i] != i && !identityOnce && !nameOnce) {
       g.leftOut = true;
       ++leftOut;
     }
@@ -488,12 +496,33 @@ long PackedGrowth(std::vector<Growth>& growth, const std::vector<std::size_t>& k
   return leftOut;
 }
 
+// Tonight's run with --week on `day`, its bulletins checked against the
+// model; with `countLeftOut`, the summary's count of the records the model
+// leaves out too.
+void RunWeekNight(const BbsDirectory& bbs, const std::string& faketime, const PeriodModel& model,
+                  chrono::year_month_day day, int night, bool countLeftOut) {
+  const testing::BatchRun run = testing::RunInBatch(
+      bbs, "yes", " --week WEEK.BLT",
+      testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
+  ASSERT_EQ(run.status, 0) << run.log << run.errors;
+  CheckPeriodBulletins(bbs, model, day, "night " + std::to_string(night + 1));
+  if (!countLeftOut) return;
+  long expected = 0;
+  for (const Growth& g : model.users) expected += g.leftOut ? 1 : 0;
+  for (const Growth& g : model.info) expected += g.leftOut ? 1 : 0;
+  EXPECT_NE(run.errors.find("records left out, names shared: week " + std::to_string(expected) +
+                            ";"),
+            std::string::npos)
+      << run.errors;
+}
+
 // A bbsgen BBS of 300 users holds names that occur two or three times (names
 // cut to 25 bytes among them). The SysOp packs it in mid-week: every record
 // after the first deleted one moves. Through the real program: the users
-// matched by a unique name keep their true growth (added up from bbsgen's
-// increments), the moved records of shared names are in no table, and the
-// summary line counts them.
+// matched by a unique identity (USERS: name and city) or else a unique name
+// keep their true growth (added up from bbsgen's increments), the moved
+// records that neither tells apart are in no table, and the summary line
+// counts them.
 TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
   const std::string faketime = testing::FaketimeLibrary();
   if (faketime.empty()) {
@@ -508,7 +537,11 @@ TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
   periods[0].info.resize(kUsers);
   const std::vector<UserFacts> users = ReadUsers(bbs);
   std::vector<std::string> names;
-  for (const UserFacts& user : users) names.push_back(user.name);
+  std::vector<std::string> identities;
+  for (const UserFacts& user : users) {
+    names.push_back(user.name);
+    identities.push_back(user.name + '\n' + user.city);
+  }
   std::size_t shared = 0;
   for (const std::string& name : names) {
     shared += std::count(names.begin(), names.end(), name) > 1 ? 1 : 0;
@@ -531,27 +564,122 @@ TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
                                   testing::ShellQuoted(bbs.path().string()) + " --pack";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
       std::vector<std::string> packedNames;
-      for (const UserFacts& user : ReadUsers(bbs)) packedNames.push_back(user.name);
-      leftOut += PackedGrowth(periods[0].users, kept, names, packedNames);
-      leftOut += PackedGrowth(periods[0].info, kept, infoNames, ReadInfoNames(bbs));
+      std::vector<std::string> packedIdentities;
+      for (const UserFacts& user : ReadUsers(bbs)) {
+        packedNames.push_back(user.name);
+        packedIdentities.push_back(user.name + '\n' + user.city);
+      }
+      // The cities tell apart some moved users that share a name.
+      std::vector<Growth> byNameAlone = periods[0].users;
+      const long leftOutByName =
+          PackedGrowth(byNameAlone, kept, names, packedNames, names, packedNames);
+      leftOut += PackedGrowth(periods[0].users, kept, names, packedNames, identities,
+                              packedIdentities);
+      EXPECT_LT(leftOut, leftOutByName) << "no moved user of a shared name has a city of its own";
+      const std::vector<std::string> packedInfoNames = ReadInfoNames(bbs);
+      leftOut += PackedGrowth(periods[0].info, kept, infoNames, packedInfoNames, infoNames,
+                              packedInfoNames);
       EXPECT_GT(leftOut, 0) << "the pack moved no shared name";
     }
     if (night > 0) AdvanceDay(bbs, day, periods);
     if (HasFatalFailure()) return;
-    const testing::BatchRun run = testing::RunInBatch(
-        bbs, "yes", " --week WEEK.BLT",
-        testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
-    ASSERT_EQ(run.status, 0) << run.log << run.errors;
-    CheckPeriodBulletins(bbs, periods[0], day, "night " + std::to_string(night + 1));
-    if (night >= 2) {
-      long expected = 0;
-      for (const Growth& g : periods[0].users) expected += g.leftOut ? 1 : 0;
-      for (const Growth& g : periods[0].info) expected += g.leftOut ? 1 : 0;
-      EXPECT_NE(run.errors.find("records left out, names shared: week " + std::to_string(expected) +
-                                ";"),
-                std::string::npos)
-          << run.errors;
+    RunWeekNight(bbs, faketime, periods[0], day, night, night >= 2);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Sets record `k` (0-based) of USERS to `name` from `city`.
+void NameRecord(const BbsDirectory& bbs, std::size_t k, const std::string& name,
+                const std::string& city) {
+  std::string users = bbs.Read("USERS");
+  const std::size_t at = k * layout::kUsersRecordLength;
+  users.replace(at + layout::kNameOffset, layout::kNameWidth,
+                name + std::string(layout::kNameWidth - name.size(), ' '));
+  users.replace(at + layout::kCityOffset, layout::kCityWidth,
+                city + std::string(layout::kCityWidth - city.size(), ' '));
+  bbs.Write("USERS", users);
+}
+
+// Two USERS records named JOHN DOE, from two cities; the first is deleted,
+// with next to no counters, and packed away in mid-week, so the second moves
+// into its slot. A user further on edits his city the same night. Through the
+// real program: the moved JOHN DOE keeps his own growth (by name alone he
+// would be given the deleted one's counters as a start, a phantom figure near
+// his whole count), the user of the edited city keeps his (his name is once in
+// each), and the summary's count is that of the records nothing tells apart.
+TEST(ProgramPeriodNights, JohnDoeMovedIntoAnotherJohnDoesSlotAndAnEditedCity) {
+  const std::string faketime = testing::FaketimeLibrary();
+  if (faketime.empty()) {
+    GTEST_SKIP() << "libfaketime is not installed (Debian package faketime)";
+  }
+  constexpr std::size_t kRecords = 20;
+  testing::BbsOptions options;
+  options.users = kRecords;
+  BbsDirectory bbs(options);
+  NameRecord(bbs, 2, "JOHN DOE", "AKRON, OH");
+  NameRecord(bbs, 3, "JOHN DOE", "BOISE, ID");
+  {
+    std::string users = bbs.Read("USERS");
+    const std::size_t at = 2 * layout::kUsersRecordLength;
+    users[at + layout::kDeleteFlagOffset] = 'Y';
+    StoreLittleEndian(users, at + layout::kTimesOnOffset, 1, 2);
+    StoreLittleEndian(users, at + layout::kUploadsOffset, 0, 2);
+    StoreLittleEndian(users, at + layout::kDownloadsOffset, 0, 2);
+    for (std::size_t field : {layout::kUploadBytesOffset, layout::kDownloadBytesOffset}) {
+      StoreLittleEndian(users, at + field, 0, 4);  // MBF zero
+      StoreLittleEndian(users, at + field + 4, 0, 4);
     }
+    bbs.Write("USERS", users);
+  }
+  std::vector<PeriodModel> periods = {
+      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}}};
+  periods[0].users.resize(kRecords);
+  periods[0].info.resize(kRecords);
+  std::vector<UserFacts> users = ReadUsers(bbs);
+  ASSERT_TRUE(users[2].deleted);
+  ASSERT_FALSE(users[0].deleted || users[1].deleted || users[3].deleted);
+  // The user who edits his city: the last one, moved by the pack too.
+  const std::size_t edited = kRecords - 1;
+  ASSERT_FALSE(users[edited].deleted);
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < kRecords; ++k) {
+    if (!users[k].deleted) kept.push_back(k);
+  }
+  const auto identities = [](const std::vector<UserFacts>& all) {
+    std::vector<std::string> names, ids;
+    for (const UserFacts& user : all) {
+      names.push_back(user.name);
+      ids.push_back(user.name + '\n' + user.city);
+    }
+    return std::pair{names, ids};
+  };
+  const auto [namesBefore, idsBefore] = identities(users);
+  const std::vector<std::string> infoBefore = ReadInfoNames(bbs);
+
+  const chrono::sys_days monday{chrono::year{2027} / chrono::March / 1};
+  for (int night = 0; night < 3; ++night) {
+    const chrono::year_month_day day{monday + chrono::days{night}};
+    SCOPED_TRACE(testing::IsoDate(day));
+    long leftOut = 0;
+    if (night == 1) {
+      const std::string command = testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
+                                  testing::ShellQuoted(bbs.path().string()) + " --pack";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      NameRecord(bbs, kept.size() - 1, users[edited].name, "SOMEWHERE ELSE, ST");
+      const std::vector<UserFacts> packed = ReadUsers(bbs);
+      ASSERT_EQ(packed[2].name, "JOHN DOE");
+      const auto [namesAfter, idsAfter] = identities(packed);
+      leftOut += PackedGrowth(periods[0].users, kept, namesBefore, namesAfter, idsBefore, idsAfter);
+      const std::vector<std::string> infoAfter = ReadInfoNames(bbs);
+      leftOut += PackedGrowth(periods[0].info, kept, infoBefore, infoAfter, infoBefore, infoAfter);
+      EXPECT_FALSE(periods[0].users[2].leftOut) << "the moved JOHN DOE is left out";
+      EXPECT_FALSE(periods[0].users[kept.size() - 1].leftOut)
+          << "the user of the edited city is left out";
+    }
+    if (night > 0) AdvanceDay(bbs, day, periods);
+    if (HasFatalFailure()) return;
+    RunWeekNight(bbs, faketime, periods[0], day, night, night >= 1);
+    if (HasFatalFailure()) return;
   }
 }
 

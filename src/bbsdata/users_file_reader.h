@@ -61,6 +61,10 @@ class UsersFileReader {
   static const char* StoredNameOf(Bytes record) {
     return reinterpret_cast<const char*>(record.data()) + layout::kNameOffset;
   }
+  // The record's city as stored: its kCityWidth bytes.
+  static const char* StoredCityOf(Bytes record) {
+    return reinterpret_cast<const char*>(record.data()) + layout::kCityOffset;
+  }
 
   // The five counters alone, as Decode gives them.
   static UserCounters DecodeCounters(Bytes record) {

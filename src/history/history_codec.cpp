@@ -58,6 +58,9 @@ std::string HeaderFault(const HistoryHeader& header) {
              ", not a calendar date";
     }
   }
+  if ((header.citySnapshots >> header.snapshots.size()) != 0) {
+    return "city checks marked for a snapshot past the " + std::to_string(header.snapshots.size());
+  }
   std::array<bool, kMostSnapshots> used{};
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     const PeriodEntry& entry = header.periods[p];
@@ -94,6 +97,7 @@ HeaderBytes EncodeHeader(const HistoryHeader& header) {
   le::StoreU16(bytes, kHeaderLengthOffset, static_cast<std::uint16_t>(kHeaderLength));
   le::StoreU16(bytes, kSectionHeaderLengthOffset, static_cast<std::uint16_t>(kSectionHeaderLength));
   le::StoreU8(bytes, kSnapshotCountOffset, static_cast<std::uint8_t>(header.snapshots.size()));
+  le::StoreU8(bytes, kCitySnapshotsOffset, static_cast<std::uint8_t>(header.citySnapshots));
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     const PeriodEntry& entry = header.periods[p];
     if (entry.snapshot != 0) {
@@ -110,9 +114,11 @@ HeaderBytes EncodeHeader(const HistoryHeader& header) {
 
 void CheckFormatVersion(std::span<const std::uint8_t, kHeaderLength> bytes,
                         const std::string& path) {
-  if (const std::uint16_t version = le::LoadU16(bytes, kVersionOffset); version != kFormatVersion) {
+  const std::uint16_t version = le::LoadU16(bytes, kVersionOffset);
+  if (version < kOldestFormatVersion || version > kFormatVersion) {
     throw RunFailure(kPathFileAccess, MessagePath(path) + ": history file of format version " +
-                                          std::to_string(version) + "; this Podium reads version " +
+                                          std::to_string(version) + "; this Podium reads versions " +
+                                          std::to_string(kOldestFormatVersion) + " to " +
                                           std::to_string(kFormatVersion));
   }
 }
@@ -125,15 +131,19 @@ HistoryHeader DecodeHeader(std::span<const std::uint8_t, kHeaderLength> bytes,
   CheckFormatVersion(bytes, path);
   if (le::LoadU16(bytes, kHeaderLengthOffset) != kHeaderLength ||
       le::LoadU16(bytes, kSectionHeaderLengthOffset) != kSectionHeaderLength) {
-    Damaged(path, "header or section header length is not that of format version 2");
+    Damaged(path, "header or section header length is not that of its format version");
   }
+  const int version = le::LoadU16(bytes, kVersionOffset);
   const std::size_t snapshotCount = le::LoadU8(bytes, kSnapshotCountOffset);
   if (snapshotCount > kMostSnapshots) {
     Damaged(path, std::to_string(snapshotCount) + " snapshots, at most 3 fit");
   }
-  bool reservedZero =
-      AllZero(bytes, kSnapshotCountOffset + 1, kPeriodSlotsOffset - kSnapshotCountOffset - 1);
+  // Version 2 keeps the city checks' byte zero with the rest.
+  const std::size_t reservedFrom = version >= 3 ? kCitySnapshotsOffset + 1 : kCitySnapshotsOffset;
+  bool reservedZero = AllZero(bytes, reservedFrom, kPeriodSlotsOffset - reservedFrom);
   HistoryHeader header;
+  header.version = version;
+  header.citySnapshots = version >= 3 ? le::LoadU8(bytes, kCitySnapshotsOffset) : 0;
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     const std::size_t slot = kPeriodSlotsOffset + p * kPeriodSlotLength;
     PeriodEntry& entry = header.periods[p];

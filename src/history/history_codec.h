@@ -99,6 +99,8 @@ struct SectionFormat<InfoCounters> {
         .messagesLeft = static_cast<std::int32_t>(LoadFixed<kMessagesLeftOffset, 4>(bytes))};
   }
   static bool IsPlausible(const InfoCounters&) { return true; }
+  // The length of a record of counters in a file of `version`.
+  static constexpr std::size_t RecordLength(int) { return kCountersLength; }
 };
 
 template <>
@@ -133,6 +135,10 @@ struct SectionFormat<UserCounters> {
   // written by this program.
   static bool IsPlausible(const UserCounters& counters) {
     return std::isfinite(counters.uploadBytes) && std::isfinite(counters.downloadBytes);
+  }
+  // From version 3 the counters go on with the city check.
+  static constexpr std::size_t RecordLength(int version) {
+    return version >= 3 ? kCountersLength + history_layout::kCityCheckLength : kCountersLength;
   }
 };
 

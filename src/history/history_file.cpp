@@ -111,12 +111,11 @@ void HistoryFile::ReadSections(std::uint64_t& offset, FileSections& sections) {
   if (newest == 0) {
     return;
   }
-  sections.names = ReadSectionHeader(offset, Format::kNamesTag, newest,
-                                     kStoredNameWidth + Format::kCountersLength,
+  const std::size_t length = Format::RecordLength(header_.version);
+  sections.names = ReadSectionHeader(offset, Format::kNamesTag, newest, kStoredNameWidth + length,
                                      "names of the " + SnapshotText(Format::kName, newest));
   for (int s = 1; s < newest; ++s) {
-    sections.counters.push_back(ReadSectionHeader(offset, Format::kCountersTag, s,
-                                                  Format::kCountersLength,
+    sections.counters.push_back(ReadSectionHeader(offset, Format::kCountersTag, s, length,
                                                   "counters of the " + SnapshotText(Format::kName, s)));
     const SectionPlace exceptions = ReadSectionHeader(
         offset, Format::kExceptionsTag, s, kExceptionRecordLength,
@@ -153,11 +152,13 @@ template std::uint32_t HistoryFile::RecordCount<UserCounters>(int) const;
 template <class Counters>
 SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots,
                                            bool namesOnly)
-    : path_(&history.path()), namesOnly_(namesOnly) {
-  using Format = SectionFormat<Counters>;
+    : path_(&history.path()),
+      namesOnly_(namesOnly),
+      countersLength_(SectionFormat<Counters>::RecordLength(history.header().version)),
+      rowLength_(kStoredNameWidth + countersLength_) {
   const HistoryFile::FileSections& sections = history.Sections<Counters>();
   if (!snapshots.empty()) {
-    rows_ = history.Reader(sections.names, kStoredNameWidth + Format::kCountersLength);
+    rows_ = history.Reader(sections.names, rowLength_);
   }
   if (snapshots.size() > kMostSnapshots) {
     throw RunFailure(kInternalError, "more snapshots read together than a history holds");
@@ -168,10 +169,11 @@ SnapshotRecords<Counters>::SnapshotRecords(HistoryFile& history, const std::vect
     snapshot.exceptionNumber = kNone;
     snapshot.count = history.RecordCount<Counters>(number);
     snapshot.newest = number == history.snapshotCount();
+    snapshot.cities = history.header().HoldsCities(number);
     if (!snapshot.newest) {
       const auto at = static_cast<std::size_t>(number - 1);
       if (!namesOnly_) {
-        snapshot.countersReader = history.Reader(sections.counters[at], Format::kCountersLength);
+        snapshot.countersReader = history.Reader(sections.counters[at], countersLength_);
       }
       snapshot.exceptionsReader = history.Reader(sections.exceptions[at], kExceptionRecordLength);
       LoadException(snapshot);
@@ -244,10 +246,10 @@ void SnapshotRecords<Counters>::AdvanceAtBoundary() {
     }
     if (snapshot.newest) {
       counters_[i] = rowAt_ + kNamedCountersOffset;
-      strides_[i] = kRowLength;
+      strides_[i] = rowLength_;
     } else if (!namesOnly_) {
       counters_[i] = snapshot.countersReader.Next();
-      strides_[i] = SectionFormat<Counters>::kCountersLength;
+      strides_[i] = countersLength_;
     }
     if (number < snapshot.nextSpecial || TakeSpecial(snapshot)) {
       plain |= 1u << i;

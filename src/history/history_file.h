@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "history/history_codec.h"
@@ -191,11 +192,24 @@ class SnapshotRecords {
     return counters;
   }
   std::uint32_t count(std::size_t i) const { return snapshots_[i].count; }
+  // For USERS: whether the i-th snapshot holds city checks (none of a
+  // version 2 file's), and the current record's (for a snapshot that holds
+  // them and a record it has).
+  bool HoldsCities(std::size_t i) const { return snapshots_[i].cities; }
+  std::uint32_t CityCheckOf(std::size_t i) const
+    requires std::is_same_v<Counters, UserCounters>
+  {
+    return static_cast<std::uint32_t>(history_codec::LoadFixed<0, 4>(
+        std::span<const std::uint8_t, history_layout::kCityCheckLength>(
+            counters_[i] + std::size_t{step_} * strides_[i] + history_layout::kCityCheckOffset,
+            history_layout::kCityCheckLength)));
+  }
 
  private:
   struct Snapshot {
     int number = 0;
     bool newest = false;
+    bool cities = false;
     std::uint32_t count = 0;
     SectionReader countersReader;
     SectionReader exceptionsReader;
@@ -219,13 +233,13 @@ class SnapshotRecords {
   [[noreturn]] void FailNoName(const Snapshot& snapshot) const;
   [[noreturn]] void FailCounters(const Snapshot& snapshot) const;
 
-  static constexpr std::size_t kRowLength =
-      history_layout::kStoredNameWidth + history_codec::SectionFormat<Counters>::kCountersLength;
   // The names section's current record (nullptr past its end).
-  const std::uint8_t* rowName() const { return rowAt_ + std::size_t{step_} * kRowLength; }
+  const std::uint8_t* rowName() const { return rowAt_ + std::size_t{step_} * rowLength_; }
 
   const std::string* path_;
   bool namesOnly_;
+  std::size_t countersLength_;  // of a record of counters in the file's version
+  std::size_t rowLength_;       // of a names section's record
   SectionReader rows_;
   std::vector<Snapshot> snapshots_;
   // At the last boundary: the names section's record there, and each
@@ -246,15 +260,20 @@ class SnapshotRecords {
   std::uint32_t last_ = 0;
 };
 
-// Calls take(recordNumber, const char* name, then) for each record of snapshot
-// `snapshot` in order, then() giving its counters: a reading of the names that
+// Calls take(recordNumber, const char* name, then, city) for each record of
+// snapshot `snapshot` in order, then() giving its counters and city its city
+// check (USERS; 0 when the snapshot holds none): a reading of the names that
 // decodes the counters only of the records asked.
 template <class Counters, class Take>
 void ForEachSnapshotRecord(HistoryFile& history, int snapshot, Take&& take) {
   SnapshotRecords<Counters> records(history, {snapshot});
   while (records.recordNumber() < records.count(0)) {
     records.Advance();
-    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); });
+    std::uint32_t city = 0;
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      city = records.HoldsCities(0) ? records.CityCheckOf(0) : 0;
+    }
+    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); }, city);
   }
 }
 
@@ -277,10 +296,20 @@ class SnapshotStream {
     record.recordNumber = records_.recordNumber();
     std::memcpy(record.name.data(), records_.NameOf(0), record.name.size());
     record.counters = records_.CountersOf(0);
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      record.cityCheck = cityCheck();
+    }
     if (exception != nullptr) {
       *exception = !records_.HoldsNamesSectionName(0);
     }
     return true;
+  }
+  // For USERS: the city check of the record Next gave, 0 for a snapshot that
+  // holds none.
+  std::uint32_t cityCheck() const
+    requires std::is_same_v<Counters, UserCounters>
+  {
+    return records_.HoldsCities(0) ? records_.CityCheckOf(0) : 0;
   }
 
  private:

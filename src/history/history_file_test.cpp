@@ -33,6 +33,7 @@ HistoryHeader TwoSnapshotHeader() {
   header.period(Period::kMonth) = {{2026, 12, 1}, 1};
   header.period(Period::kYear) = {{2026, 1, 1}, 1};
   header.period(Period::kWeek) = {{2026, 12, 21}, 2};
+  header.citySnapshots = 0b11;
   return header;
 }
 
@@ -44,8 +45,8 @@ std::vector<SnapshotContents> TwoSnapshots() {
   first.info = {{1, Name("SAM SYSOP"), {100, 7}},
                 {2, Name("JOE CALLER"), {-1, std::numeric_limits<std::int32_t>::max()}},
                 {3, Name(std::string_view("\0\0NUL NAME", 10)), {16777217, 0}}};
-  first.users = {{1, Name("SAM SYSOP"), {65535, 3, 4, 1.5e12, 0}},
-                 {2, Name("JOE CALLER"), {12, 0, 65535, -0.25, 123456789}}};
+  first.users = {{1, Name("SAM SYSOP"), {65535, 3, 4, 1.5e12, 0}, 0xDEADBEEF},
+                 {2, Name("JOE CALLER"), {12, 0, 65535, -0.25, 123456789}, 7}};
   SnapshotContents second;
   second.info = {{1, Name("SAM SYSOP"), {120, 9}}, {2, Name("ANN NEW"), {5, 0}}};
   second.users = {};
@@ -57,8 +58,8 @@ constexpr std::size_t kInfoNames = 64;                          // 2 x (25 + 8)
 constexpr std::size_t kInfoCounters1 = kInfoNames + 16 + 66;     // 3 x 8
 constexpr std::size_t kInfoApart1 = kInfoCounters1 + 16 + 24;    // 2 x 29
 constexpr std::size_t kUsersNames = kInfoApart1 + 16 + 58;       // none
-constexpr std::size_t kUsersCounters1 = kUsersNames + 16;        // 2 x 22
-constexpr std::size_t kUsersApart1 = kUsersCounters1 + 16 + 44;  // 2 x 29
+constexpr std::size_t kUsersCounters1 = kUsersNames + 16;        // 2 x (22 + 4)
+constexpr std::size_t kUsersApart1 = kUsersCounters1 + 16 + 52;  // 2 x 29
 constexpr std::size_t kTwoSnapshotsLength = kUsersApart1 + 16 + 58;
 
 std::string Write(testing::MemoryFileSystem& files) {
@@ -84,6 +85,7 @@ void ExpectSame(const InfoSnapshotRecord& a, const InfoSnapshotRecord& b) {
 void ExpectSame(const UsersSnapshotRecord& a, const UsersSnapshotRecord& b) {
   EXPECT_EQ(a.recordNumber, b.recordNumber);
   EXPECT_EQ(a.name, b.name);
+  EXPECT_EQ(a.cityCheck, b.cityCheck);
   EXPECT_EQ(a.counters.timesOn, b.counters.timesOn);
   EXPECT_EQ(a.counters.uploads, b.counters.uploads);
   EXPECT_EQ(a.counters.downloads, b.counters.downloads);
@@ -135,17 +137,19 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
   HistoryHeader header;
   header.snapshots = {{2027, 1, 1}};
   header.period(Period::kYear) = {{2027, 1, 1}, 1};
-  WriteHistory(
-      files, kPath, header,
-      {{{{1, Name("AL"), {-2, 0x01020304}}}, {{1, Name("BO"), {0x1234, 0, 1, 1.0, -2.0}}}}});
+  header.citySnapshots = 1;
+  WriteHistory(files, kPath, header,
+               {{{{1, Name("AL"), {-2, 0x01020304}}},
+                 {{1, Name("BO"), {0x1234, 0, 1, 1.0, -2.0}, 0x0A0B0C0D}}}});
   const std::string& bytes = files.files.at(kPath);
   const std::string expected = std::string("PodiumHistory\r\n\x1a", 16) +
                                std::string(
-                                   "\x02\x00"
+                                   "\x03\x00"
                                    "\x40\x00"
                                    "\x10\x00"
-                                   "\x01"
-                                   "\0\0\0\0\0",
+                                   "\x01"   // one snapshot
+                                   "\x01"   // holding its city checks
+                                   "\0\0\0\0",
                                    12) +
                                std::string(16, '\0') +  // no week, no month
                                std::string(
@@ -167,7 +171,7 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
                                std::string(
                                    "USRN\x01\0\0\0"
                                    "\x01\0\0\0"
-                                   "\x2f\0\0\0",
+                                   "\x33\0\0\0",
                                    16) +
                                "BO" + std::string(23, ' ') +
                                std::string(
@@ -176,7 +180,8 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
                                    "\x01\0",
                                    6) +
                                std::string("\0\0\0\0\0\0\xf0\x3f", 8) +
-                               std::string("\0\0\0\0\0\0\0\xc0", 8);
+                               std::string("\0\0\0\0\0\0\0\xc0", 8) +
+                               std::string("\x0d\x0c\x0b\x0a", 4);  // the city check
   EXPECT_EQ(bytes, expected);
 
   // An older snapshot: its counters, then the names that are not the names
@@ -190,7 +195,10 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
   EXPECT_EQ(two.substr(kInfoApart1 + 16, 29),
             std::string("\x02\0\0\0", 4) + "JOE CALLER" + std::string(15, ' '));
   EXPECT_EQ(two.substr(kUsersNames, 16),
-            std::string("USRN\x02\0\0\0\0\0\0\0\x2f\0\0\0", 16));
+            std::string("USRN\x02\0\0\0\0\0\0\0\x33\0\0\0", 16));
+  EXPECT_EQ(two.substr(kUsersCounters1, 16),
+            std::string("USRC\x01\0\0\0\x02\0\0\0\x1a\0\0\0", 16));
+  EXPECT_EQ(two.substr(kUsersCounters1 + 16 + 22, 4), std::string("\xef\xbe\xad\xde", 4));
 }
 
 TEST(HistoryFileTest, HistoryWithoutSnapshotsIsItsHeader) {
@@ -377,10 +385,16 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
       {"empty", 0, "", "not a Podium history file"},
       {"a text file", 0, "TOP CALLERS\r\n", "not a Podium history file"},
       {"cut in the magic text", 10, "", "not a Podium history file"},
-      {"the version before", 16, std::string("\x01\x00", 2),
-       "format version 1; this Podium reads version 2"},
-      {"a newer version", 16, std::string("\x03\x00", 2),
-       "format version 3; this Podium reads version 2"},
+      {"a version before the oldest read", 16, std::string("\x01\x00", 2),
+       "format version 1; this Podium reads versions 2 to 3"},
+      {"a newer version", 16, std::string("\x04\x00", 2),
+       "format version 4; this Podium reads versions 2 to 3"},
+      // Version 2 keeps the city checks' byte zero, and its USERS records
+      // are 4 bytes shorter.
+      {"version 2 with city checks", 16, std::string("\x02\x00", 2), "always zero"},
+      {"version 2 with version 3 records", 16,
+       std::string("\x02\x00\x40\x00\x10\x00\x02\x00", 8), "51 bytes long, not 47"},
+      {"city checks for a snapshot past the count", 23, "\x07", "city checks marked"},
       {"cut in the header", 40, "", "cut short in its header"},
       {"four snapshots", 22, "\x04", "4 snapshots"},
       {"a reserved byte set", 25, "\x01", "always zero"},
@@ -394,7 +408,7 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
       {"a section of the other kind", kInfoNames, "USRN", "no section header"},
       {"sections out of order", kInfoCounters1 + 4, "\x02", "no section header"},
       {"a record length of another format", kUsersCounters1 + 12, "\x17",
-       "23 bytes long, not 22"},
+       "23 bytes long, not 26"},
       {"a record count beyond the file", kInfoNames + 8, std::string("\xff\xff\xff\xff", 4),
        "4294967295 records need"},
       {"more names apart than records", kInfoApart1 + 8, "\x04",

@@ -29,7 +29,12 @@ namespace podium::history_layout {
 // Readable in a dump, ends a DOS `type` at the Ctrl-Z, and shows at once a file
 // that passed through a text-mode copy (the CR LF would change).
 inline constexpr std::string_view kMagic{"PodiumHistory\r\n\x1a", 16};
-inline constexpr std::uint16_t kFormatVersion = 2;
+// The version this program writes, and the oldest it still reads. Version 2
+// is version 3 without the USERS identity checks (see below): its files are
+// read as they are and written anew as version 3 on the next night that
+// writes the history.
+inline constexpr std::uint16_t kFormatVersion = 3;
+inline constexpr std::uint16_t kOldestFormatVersion = 2;
 
 inline constexpr std::size_t kDateWidth = 4;
 inline constexpr std::size_t kDateYearOffset = 0;   // unsigned 16-bit
@@ -43,7 +48,11 @@ inline constexpr std::size_t kVersionOffset = 16;              // unsigned 16-bi
 inline constexpr std::size_t kHeaderLengthOffset = 18;         // unsigned 16-bit, 64
 inline constexpr std::size_t kSectionHeaderLengthOffset = 20;  // unsigned 16-bit, 16
 inline constexpr std::size_t kSnapshotCountOffset = 22;        // one byte, 0 to 3
-// Bytes 23 to 27 are zero.
+// Bit s - 1 set: the USERS records of snapshot s carry their city check
+// (version 3; a snapshot copied from a version 2 file has none, and zeros
+// there). No bit past the snapshot count; zero in version 2.
+inline constexpr std::size_t kCitySnapshotsOffset = 23;  // one byte
+// Bytes 24 to 27 are zero.
 // Three period slots (week, month, year in that order), 8 bytes each: the
 // period's start date, then the number (1-based) of the snapshot its figures
 // count from, 0 for a period the file holds nothing for; the rest zero. An
@@ -97,5 +106,11 @@ inline constexpr std::size_t kUploadsOffset = 2;         // unsigned 16-bit
 inline constexpr std::size_t kDownloadsOffset = 4;       // unsigned 16-bit
 inline constexpr std::size_t kUploadBytesOffset = 6;     // IEEE 754 binary64
 inline constexpr std::size_t kDownloadBytesOffset = 14;  // IEEE 754 binary64
+// From version 3 a USERS record of every section that holds counters goes on
+// with a 32-bit check of the record's stored city (CityCheck in
+// history_records.h), the second half of the user's identity: a record is the
+// same user as a snapshot's when both the name and the city check agree.
+inline constexpr std::size_t kCityCheckOffset = kUsersCountersLength;  // unsigned 32-bit
+inline constexpr std::size_t kCityCheckLength = 4;
 
 }  // namespace podium::history_layout

@@ -50,12 +50,16 @@ HistoryPlan PlanHistory(const HistoryHeader& found, const std::array<bool, kPeri
         plan.copiedFrom.push_back(static_cast<int>(s));
         plan.next.snapshots.push_back(found.snapshots[s - 1]);
         renumbered[s] = static_cast<int>(plan.next.snapshots.size());
+        if (found.HoldsCities(static_cast<int>(s))) {
+          plan.next.citySnapshots |= 1u << (renumbered[s] - 1);
+        }
       }
     }
   }
   plan.copiedFrom.push_back(0);
   plan.next.snapshots.push_back(today);
   const int tonight = static_cast<int>(plan.next.snapshots.size());
+  plan.next.citySnapshots |= 1u << (tonight - 1);
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     const PeriodEntry& entry = found.periods[p];
     PeriodEntry& next = plan.next.periods[p];

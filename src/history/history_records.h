@@ -50,9 +50,26 @@ struct SnapshotRecord {
   std::uint32_t recordNumber = 0;
   StoredName name{};
   Counters counters{};
+  std::uint32_t cityCheck = 0;  // USERS only: CityCheck of the stored city, 0 when none is held
 };
 using InfoSnapshotRecord = SnapshotRecord<InfoCounters>;
 using UsersSnapshotRecord = SnapshotRecord<UserCounters>;
+
+// A 32-bit check of a USERS record's stored city (its 24 bytes, trailing
+// blanks included), kept in the history beside each snapshot's counters: with
+// the name it tells apart two users who share a name. Two different cities
+// check alike with a chance of about 1 in 4 billion.
+inline std::uint32_t CityCheck(const char* city) {
+  static_assert(layout::kCityWidth == 24);
+  std::uint64_t h = 0x9E3779B97F4A7C15u;
+  for (std::size_t at = 0; at < layout::kCityWidth; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, city + at, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    h ^= h >> 32;
+  }
+  return static_cast<std::uint32_t>(h >> 32);
+}
 
 // What the history holds for one period: the day the period began and the
 // snapshot (1-based; 0 when the history holds nothing for the period) that its
@@ -67,6 +84,14 @@ struct PeriodEntry {
 struct HistoryHeader {
   std::array<PeriodEntry, kPeriodCount> periods{};  // week, month, year
   std::vector<CalendarDate> snapshots;              // the day each was taken, at most 3
+  // Bit s - 1 set: snapshot s holds its USERS records' city checks (every
+  // snapshot taken by this version; none of a version 2 file's).
+  unsigned citySnapshots = 0;
+  // The format version the file was read in (a header to write is always
+  // written in the current one).
+  int version = history_layout::kFormatVersion;
+
+  bool HoldsCities(int snapshot) const { return (citySnapshots >> (snapshot - 1) & 1) != 0; }
 
   PeriodEntry& period(Period p) { return periods[static_cast<std::size_t>(p)]; }
   const PeriodEntry& period(Period p) const { return periods[static_cast<std::size_t>(p)]; }

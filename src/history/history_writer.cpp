@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <type_traits>
 
 #include "history/history_codec.h"
 #include "platform/message_path.h"
@@ -85,12 +86,13 @@ void HistoryWriter::Begin(Kind kind, int snapshot, std::uint32_t recordCount,
 template <class Counters>
 void HistoryWriter::BeginNames(std::uint32_t recordCount) {
   Begin<Counters>(Kind::kNames, snapshotCount_, recordCount,
-                  kStoredNameWidth + SectionFormat<Counters>::kCountersLength);
+                  kStoredNameWidth + SectionFormat<Counters>::RecordLength(kFormatVersion));
 }
 
 template <class Counters>
 void HistoryWriter::BeginCounters(int snapshot, std::uint32_t recordCount) {
-  Begin<Counters>(Kind::kCounters, snapshot, recordCount, SectionFormat<Counters>::kCountersLength);
+  Begin<Counters>(Kind::kCounters, snapshot, recordCount,
+                  SectionFormat<Counters>::RecordLength(kFormatVersion));
 }
 
 template <class Counters>
@@ -112,44 +114,46 @@ void HistoryWriter::Due(Kind kind, bool users) {
   --remaining_;
 }
 
+// The name (a names section's record) and the counters, and for USERS the
+// city check, in one write: a snapshot night writes a names record for each
+// record of both passes.
 template <class Counters>
-void HistoryWriter::PutCounters(const Counters& counters) {
+void HistoryWriter::Put(const StoredName* name, const Counters& counters, std::uint32_t cityCheck) {
   using Format = SectionFormat<Counters>;
-  std::array<std::uint8_t, Format::kCountersLength> bytes;
-  Format::Encode(counters, typename Format::Bytes(bytes.data(), bytes.size()));
-  WriteBytes(bytes.data(), bytes.size());
-}
-
-// The name and the counters in one write: a snapshot night writes a names
-// record for each record of both passes.
-template <class Counters>
-void HistoryWriter::PutNamed(const StoredName& name, const Counters& counters) {
-  using Format = SectionFormat<Counters>;
-  std::array<std::uint8_t, kStoredNameWidth + Format::kCountersLength> bytes;
-  std::memcpy(bytes.data() + kNameOffset, name.data(), kStoredNameWidth);
-  Format::Encode(counters,
-                 typename Format::Bytes(bytes.data() + kNamedCountersOffset, Format::kCountersLength));
-  WriteBytes(bytes.data(), bytes.size());
+  constexpr std::size_t kLength = Format::RecordLength(kFormatVersion);
+  std::array<std::uint8_t, kStoredNameWidth + kLength> bytes{};
+  std::size_t at = 0;
+  if (name != nullptr) {
+    std::memcpy(bytes.data() + kNameOffset, name->data(), kStoredNameWidth);
+    at = kNamedCountersOffset;
+  }
+  const std::span<std::uint8_t, kLength> record(bytes.data() + at, kLength);
+  Format::Encode(counters, record.template first<Format::kCountersLength>());
+  if constexpr (kLength > Format::kCountersLength) {
+    history_codec::StoreFixed<kCityCheckOffset, kCityCheckLength>(record, cityCheck);
+  }
+  WriteBytes(bytes.data(), at + kLength);
 }
 
 void HistoryWriter::AppendNamed(const StoredName& name, const InfoCounters& counters) {
   Due(Kind::kNames, false);
-  PutNamed(name, counters);
+  Put(&name, counters, 0);
 }
 
-void HistoryWriter::AppendNamed(const StoredName& name, const UserCounters& counters) {
+void HistoryWriter::AppendNamed(const StoredName& name, const UserCounters& counters,
+                                std::uint32_t cityCheck) {
   Due(Kind::kNames, true);
-  PutNamed(name, counters);
+  Put(&name, counters, cityCheck);
 }
 
 void HistoryWriter::AppendCounters(const InfoCounters& counters) {
   Due(Kind::kCounters, false);
-  PutCounters(counters);
+  Put(nullptr, counters, 0);
 }
 
-void HistoryWriter::AppendCounters(const UserCounters& counters) {
+void HistoryWriter::AppendCounters(const UserCounters& counters, std::uint32_t cityCheck) {
   Due(Kind::kCounters, true);
-  PutCounters(counters);
+  Put(nullptr, counters, cityCheck);
 }
 
 void HistoryWriter::AppendException(std::uint32_t recordNumber, const StoredName& name) {
@@ -186,22 +190,34 @@ void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to)
   const HistoryFile::FileSections& sections = history.Sections<Counters>();
   const bool newest = from == history.snapshotCount();
   const std::uint32_t count = history.RecordCount<Counters>(from);
+  const std::size_t length = Format::RecordLength(history.header().version);
   SectionReader reader =
-      newest ? history.Reader(sections.names, kStoredNameWidth + Format::kCountersLength)
-             : history.Reader(sections.counters[static_cast<std::size_t>(from - 1)],
-                              Format::kCountersLength);
+      newest ? history.Reader(sections.names, kStoredNameWidth + length)
+             : history.Reader(sections.counters[static_cast<std::size_t>(from - 1)], length);
+  // A snapshot of a version 2 file has no city checks: zeros, and its bit
+  // clear in the new header.
+  const bool cities = history.header().HoldsCities(from);
   const std::size_t skip = newest ? kNamedCountersOffset : 0;
   writer.BeginCounters<Counters>(to, count);
   for (std::uint32_t n = 1; n <= count; ++n) {
-    const Counters counters = Format::Decode(typename Format::ConstBytes(reader.Next() + skip,
-                                                                         Format::kCountersLength));
+    const std::uint8_t* record = reader.Next() + skip;
+    const Counters counters =
+        Format::Decode(typename Format::ConstBytes(record, Format::kCountersLength));
     if (!Format::IsPlausible(counters)) {
       throw RunFailure(kPathFileAccess, MessagePath(history.path()) + ": damaged history file: " +
                                             Format::kName + " records of snapshot " +
                                             std::to_string(from) + ", record " + std::to_string(n) +
                                             ": a byte total that is not a number");
     }
-    writer.AppendCounters(counters);
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      writer.AppendCounters(
+          counters, cities ? static_cast<std::uint32_t>(history_codec::LoadFixed<0, 4>(
+                                 std::span<const std::uint8_t, kCityCheckLength>(
+                                     record + kCityCheckOffset, kCityCheckLength)))
+                           : 0);
+    } else {
+      writer.AppendCounters(counters);
+    }
   }
 }
 
@@ -220,7 +236,11 @@ void CopyFile(HistoryFile& history, HistoryWriter& writer) {
   writer.BeginNames<Counters>(names.recordCount());
   SnapshotRecord<Counters> record;
   while (names.Next(record)) {
-    writer.AppendNamed(record.name, record.counters);
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      writer.AppendNamed(record.name, record.counters, record.cityCheck);
+    } else {
+      writer.AppendNamed(record.name, record.counters);
+    }
   }
   for (int s = 1; s < newest; ++s) {
     CopyCounters<Counters>(history, s, writer, s);

@@ -36,10 +36,11 @@ class HistoryWriter {
   template <class Counters>
   void BeginExceptions(int snapshot, std::uint32_t recordCount);
 
+  // A USERS record goes with the check of its stored city (CityCheck).
   void AppendNamed(const StoredName& name, const InfoCounters& counters);
-  void AppendNamed(const StoredName& name, const UserCounters& counters);
+  void AppendNamed(const StoredName& name, const UserCounters& counters, std::uint32_t cityCheck);
   void AppendCounters(const InfoCounters& counters);
-  void AppendCounters(const UserCounters& counters);
+  void AppendCounters(const UserCounters& counters, std::uint32_t cityCheck);
   void AppendException(std::uint32_t recordNumber, const StoredName& name);
 
   // Checks that every section is complete. The caller then seals and commits
@@ -53,9 +54,7 @@ class HistoryWriter {
   void Due(Kind kind, bool users);
   void CloseSection();
   template <class Counters>
-  void PutCounters(const Counters& counters);
-  template <class Counters>
-  void PutNamed(const StoredName& name, const Counters& counters);
+  void Put(const StoredName* name, const Counters& counters, std::uint32_t cityCheck);
   void WriteBytes(const std::uint8_t* bytes, std::size_t size);
 
   ReplacementFile& out_;
@@ -77,7 +76,7 @@ template <class Counters>
 void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to);
 
 // Copies every section of `history` into `writer`, whose header must be the
-// history's, each record checked as it is read.
+// history's (in the current version), each record checked as it is read.
 void CopyHistory(HistoryFile& history, HistoryWriter& writer);
 
 }  // namespace podium

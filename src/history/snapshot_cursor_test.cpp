@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -411,6 +413,116 @@ TEST(SnapshotCursorTest, AByteTotalThatIsNoNumberEndsTheRunWith75) {
     }
   }
   EXPECT_TRUE(got.empty());
+}
+
+// USERS users told apart by name and city. Each case is a snapshot and the
+// file a night later, every user's calls then and now; `want` is each file
+// record's figure: its growth, -1 for a record left out. A snapshot with no
+// city checks (from a version 2 history) tells users apart by name alone.
+TEST(SnapshotCursorTest, UsersAreToldApartByNameAndCityThenByNameAlone) {
+  struct Row {
+    const char* name;
+    const char* city;
+    std::uint16_t calls;
+  };
+  struct Case {
+    const char* what;
+    bool cities;
+    std::vector<Row> snapshot;
+    std::vector<Row> file;
+    std::vector<int> want;
+    long leftOut;
+  };
+  const Case cases[] = {
+      {"two JOHN DOEs, the first packed away: the second moves, known by its city", true,
+       {{"JOHN DOE", "AKRON, OH", 50}, {"JOHN DOE", "BOISE, ID", 3000}, {"ANN", "X", 7}},
+       {{"JOHN DOE", "BOISE, ID", 3001}, {"ANN", "X", 9}},
+       {1, 2},
+       0},
+      // What the city check prevents: by name alone the slot decides, and the
+      // second JOHN DOE is given the first one's counters.
+      {"the same by name alone", false,
+       {{"JOHN DOE", "AKRON, OH", 50}, {"JOHN DOE", "BOISE, ID", 3000}, {"ANN", "X", 7}},
+       {{"JOHN DOE", "BOISE, ID", 3001}, {"ANN", "X", 9}},
+       {2951, 2},
+       0},
+      {"a city edited in its slot: the name is once in each", true,
+       {{"ANN", "AKRON, OH", 10}, {"BOB", "X", 5}},
+       {{"ANN", "KENT, OH", 12}, {"BOB", "X", 6}},
+       {2, 1},
+       0},
+      {"a city edited and moved, the name unique: still the same user", true,
+       {{"GONE", "X", 1}, {"ANN", "AKRON, OH", 10}},
+       {{"ANN", "KENT, OH", 14}},
+       {4},
+       0},
+      {"a shared name whose city was edited and moved: left out, the other matched", true,
+       {{"GONE", "X", 1}, {"JOHN DOE", "AKRON, OH", 10}, {"JOHN DOE", "BOISE, ID", 20}},
+       {{"JOHN DOE", "KENT, OH", 11}, {"JOHN DOE", "BOISE, ID", 25}},
+       {-1, 5},
+       1},
+      {"one name and city twice, shifted by a pack: the slot decides, the other is left out",
+       true,
+       {{"GONE", "X", 1}, {"JOHN DOE", "AKRON, OH", 10}, {"JOHN DOE", "AKRON, OH", 20}},
+       {{"JOHN DOE", "AKRON, OH", 11}, {"JOHN DOE", "AKRON, OH", 25}},
+       {-1, 15},
+       1},
+      {"one name and city twice, both moved: neither can be told", true,
+       {{"GONE", "X", 1}, {"JOHN DOE", "AKRON, OH", 10}, {"JOHN DOE", "AKRON, OH", 20}},
+       {{"JOHN DOE", "AKRON, OH", 11},
+        {"OTHER", "X", 1},
+        {"ANOTHER", "X", 2},
+        {"JOHN DOE", "AKRON, OH", 25}},
+       {-1, 1, 2, -1},
+       2},
+      {"an identity in its slot and its twin moved: the twin is left out", true,
+       {{"JOHN DOE", "AKRON, OH", 10}, {"GONE", "X", 1}, {"JOHN DOE", "AKRON, OH", 20}},
+       {{"JOHN DOE", "AKRON, OH", 11}, {"JOHN DOE", "AKRON, OH", 25}},
+       {1, -1},
+       1},
+      {"a new user of a name not in the snapshot counts from zero", true,
+       {{"ANN", "X", 10}},
+       {{"NEW", "Y", 3}, {"ANN", "X", 11}},
+       {3, 1},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto city = [](const char* text) {
+      std::array<char, layout::kCityWidth> bytes;
+      bytes.fill(' ');
+      std::memcpy(bytes.data(), text, std::strlen(text));
+      return CityCheck(bytes.data());
+    };
+    testing::MemoryFileSystem files;
+    HistoryHeader header;
+    header.snapshots = {{2026, 12, 1}};
+    header.period(Period::kWeek) = {PeriodStart(Period::kWeek, {2026, 12, 1}), 1};
+    header.citySnapshots = c.cities ? 1 : 0;
+    testing::SnapshotContents contents;
+    for (std::size_t i = 0; i < c.snapshot.size(); ++i) {
+      const Row& row = c.snapshot[i];
+      contents.users.push_back({static_cast<std::uint32_t>(i + 1), Name(row.name),
+                                UserCounters{row.calls, 0, 0, 0, 0},
+                                c.cities ? city(row.city) : 0});
+    }
+    testing::WriteHistory(files, kPath, header, {contents});
+    HistoryFile history = testing::OpenHistory(files, kPath);
+    testing::PassBeside<UserCounters, std::size_t> pass(history, 1);
+    std::vector<int> got(c.file.size(), -1);
+    const auto emit = [&](std::size_t record, const UserCounters& f) {
+      EXPECT_EQ(got[record], -1) << "record " << record + 1 << " given twice";
+      got[record] = f.timesOn;
+    };
+    for (std::size_t i = 0; i < c.file.size(); ++i) {
+      const Row& row = c.file[i];
+      pass.Take(static_cast<std::uint32_t>(i + 1), Name(row.name), city(row.city),
+                UserCounters{row.calls, 0, 0, 0, 0}, i, emit);
+    }
+    pass.Finish(emit);
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(pass.leftOut(), c.leftOut);
+  }
 }
 
 }  // namespace

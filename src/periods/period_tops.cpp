@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "bbsdata/proper_case_name.h"
 #include "numbers/clock_text.h"
@@ -122,10 +123,18 @@ void PeriodTops::BeginPass(std::optional<SnapshotRecords<Counters>>& records, Cu
     return read.size() - 1;
   };
   cursorSnapshots = 0;
+  unsigned citySnapshots = 0;
   for (int snapshot : plan_.figureSnapshots) {
     cursors.push_back(Cursor{{}, snapshot, indexOf(snapshot), PeriodsCountingFrom(snapshot)});
     cursorSnapshots |= 1u << cursors.back().index;
+    // A snapshot of a version 2 history holds no city checks: its users are
+    // told apart by name alone until the period's next snapshot.
+    if (std::is_same_v<Counters, UserCounters> && found_->header().HoldsCities(snapshot)) {
+      cursors.back().cursor.UseCities();
+      citySnapshots |= 1u << cursors.back().index;
+    }
   }
+  if (std::is_same_v<Counters, UserCounters>) usersCitySnapshots_ = citySnapshots;
   if (writer_) {
     for (std::size_t i = 0; i < plan_.copiedFrom.size(); ++i) {
       if (const int from = plan_.copiedFrom[i]; from != 0) {
@@ -228,14 +237,13 @@ void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& pay
 
 void PeriodTops::TakeInfoFigures(long number, const InfoUserRecord& user,
                                  const InfoCounters& now) {
-  TakeFigures(*infoRecords_, infoCursors_, infoRecords_->NamesHold(user.name), number, user, now);
+  TakeFigures(*infoRecords_, infoCursors_, PlainSnapshots(*infoRecords_, user.name.data()), number,
+              user, now);
 }
 
-void PeriodTops::TakeUsersFigures(long number, UsersFileReader::Bytes record,
+void PeriodTops::TakeUsersFigures(long number, UsersFileReader::Bytes record, unsigned plain,
                                   const UserCounters& now) {
-  TakeFigures(*usersRecords_, usersCursors_,
-              usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), number, record,
-              now);
+  TakeFigures(*usersRecords_, usersCursors_, plain, number, record, now);
 }
 
 void PeriodTops::RankIfPasses(const UsersCursor& cursor, UsersFileReader::Bytes record,
@@ -267,18 +275,21 @@ void PeriodTops::TakeInfoForSnapshot(long number, const InfoUserRecord& user) {
     infoRecords_->Advance();
     const bool sameName = infoRecords_->NamesHold(user.name);
     NoteKeptNames(keptInfo_, *infoRecords_, sameName, user.name);
-    TakeFigures(*infoRecords_, infoCursors_, sameName, number, user, now);
+    TakeFigures(*infoRecords_, infoCursors_, sameName ? infoRecords_->plainSnapshots() : 0, number,
+                user, now);
   }
 }
 
 void PeriodTops::TakeUsersForSnapshot(long number, const UserRecord& record) {
   const UserCounters now = UsersCountersOf(record);
-  writer_->AppendNamed(record.name, now);
+  writer_->AppendNamed(record.name, now, CityCheck(record.city.data()));
   if (usersRecords_) {
     usersRecords_->Advance();
     const bool sameName = usersRecords_->NamesHold(record.name);
     NoteKeptNames(keptUsers_, *usersRecords_, sameName, record.name);
-    TakeFigures(*usersRecords_, usersCursors_, sameName, number, record, now);
+    TakeFigures(*usersRecords_, usersCursors_,
+                PlainSnapshots(*usersRecords_, record.name.data(), record.city.data()), number,
+                record, now);
   }
 }
 
@@ -330,10 +341,14 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
   if (!waiting.empty()) {
     // A record's name the names section holds for several snapshots is
     // hashed once.
+    // The names alone are read, unless a cursor tells users apart by city
+    // checks too, which lie with the counters.
+    bool cities = false;
+    for (std::size_t c : waiting) cities = cities || cursors[c].cursor.usesCities();
     std::uint32_t hashedRecord = 0;
     const char* hashed = nullptr;
     std::uint64_t hash = 0;
-    readThrough(waiting, true,
+    readThrough(waiting, !cities,
                 [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
                   const char* name = all.NameOf(i);
                   if (all.recordNumber() != hashedRecord || name != hashed) {
@@ -341,7 +356,11 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
                     hashed = name;
                     hash = IdentityHash(name);
                   }
-                  cursor.cursor.Count(all.recordNumber(), hash, fileRecords);
+                  std::uint32_t city = 0;
+                  if constexpr (std::is_same_v<Counters, UserCounters>) {
+                    if (cursor.cursor.usesCities()) city = all.CityCheckOf(i);
+                  }
+                  cursor.cursor.Count(all.recordNumber(), hash, city, fileRecords);
                 });
     std::vector<std::size_t> moved;
     for (std::size_t c : waiting) {
@@ -397,8 +416,10 @@ void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
                                  const UserRecord& record, const UserCounters& now) {
   const SnapshotRecords<UserCounters>& records = *usersRecords_;
   const bool holds = records.Holds(cursor.index);
-  cursor.cursor.Take(number, record.name, now, record,
+  const bool cities = cursor.cursor.usesCities();
+  cursor.cursor.Take(number, record.name, cities ? CityCheck(record.city.data()) : 0, now, record,
                      holds ? records.NameOf(cursor.index) : nullptr,
+                     holds && cities ? records.CityCheckOf(cursor.index) : 0,
                      holds ? records.CountersOf(cursor.index) : UserCounters{},
                      [&](const UsersPayload& p, const UserCounters& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);

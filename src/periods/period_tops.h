@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -67,7 +68,7 @@ class PeriodTops {
       const InfoCounters now{InfoRecords::StoredMessagesReadOf(user),
                              InfoRecords::StoredMessagesLeftOf(user)};
       if (!NothingToRank(*infoRecords_, infoCursors_, infoCursorSnapshots_,
-                         infoRecords_->NamesHold(InfoRecords::StoredNameOf(user)), now)) {
+                         PlainSnapshots(*infoRecords_, InfoRecords::StoredNameOf(user)), now)) {
         TakeInfoFigures(number, InfoRecords::DecodeUser(user), now);
       }
     }
@@ -88,9 +89,11 @@ class PeriodTops {
     } else if (usersRecords_) {
       usersRecords_->Advance();
       const UserCounters now = UsersFileReader::DecodeCounters(record);
-      if (!NothingToRank(*usersRecords_, usersCursors_, usersCursorSnapshots_,
-                         usersRecords_->NamesHold(UsersFileReader::StoredNameOf(record)), now)) {
-        TakeUsersFigures(number, record, now);
+      const unsigned plain =
+          PlainSnapshots(*usersRecords_, UsersFileReader::StoredNameOf(record),
+                         UsersFileReader::StoredCityOf(record));
+      if (!NothingToRank(*usersRecords_, usersCursors_, usersCursorSnapshots_, plain, now)) {
+        TakeUsersFigures(number, record, plain, now);
       }
     }
   }
@@ -194,16 +197,35 @@ class PeriodTops {
   void EndPass(std::optional<SnapshotRecords<Counters>>& records, Cursors& cursors,
                std::vector<KeptSnapshot>& kept, std::uint32_t fileRecords,
                const ReadBack& readBack);
+  // The snapshots (bit i for the pass's i-th) that hold the record of this
+  // number under the same identity as the pass's: its stored name `name`, the
+  // names section's; for USERS the city check of `city` too, in each snapshot
+  // whose cursor tells users apart by it (bit i of usersCitySnapshots_).
+  static unsigned PlainSnapshots(const SnapshotRecords<InfoCounters>& records, const char* name) {
+    return records.NamesHold(name) ? records.plainSnapshots() : 0;
+  }
+  unsigned PlainSnapshots(const SnapshotRecords<UserCounters>& records, const char* name,
+                          const char* city) const {
+    unsigned plain = records.NamesHold(name) ? records.plainSnapshots() : 0;
+    if ((plain & usersCitySnapshots_) != 0) {
+      const std::uint32_t check = CityCheck(city);
+      for (unsigned left = plain & usersCitySnapshots_; left != 0; left &= left - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(left));
+        if (records.CityCheckOf(i) != check) plain &= ~(1u << i);
+      }
+    }
+    return plain;
+  }
   // Whether an ordinary night's record is done with: every cursor's snapshot
-  // holds it in its slot under the names section's name (`sameName`), and no
+  // holds it in its slot under its identity (`plain`, PlainSnapshots), and no
   // figure is above its quick bar. Asked of every record, nearly always true;
   // it makes no call, so the pass's loop keeps its values in registers, and
   // any other record goes out of line, to TakeInfoFigures or TakeUsersFigures.
   // `snapshots` has bit i set for each cursor's snapshot i.
   template <class Counters, class Cursors>
   static bool NothingToRank(const SnapshotRecords<Counters>& records, const Cursors& cursors,
-                            unsigned snapshots, bool sameName, const Counters& now) {
-    if (!sameName || (records.plainSnapshots() & snapshots) != snapshots) {
+                            unsigned snapshots, unsigned plain, const Counters& now) {
+    if ((plain & snapshots) != snapshots) {
       return false;
     }
     for (const auto& cursor : cursors) {
@@ -214,13 +236,14 @@ class PeriodTops {
     return true;
   }
   void TakeInfoFigures(long number, const InfoUserRecord& user, const InfoCounters& now);
-  void TakeUsersFigures(long number, UsersFileReader::Bytes record, const UserCounters& now);
+  void TakeUsersFigures(long number, UsersFileReader::Bytes record, unsigned plain,
+                        const UserCounters& now);
   // The record's figures from each cursor's snapshot, the record beside it
-  // read (Advance); `sameName`: the names section holds the record's name.
+  // read (Advance); `plain`: the snapshots that hold the record's identity in
+  // its slot (PlainSnapshots).
   template <class Counters, class Cursors, class Record>
-  void TakeFigures(SnapshotRecords<Counters>& records, Cursors& cursors, bool sameName,
+  void TakeFigures(SnapshotRecords<Counters>& records, Cursors& cursors, unsigned plain,
                    long number, const Record& record, const Counters& now) {
-    const unsigned plain = sameName ? records.plainSnapshots() : 0;
     for (auto& cursor : cursors) {
       if ((plain >> cursor.index & 1) != 0) {
         const auto figures = PeriodFigures(now, records.CountersOf(cursor.index));
@@ -284,6 +307,9 @@ class PeriodTops {
   // Bit i set: a cursor counts from the i-th snapshot of the pass's records.
   unsigned infoCursorSnapshots_ = 0;
   unsigned usersCursorSnapshots_ = 0;
+  // Bit i set: the cursor of the users pass's i-th snapshot tells users apart
+  // by their city checks as well.
+  unsigned usersCitySnapshots_ = 0;
   std::vector<KeptSnapshot> keptInfo_;
   std::vector<KeptSnapshot> keptUsers_;
   std::array<long, kPeriodCount> leftOut_{};

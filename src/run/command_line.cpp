@@ -41,9 +41,10 @@ PERIODS, any of (also written --week=PATH and so on):
   --history FILE  the counters each period counts from (default podium.hist
                   in the working directory), rewritten on the first run of a
                   period; a period's first run shows empty places
-A user whose record moved is found by a name held once in the period's
-snapshot and once in the file; a moved record of a shared name is left out
-of the period (the summary line counts such records).
+A user is told apart by name and, in USERS, city: a record that moved is
+found by a name and city held once in the period's snapshot and once in the
+file, else by a name held once in each; any other moved record of a shared
+name is left out of the period (the summary line counts such records).
 Without --week, --month and --year no history is read or written.
 
 WEB, any of (with PERIODS too; also written --html=PATH and so on):

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "history/history_file.h"
@@ -37,14 +38,24 @@ void WriteFileSnapshots(HistoryWriter& writer,
   if (snapshots.empty()) return;
   const auto& newest = snapshots.back();
   writer.BeginNames<Counters>(static_cast<std::uint32_t>(newest.size()));
-  for (const auto& record : newest) writer.AppendNamed(record.name, record.counters);
+  for (const auto& record : newest) {
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      writer.AppendNamed(record.name, record.counters, record.cityCheck);
+    } else {
+      writer.AppendNamed(record.name, record.counters);
+    }
+  }
   for (std::size_t s = 0; s + 1 < snapshots.size(); ++s) {
     const int number = static_cast<int>(s + 1);
     writer.BeginCounters<Counters>(number, static_cast<std::uint32_t>(snapshots[s].size()));
     std::vector<const SnapshotRecord<Counters>*> apart;
     for (std::size_t i = 0; i < snapshots[s].size(); ++i) {
       const auto& record = snapshots[s][i];
-      writer.AppendCounters(record.counters);
+      if constexpr (std::is_same_v<Counters, UserCounters>) {
+        writer.AppendCounters(record.counters, record.cityCheck);
+      } else {
+        writer.AppendCounters(record.counters);
+      }
       if (i >= newest.size() || newest[i].name != record.name) apart.push_back(&record);
     }
     writer.BeginExceptions<Counters>(number, static_cast<std::uint32_t>(apart.size()));
@@ -82,21 +93,36 @@ template <class Counters, class Payload>
 class PassBeside {
  public:
   PassBeside(HistoryFile& history, int snapshot)
-      : history_(history), snapshot_(snapshot), records_(history, {snapshot}) {}
+      : history_(history), snapshot_(snapshot), records_(history, {snapshot}) {
+    if (std::is_same_v<Counters, UserCounters> && history.header().HoldsCities(snapshot)) {
+      cursor_.UseCities();
+    }
+  }
 
+  // A record with `city`, its city check (USERS; 0 for USERS.INF).
   template <class Emit>
-  void Take(std::uint32_t number, const StoredName& name, const Counters& now,
+  void Take(std::uint32_t number, const StoredName& name, std::uint32_t city, const Counters& now,
             const Payload& payload, Emit&& emit) {
     records_.Advance();
     if (records_.recordNumber() != number) throw std::logic_error("pass records out of step");
     taken_.push_back({name, now, payload});
     const bool holds = records_.Holds(0);
-    if (holds && records_.NamesHold(name) && records_.HoldsNamesSectionName(0)) {
+    std::uint32_t snapshotCity = 0;
+    if constexpr (std::is_same_v<Counters, UserCounters>) {
+      if (holds && cursor_.usesCities()) snapshotCity = records_.CityCheckOf(0);
+    }
+    if (holds && records_.NamesHold(name) && records_.HoldsNamesSectionName(0) &&
+        snapshotCity == (cursor_.usesCities() ? city : 0)) {
       emit(payload, PeriodFigures(now, records_.CountersOf(0)));
       return;
     }
-    cursor_.Take(number, name, now, payload, holds ? records_.NameOf(0) : nullptr,
-                 holds ? records_.CountersOf(0) : Counters{}, emit);
+    cursor_.Take(number, name, city, now, payload, holds ? records_.NameOf(0) : nullptr,
+                 snapshotCity, holds ? records_.CountersOf(0) : Counters{}, emit);
+  }
+  template <class Emit>
+  void Take(std::uint32_t number, const StoredName& name, const Counters& now,
+            const Payload& payload, Emit&& emit) {
+    Take(number, name, 0, now, payload, emit);
   }
 
   template <class Emit>
