@@ -51,8 +51,10 @@ FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 def run_podium(directory, date, *options, expect=0):
     # The library itself rather than the faketime command, whose semaphores
     # can clash with another faketime's on a shared machine.
+    # A sanitizer build would refuse a library loaded before its runtime.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
     environment = dict(os.environ, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + date + " 22:30:00",
-                       FAKETIME_DONT_FAKE_MONOTONIC="1")
+                       FAKETIME_DONT_FAKE_MONOTONIC="1", ASAN_OPTIONS=asan)
     result = subprocess.run([PODIUM, *options], cwd=directory, env=environment,
                             stdin=subprocess.DEVNULL, capture_output=True)
     check(result.returncode == expect,
