@@ -19,23 +19,12 @@ using StoredName = std::array<char, layout::kNameWidth>;
 static_assert(layout::kNameWidth == history_layout::kStoredNameWidth &&
               layout::kInfoNameWidth == history_layout::kStoredNameWidth);
 
-// Whether the `Length` bytes at `a` and `b` are the same, compared in
-// overlapping word loads (Length from 8 to 32): nearly every record of a pass
-// is compared so once per snapshot, and the library's comparison is a call.
+// Whether the `Length` bytes at `a` and `b` are the same. Nearly every record
+// of a pass is compared so once per snapshot; with its length known, gcc and
+// clang compare in a few word loads inline, no call.
 template <std::size_t Length>
 inline bool SameBytes(const void* a, const void* b) {
-  static_assert(Length >= 8 && Length <= 32);
-  constexpr std::size_t kWords = (Length + 7) / 8;
-  std::uint64_t differ = 0;
-  for (std::size_t i = 0; i < kWords; ++i) {
-    const std::size_t offset = i + 1 == kWords ? Length - 8 : 8 * i;
-    std::uint64_t wa;
-    std::uint64_t wb;
-    std::memcpy(&wa, static_cast<const char*>(a) + offset, 8);
-    std::memcpy(&wb, static_cast<const char*>(b) + offset, 8);
-    differ |= wa ^ wb;
-  }
-  return differ == 0;
+  return std::memcmp(a, b, Length) == 0;
 }
 
 // Whether the 25 bytes at `bytes` are `name`.
