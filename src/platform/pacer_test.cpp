@@ -21,6 +21,7 @@ struct SetClock {
   static time_point now() { return reading; }
   static inline time_point reading{};
 };
+static_assert(SetClock::is_steady, "a clock a pacer may run on");
 using SetPacer = BasicPacer<SetClock>;
 
 class PacerTest : public ::testing::Test {
