@@ -660,7 +660,6 @@ TEST(ProgramPeriodNights, JohnDoeMovedIntoAnotherJohnDoesSlotAndAnEditedCity) {
   for (int night = 0; night < 3; ++night) {
     const chrono::year_month_day day{monday + chrono::days{night}};
     SCOPED_TRACE(testing::IsoDate(day));
-    long leftOut = 0;
     if (night == 1) {
       const std::string command = testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
                                   testing::ShellQuoted(bbs.path().string()) + " --pack";
@@ -669,9 +668,9 @@ TEST(ProgramPeriodNights, JohnDoeMovedIntoAnotherJohnDoesSlotAndAnEditedCity) {
       const std::vector<UserFacts> packed = ReadUsers(bbs);
       ASSERT_EQ(packed[2].name, "JOHN DOE");
       const auto [namesAfter, idsAfter] = identities(packed);
-      leftOut += PackedGrowth(periods[0].users, kept, namesBefore, namesAfter, idsBefore, idsAfter);
+      PackedGrowth(periods[0].users, kept, namesBefore, namesAfter, idsBefore, idsAfter);
       const std::vector<std::string> infoAfter = ReadInfoNames(bbs);
-      leftOut += PackedGrowth(periods[0].info, kept, infoBefore, infoAfter, infoBefore, infoAfter);
+      PackedGrowth(periods[0].info, kept, infoBefore, infoAfter, infoBefore, infoAfter);
       EXPECT_FALSE(periods[0].users[2].leftOut) << "the moved JOHN DOE is left out";
       EXPECT_FALSE(periods[0].users[kept.size() - 1].leftOut)
           << "the user of the edited city is left out";
