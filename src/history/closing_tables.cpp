@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bbsdata/little_endian.h"
+#include "history/history_codec.h"
 #include "history/history_layout.h"
 #include "platform/message_path.h"
 #include "platform/run_failure.h"
@@ -14,24 +15,14 @@ namespace {
 
 using namespace history_layout;
 namespace le = little_endian;
+using history_codec::LoadDate;
+using history_codec::StoreDate;
 
 constexpr const char* kPeriodNames[kPeriodCount] = {"week", "month", "year"};
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& what) {
   throw RunFailure(kPathFileAccess,
                    MessagePath(path) + ": damaged history file: closing tables: " + what);
-}
-
-void StoreDate(std::span<std::uint8_t> bytes, std::size_t offset, const CalendarDate& date) {
-  le::StoreU16(bytes, offset + kDateYearOffset, static_cast<std::uint16_t>(date.year));
-  le::StoreU8(bytes, offset + kDateMonthOffset, static_cast<std::uint8_t>(date.month));
-  le::StoreU8(bytes, offset + kDateDayOffset, static_cast<std::uint8_t>(date.day));
-}
-
-CalendarDate LoadDate(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return CalendarDate{le::LoadU16(bytes, offset + kDateYearOffset),
-                      le::LoadU8(bytes, offset + kDateMonthOffset),
-                      le::LoadU8(bytes, offset + kDateDayOffset)};
 }
 
 void StoreText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width,
