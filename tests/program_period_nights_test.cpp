@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +103,15 @@ struct PeriodModel {
   std::optional<chrono::year_month_day> snapshotPeriod;  // the period its snapshot is of
   std::vector<Growth> users, info;
   testing::FileStates files;  // its five bulletins as the last run that asked wrote them
+  // The day of the run that took its snapshot.
+  std::optional<chrono::year_month_day> firstRun;
+  // Once a period has ended: its final tables' model, read back on every
+  // later night, the BBS's records as the run that closed it read them, and
+  // its heading's dates.
+  std::vector<PeriodModel> last;  // none or one
+  std::vector<UserFacts> lastUsers;
+  std::vector<std::string> lastInfoNames;
+  std::string headingEnd;  // empty: " - Last Processed At ..."
 };
 
 std::vector<std::string> BulletinFiles(const std::string& path) {
@@ -188,17 +198,23 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   return lines;
 }
 
+// `users` and `infoNames`: the records as the run that ranked the tables read
+// them (tonight's when not given).
 void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
-                          chrono::year_month_day day, const std::string& night) {
-  const std::vector<UserFacts> users = ReadUsers(bbs);
-  const std::vector<std::string> infoNames = ReadInfoNames(bbs);
+                          chrono::year_month_day day, const std::string& night,
+                          std::vector<UserFacts> users = {},
+                          std::vector<std::string> infoNames = {}) {
+  if (users.empty()) users = ReadUsers(bbs);
+  if (infoNames.empty()) infoNames = ReadInfoNames(bbs);
   const std::string what = night + " " + model.option;
   const std::string combined = bbs.Read(model.bulletin);
   const std::vector<std::string> lines = CrLfLines(combined);
   ASSERT_GE(lines.size(), 3u) << what;
   // The date shows that the clock podium reads is the one faketime moved.
   EXPECT_EQ(lines[2], "Top@X0E 10 @X0BCallers Ranked " + model.heading +
-                          " - Last Processed At 23:50 On " + testing::BulletinDate(day))
+                          (model.headingEnd.empty()
+                               ? " - Last Processed At 23:50 On " + testing::BulletinDate(day)
+                               : model.headingEnd))
       << what;
   std::string topics[4];
   for (int k = 0; k < 4; ++k) {
@@ -344,10 +360,15 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   options.users = kUsers;
   BbsDirectory bbs(options);
   std::vector<PeriodModel> periods = {
-      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}},
-      {Period::kMonth, "--month", "MONTH.BLT", "This Month", {}, {}, {}, {}},
-      {Period::kYear, "--year", "YEAR.BLT", "This Year", {}, {}, {}, {}},
+      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}, {}, {}, {}, {}, {}},
+      {Period::kMonth, "--month", "MONTH.BLT", "This Month", {}, {}, {}, {}, {}, {}, {}, {}, {}},
+      {Period::kYear, "--year", "YEAR.BLT", "This Year", {}, {}, {}, {}, {}, {}, {}, {}, {}},
   };
+  const char* const lastOptions[] = {"--last-week", "--last-month", "--last-year"};
+  const char* const lastBulletins[] = {"LASTW.BLT", "LASTM.BLT", "LASTY.BLT"};
+  const char* const lastHeadings[] = {"Last Week", "Last Month", "Last Year"};
+  std::vector<bool> closedTonight(periods.size());
+  int closings = 0;
   for (PeriodModel& model : periods) {
     model.users.resize(kUsers);
     model.info.resize(kUsers);
@@ -376,6 +397,13 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       users.close();
       ASSERT_TRUE(users) << "cannot delete a user";
     }
+    if (night == 18) {
+      // Wednesday: last week's bulletins are gone; the history alone brings
+      // them back, the history itself unchanged.
+      for (const std::string& file : BulletinFiles(lastBulletins[0])) {
+        ASSERT_TRUE(std::filesystem::remove(bbs.path() / file)) << file;
+      }
+    }
     if (night == 20) AddNewcomer(bbs, periods);
     if (night == 25) ResetCounters(bbs, periods);
     if (HasFatalFailure()) return;
@@ -391,11 +419,24 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
     for (std::size_t p = 0; p < periods.size(); ++p) {
       PeriodModel& model = periods[p];
       asked[p] = !(model.period == Period::kYear && night % 3 == 0 && night > 0);
+      closedTonight[p] = false;
       if (!asked[p]) continue;
       arguments += " " + model.option + " " + model.bulletin;
+      arguments += std::string(" ") + lastOptions[p] + " " + lastBulletins[p];
       const chrono::year_month_day start = testing::PeriodStart(model.period, day);
       if (model.snapshotPeriod != start) {
         // Tonight's run takes the period's snapshot: its tables are empty.
+        // The period that ended closes with every call up to tonight's.
+        if (model.snapshotPeriod) {
+          PeriodModel last{model.period, lastOptions[p], lastBulletins[p], lastHeadings[p],
+                           {}, model.users, model.info, {}, {}, {}, {}, {}, {}};
+          last.headingEnd = " - From " + testing::BulletinDate(*model.firstRun) + " To " +
+                            testing::BulletinDate(day);
+          model.last.assign(1, last);
+          closedTonight[p] = true;
+          ++closings;
+        }
+        model.firstRun = day;
         model.snapshotPeriod = start;
         model.users.assign(model.users.size(), Growth{});
         model.info.assign(model.info.size(), Growth{});
@@ -424,6 +465,23 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       }
       CheckPeriodBulletins(bbs, model, day, name);
       model.files = bbs.States(BulletinFiles(model.bulletin));
+      if (closedTonight[p]) {
+        model.lastUsers = ReadUsers(bbs);
+        model.lastInfoNames = ReadInfoNames(bbs);
+      }
+      if (!model.last.empty()) {
+        // A user who joined since has no figure there.
+        PeriodModel last = model.last.front();
+        last.users.resize(model.lastUsers.size());
+        last.info.resize(model.lastInfoNames.size());
+        CheckPeriodBulletins(bbs, last, day, name, model.lastUsers, model.lastInfoNames);
+      } else {
+        // Until the period has closed once: empty places.
+        EXPECT_EQ(bbs.Read(std::string(lastBulletins[p]) + ".3"), "") << name;
+        EXPECT_NE(bbs.Read(std::string(lastBulletins[p]) + ".0").find("(Slot Empty)"),
+                  std::string::npos)
+            << name;
+      }
       const std::vector<UserFacts> users = ReadUsers(bbs);
       for (std::size_t k = 0; k < users.size(); ++k) {
         barredLevelGrew |= users[k].level >= kDownloadBarLevel && model.users[k].downloads > 0;
@@ -438,6 +496,8 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   // The first night, six Mondays, the 1st of January (the month) and the 2nd
   // (the year, not asked on the 1st).
   EXPECT_EQ(snapshotNights, 1 + 6 + 1 + 1);
+  // Six weeks, a month and a year closed.
+  EXPECT_EQ(closings, 6 + 1 + 1);
 
   // The clock set back to the Sunday before the last Monday, the BBS as it
   // was: the week's snapshot is dated after today, so the week begins again,
@@ -532,7 +592,7 @@ TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
   options.users = kUsers;
   BbsDirectory bbs(options);
   std::vector<PeriodModel> periods = {
-      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}}};
+      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}, {}, {}, {}, {}, {}}};
   periods[0].users.resize(kUsers);
   periods[0].info.resize(kUsers);
   const std::vector<UserFacts> users = ReadUsers(bbs);
@@ -632,7 +692,7 @@ TEST(ProgramPeriodNights, JohnDoeMovedIntoAnotherJohnDoesSlotAndAnEditedCity) {
     bbs.Write("USERS", users);
   }
   std::vector<PeriodModel> periods = {
-      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}}};
+      {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}, {}, {}, {}, {}, {}}};
   periods[0].users.resize(kRecords);
   periods[0].info.resize(kRecords);
   std::vector<UserFacts> users = ReadUsers(bbs);

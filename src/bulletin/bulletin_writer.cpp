@@ -53,7 +53,7 @@ WrittenSet WriteSet(FileSystem& files, const Settings& settings, const std::stri
                     const RankTables& tables, const std::string& combinedPath,
                     std::string_view combinedLabel, const std::array<std::string, 4>& topicPaths,
                     std::string_view topicLabel, std::string_view periodWords,
-                    const TimeOfDay& time, const CalendarDate& date,
+                    std::string_view headingEnd, const TimeOfDay& time, const CalendarDate& date,
                     const PrintingCallback& showPrinting, const PublishLog* warnings) {
   // Copies a header or footer file, warning (when `warnings`) about LF-only line ends.
   auto copy = [&](BulletinFile& bulletin, const std::string& path, int line) {
@@ -64,7 +64,7 @@ WrittenSet WriteSet(FileSystem& files, const Settings& settings, const std::stri
   WrittenSet set;
   set.combined = std::make_unique<BulletinFile>(files, combinedPath, combinedLabel);
   BulletinFile& combined = *set.combined;
-  combined.Write(HeadingLines(settings, titleBanner, time, date, periodWords));
+  combined.Write(HeadingLines(settings, titleBanner, time, date, periodWords, headingEnd));
 
   const int places = tables.places();
   set.topics.reserve(kTwoColumnTables.size() + 1);
@@ -121,11 +121,12 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
   std::vector<WrittenSet> sets;
   // The periods copy the same header files: their warnings come once.
   sets.push_back(WriteSet(files, settings, titleBanner, tables, settings.bull, BullLabel(),
-                          topicPaths, {}, {}, time, date, showPrinting, &log));
+                          topicPaths, {}, {}, {}, time, date, showPrinting, &log));
   for (const PeriodBulletins& period : periods) {
     sets.push_back(WriteSet(files, settings, titleBanner, *period.tables, period.combinedPath,
                             period.label, PeriodTopicPaths(period.combinedPath), period.label,
-                            period.periodWords, time, date, showPrinting, nullptr));
+                            period.periodWords, period.headingEnd, time, date, showPrinting,
+                            nullptr));
   }
   std::vector<ReplacementFile*> finished;
   for (WrittenSet& set : sets) {

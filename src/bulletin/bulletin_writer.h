@@ -43,6 +43,9 @@ struct PeriodBulletins {
   std::string label;  // names the files in failures: "--week bulletin"
   std::string_view periodWords;  // in the heading after "Ranked": " This Week"
   const RankTables* tables = nullptr;
+  // When not empty, what the heading line gives after the period's words in
+  // place of " - Last Processed At hh:mm On mm-dd-yyyy".
+  std::string headingEnd;
 };
 
 // The topic bulletins of a period's combined bulletin: `combinedPath` ".0" to ".3".

@@ -413,7 +413,7 @@ TEST_F(BulletinWriterTest, PeriodBulletinsFollowTheFiveAndTheHistoryIsPublishedL
   RankTables week(2);
   Insert(allTime, RankCategory::kTimesOn, " 900", "Old Timer", "08:00", "970101");
   Insert(week, RankCategory::kTimesOn, " 3", "New Caller", "21:47", "961130");
-  const PeriodBulletins periods[] = {{"WEEK/WEEK.BLT", "--week bulletin", " This Week", &week}};
+  const PeriodBulletins periods[] = {{"WEEK/WEEK.BLT", "--week bulletin", " This Week", &week, {}}};
   const std::vector<NamedOutput> outputs = OutputsWith(settings, "WEEK/WEEK.BLT");
   auto history = files.BeginReplace("podium.hist");
   history->Write("history bytes");
@@ -455,7 +455,7 @@ TEST_F(BulletinWriterTest, APeriodBulletinThatFailsLeavesEveryFileAndTheHistoryO
   files.files["podium.hist"] = "old history";
   files.files["WEEK.BLT"] = "old week";
   RankTables week(10);
-  const PeriodBulletins periods[] = {{"WEEK.BLT", "--week bulletin", " This Week", &week}};
+  const PeriodBulletins periods[] = {{"WEEK.BLT", "--week bulletin", " This Week", &week, {}}};
   const std::vector<NamedOutput> outputs = OutputsWith(settings, "WEEK.BLT");
   struct Case {
     const char* what;

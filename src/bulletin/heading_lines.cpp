@@ -12,13 +12,16 @@ constexpr std::size_t kHoursAndMinutes = 5;  // "hh:mm" of "hh:mm:ss"
 
 std::string HeadingLines(const Settings& settings, std::string_view titleBanner,
                          const TimeOfDay& time, const CalendarDate& date,
-                         std::string_view periodWords) {
+                         std::string_view periodWords, std::string_view headingEnd) {
   std::string lines = settings.firstAt;
   lines.append(kLineEnd);
   lines.append(settings.firstAt).append(titleBanner).append(kLineEnd);
   lines.append("Top").append(settings.thirdAt);
   lines.append(PlainNumber(settings.topCount, NumberKind::kSingle));
   lines.append(settings.fifthAt).append("Callers Ranked").append(periodWords);
+  if (!headingEnd.empty()) {
+    return lines.append(headingEnd).append(kLineEnd);
+  }
   lines.append(" - Last Processed At ");
   lines.append(ClockTime(time).substr(0, kHoursAndMinutes));
   lines.append(" On ").append(ClockDate(date)).append(kLineEnd);

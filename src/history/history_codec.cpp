@@ -14,18 +14,6 @@ namespace {
 using namespace history_layout;
 namespace le = little_endian;
 
-void StoreDate(std::span<std::uint8_t> bytes, std::size_t offset, const CalendarDate& date) {
-  le::StoreU16(bytes, offset + kDateYearOffset, static_cast<std::uint16_t>(date.year));
-  le::StoreU8(bytes, offset + kDateMonthOffset, static_cast<std::uint8_t>(date.month));
-  le::StoreU8(bytes, offset + kDateDayOffset, static_cast<std::uint8_t>(date.day));
-}
-
-CalendarDate LoadDate(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return CalendarDate{le::LoadU16(bytes, offset + kDateYearOffset),
-                      le::LoadU8(bytes, offset + kDateMonthOffset),
-                      le::LoadU8(bytes, offset + kDateDayOffset)};
-}
-
 bool AllZero(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {
   le::CheckField(bytes.size(), offset, width);
   const auto part = bytes.subspan(offset, width);
@@ -47,6 +35,18 @@ const char* PeriodName(std::size_t index) {
 }
 
 }  // namespace
+
+void StoreDate(std::span<std::uint8_t> bytes, std::size_t offset, const CalendarDate& date) {
+  le::StoreU16(bytes, offset + kDateYearOffset, static_cast<std::uint16_t>(date.year));
+  le::StoreU8(bytes, offset + kDateMonthOffset, static_cast<std::uint8_t>(date.month));
+  le::StoreU8(bytes, offset + kDateDayOffset, static_cast<std::uint8_t>(date.day));
+}
+
+CalendarDate LoadDate(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return CalendarDate{le::LoadU16(bytes, offset + kDateYearOffset),
+                      le::LoadU8(bytes, offset + kDateMonthOffset),
+                      le::LoadU8(bytes, offset + kDateDayOffset)};
+}
 
 std::string HeaderFault(const HistoryHeader& header) {
   if (header.snapshots.size() > kMostSnapshots) {

@@ -27,6 +27,10 @@ void CheckFormatVersion(std::span<const std::uint8_t, history_layout::kHeaderLen
 // Requires a header that passes HeaderFault (RunFailure 51 otherwise).
 HeaderBytes EncodeHeader(const HistoryHeader& header);
 
+// A date in its 4 bytes at `offset` (history_layout.h), unchecked.
+void StoreDate(std::span<std::uint8_t> bytes, std::size_t offset, const CalendarDate& date);
+CalendarDate LoadDate(std::span<const std::uint8_t> bytes, std::size_t offset);
+
 // The header the bytes hold. Throws RunFailure 75 naming `path` and what is
 // wrong: not a history file (no magic text), another format version, or a
 // header that breaks a rule of HeaderFault.

@@ -68,6 +68,15 @@ HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
   std::uint64_t offset = kHeaderLength;
   ReadSections<InfoCounters>(offset, info_);
   ReadSections<UserCounters>(offset, users_);
+  if (header_.version >= 3 && snapshotCount() > 0) {
+    const SectionPlace place =
+        ReadSectionHeader(offset, kClosingTag, 0, kClosingRecordLength, "closing tables");
+    std::vector<std::uint8_t> records(std::size_t{place.count} * kClosingRecordLength);
+    if (file_->ReadAt(place.offset, records) != records.size()) {
+      Damaged(path_, "cut short in the closing tables");
+    }
+    closing_ = closing_codec::DecodeRecords(records, path_);
+  }
   if (offset != length_) {
     Damaged(path_, "the file goes on " + std::to_string(length_ - offset) +
                        " bytes past its last section");

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "history/closing_tables.h"
 #include "history/history_codec.h"
 #include "history/history_records.h"
 #include "platform/files.h"
@@ -84,6 +85,8 @@ class HistoryFile {
   HistoryFile(std::unique_ptr<ReadFile> file, std::string path);
 
   const HistoryHeader& header() const { return header_; }
+  // The final tables of the periods that have closed (none in version 2).
+  const ClosingPeriods& closing() const { return closing_; }
   const std::string& path() const { return path_; }
   int snapshotCount() const { return static_cast<int>(header_.snapshots.size()); }
 
@@ -118,6 +121,7 @@ class HistoryFile {
   HistoryHeader header_;
   FileSections info_;
   FileSections users_;
+  ClosingPeriods closing_;
 };
 
 // Some snapshots of one BBS file, read together in step with a pass: record

@@ -60,7 +60,8 @@ constexpr std::size_t kInfoApart1 = kInfoCounters1 + 16 + 24;    // 2 x 29
 constexpr std::size_t kUsersNames = kInfoApart1 + 16 + 58;       // none
 constexpr std::size_t kUsersCounters1 = kUsersNames + 16;        // 2 x (22 + 4)
 constexpr std::size_t kUsersApart1 = kUsersCounters1 + 16 + 52;  // 2 x 29
-constexpr std::size_t kTwoSnapshotsLength = kUsersApart1 + 16 + 58;
+constexpr std::size_t kClosing = kUsersApart1 + 16 + 58;  // an empty closing section
+constexpr std::size_t kTwoSnapshotsLength = kClosing + 16;
 
 std::string Write(testing::MemoryFileSystem& files) {
   WriteHistory(files, kPath, TwoSnapshotHeader(), TwoSnapshots());
@@ -181,7 +182,13 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
                                    6) +
                                std::string("\0\0\0\0\0\0\xf0\x3f", 8) +
                                std::string("\0\0\0\0\0\0\0\xc0", 8) +
-                               std::string("\x0d\x0c\x0b\x0a", 4);  // the city check
+                               std::string("\x0d\x0c\x0b\x0a", 4) +  // the city check
+                               // No period has closed: the closing section is empty.
+                               std::string(
+                                   "LAST\0\0\0\0"
+                                   "\0\0\0\0"
+                                   "\x60\0\0\0",
+                                   16);
   EXPECT_EQ(bytes, expected);
 
   // An older snapshot: its counters, then the names that are not the names
@@ -569,7 +576,7 @@ TEST(HistoryWriterTest, CopiesAHistoryAndAKeptSnapshotUnderItsNewNumber) {
     auto out = files.BeginReplace("copy.hist");
     HistoryWriter writer(*out, old.header());
     CopyHistory(old, writer);
-    writer.Finish();
+    writer.Finish(old.closing());
     out->Commit();
     EXPECT_EQ(files.files.at("copy.hist"), good);
   }

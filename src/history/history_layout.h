@@ -113,4 +113,32 @@ inline constexpr std::size_t kDownloadBytesOffset = 14;  // IEEE 754 binary64
 inline constexpr std::size_t kCityCheckOffset = kUsersCountersLength;  // unsigned 32-bit
 inline constexpr std::size_t kCityCheckLength = 4;
 
+// From version 3, after the USERS sections, when the file holds a snapshot:
+// the closing section (tag kClosingTag, snapshot byte 0), the final tables of
+// the periods that have closed (closing_tables.h). For each closed period
+// (week, month, year in that order) a dates record, then its places, table
+// by table in the order of the seven tables, each in rank order. Every
+// record is kClosingRecordLength bytes; a text is a length byte and then its
+// bytes, the rest of its field zero.
+inline constexpr std::string_view kClosingTag{"LAST"};
+inline constexpr std::size_t kClosingRecordLength = 96;
+inline constexpr std::size_t kClosingPeriodOffset = 0;  // one byte, 0 to 2
+// One byte: 0 to 6 a place of that table, kClosingDatesKind the dates record.
+inline constexpr std::size_t kClosingKindOffset = 1;
+inline constexpr std::uint8_t kClosingDatesKind = 7;
+inline constexpr std::size_t kClosingPlaceOffset = 2;  // one byte, 0-based, rising by one
+// Byte 3 is zero. A dates record: the first run's date, then the closing
+// run's, the rest zero. A place record: the four texts.
+inline constexpr std::size_t kClosingFromOffset = 4;
+inline constexpr std::size_t kClosingToOffset = 8;
+inline constexpr std::size_t kClosingValueOffset = 12;  // 1 + 23 bytes
+inline constexpr std::size_t kClosingValueWidth = 23;
+inline constexpr std::size_t kClosingNameOffset = 36;  // 1 + 31 bytes
+inline constexpr std::size_t kClosingNameWidth = 31;
+inline constexpr std::size_t kClosingTimeOffset = 68;  // 1 + 7 bytes
+inline constexpr std::size_t kClosingTimeWidth = 7;
+inline constexpr std::size_t kClosingDateOffset = 76;  // 1 + 11 bytes
+inline constexpr std::size_t kClosingDateWidth = 11;
+// Bytes 88 to 95 are zero.
+
 }  // namespace podium::history_layout

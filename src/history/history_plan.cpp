@@ -20,19 +20,24 @@ HistoryPlan PlanHistory(const HistoryHeader& found, const std::array<bool, kPeri
       continue;
     }
     const CalendarDate taken = found.snapshots[static_cast<std::size_t>(entry.snapshot - 1)];
+    const auto countFrom = [&] {
+      if (std::find(plan.figureSnapshots.begin(), plan.figureSnapshots.end(), entry.snapshot) ==
+          plan.figureSnapshots.end()) {
+        plan.figureSnapshots.push_back(entry.snapshot);
+      }
+    };
     switch (StandingOfSnapshot(static_cast<Period>(p), taken, today)) {
       case SnapshotStanding::kCurrent:
         period.countsFrom = entry.snapshot;
-        if (std::find(plan.figureSnapshots.begin(), plan.figureSnapshots.end(), entry.snapshot) ==
-            plan.figureSnapshots.end()) {
-          plan.figureSnapshots.push_back(entry.snapshot);
-        }
+        countFrom();
         break;
       case SnapshotStanding::kFuture:
         period.clockSetBack = true;
         begins[p] = true;
         break;
       case SnapshotStanding::kOlder:
+        period.closesFrom = entry.snapshot;
+        countFrom();
         begins[p] = true;
         break;
     }

@@ -19,6 +19,11 @@ struct PeriodPlan {
   // The period's snapshot was dated after today (the clock was set back) and is
   // replaced as if a new period had begun; the run warns.
   bool clockSetBack = false;
+  // The snapshot of the history as found (1-based) of the period that ended
+  // before today: tonight, its first run of the new period, works out that
+  // period's closing figures against it, before tonight's snapshot replaces
+  // it. 0 when no period closes tonight (none yet, or the clock set back).
+  int closesFrom = 0;
 };
 
 // What tonight's run does with the history, decided from its header and the
@@ -35,8 +40,9 @@ struct HistoryPlan {
   // copied into it, or 0 for tonight's, which is always the last.
   std::vector<int> copiedFrom;
 
-  // The snapshots of the history as found that figures count from, each once:
-  // periods that began with the same run share one cursor per pass.
+  // The snapshots of the history as found that figures count from, tonight's
+  // or a closing period's, each once: periods that began with the same run
+  // share one cursor per pass.
   std::vector<int> figureSnapshots;
 
   const PeriodPlan& period(Period p) const { return periods[static_cast<std::size_t>(p)]; }

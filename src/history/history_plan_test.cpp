@@ -29,6 +29,8 @@ struct Night {
   std::array<int, kPeriodCount> nextSnapshot;
   std::array<std::string, kPeriodCount> nextStart;
   bool clockSetBack = false;  // for the week
+  // The snapshots the periods that ended before today close from.
+  std::array<int, kPeriodCount> closesFrom{};
 };
 
 TEST(HistoryPlanTest, NightsAcrossAYearsEndAMondayAndAMonthsEndKeepEachPeriodsSnapshot) {
@@ -53,16 +55,21 @@ TEST(HistoryPlanTest, NightsAcrossAYearsEndAMondayAndAMonthsEndKeepEachPeriodsSn
        {"2026-12-30", "2027-1-1"},
        {1, 0},
        {1, 2, 2},
-       {"2026-12-28", "2027-1-1", "2027-1-1"}},
+       {"2026-12-28", "2027-1-1", "2027-1-1"},
+       false,
+       {0, 1, 0}},
       // Monday, only the week asked: it begins; the others keep theirs as they are.
+      // The week of 30 December closes against its snapshot.
       {{2027, 1, 4},
        {kAsk, false, false},
        {0, 0, 0},
-       {},
+       {1},
        {"2027-1-1", "2027-1-4"},
        {2, 0},
        {2, 1, 1},
-       {"2027-1-4", "2027-1-1", "2027-1-1"}},
+       {"2027-1-4", "2027-1-1", "2027-1-1"},
+       false,
+       {1, 0, 0}},
       // All three: two snapshots, one cursor each.
       {{2027, 1, 5}, {kAsk, kAsk, kAsk}, {2, 1, 1}, {2, 1}, {}, {}, {}, {}},
       // The clock set back two days: the week's snapshot lies ahead and is
@@ -80,20 +87,24 @@ TEST(HistoryPlanTest, NightsAcrossAYearsEndAMondayAndAMonthsEndKeepEachPeriodsSn
       {{2027, 2, 1},
        {kAsk, kAsk, false},
        {0, 0, 0},
-       {},
+       {2, 1},
        {"2027-1-1", "2027-2-1"},
        {1, 0},
        {2, 2, 1},
-       {"2027-2-1", "2027-2-1", "2027-1-1"}},
+       {"2027-2-1", "2027-2-1", "2027-1-1"},
+       false,
+       {2, 1, 0}},
       // A new year, only the year asked.
       {{2028, 1, 1},
        {false, false, kAsk},
        {0, 0, 0},
-       {},
+       {1},
        {"2027-2-1", "2028-1-1"},
        {2, 0},
        {1, 1, 2},
-       {"2027-2-1", "2027-2-1", "2028-1-1"}},
+       {"2027-2-1", "2027-2-1", "2028-1-1"},
+       false,
+       {0, 0, 1}},
       // No period asked: nothing to do.
       {{2028, 1, 2}, {false, false, false}, {0, 0, 0}, {}, {}, {}, {}, {}},
   };
@@ -104,6 +115,7 @@ TEST(HistoryPlanTest, NightsAcrossAYearsEndAMondayAndAMonthsEndKeepEachPeriodsSn
     for (std::size_t p = 0; p < kPeriodCount; ++p) {
       EXPECT_EQ(plan.periods[p].asked, night.asked[p]) << p;
       EXPECT_EQ(plan.periods[p].countsFrom, night.countsFrom[p]) << p;
+      EXPECT_EQ(plan.periods[p].closesFrom, night.closesFrom[p]) << p;
     }
     EXPECT_EQ(plan.period(Period::kWeek).clockSetBack, night.clockSetBack);
     EXPECT_FALSE(plan.period(Period::kMonth).clockSetBack);

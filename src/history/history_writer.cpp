@@ -176,12 +176,21 @@ void HistoryWriter::WriteBytes(const std::uint8_t* bytes, std::size_t size) {
   out_.Write(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
-void HistoryWriter::Finish() {
+void HistoryWriter::Finish(const ClosingPeriods& closing) {
   CloseSection();
   const int expected = snapshotCount_ == 0 ? 0 : 2 * (2 * snapshotCount_ - 1);
   if (sectionsBegun_ != expected) {
     Misuse("history finished with sections or records missing");
   }
+  if (snapshotCount_ == 0) {
+    if (closing_codec::RecordCount(closing) != 0) Misuse("closing tables without a snapshot");
+    return;
+  }
+  const std::vector<std::uint8_t> records = closing_codec::EncodeRecords(closing);
+  const history_codec::SectionHeaderBytes header = history_codec::EncodeSectionHeader(
+      kClosingTag, 0, closing_codec::RecordCount(closing), kClosingRecordLength);
+  WriteBytes(header.data(), header.size());
+  WriteBytes(records.data(), records.size());
 }
 
 template <class Counters>

@@ -43,9 +43,10 @@ class HistoryWriter {
   void AppendCounters(const UserCounters& counters, std::uint32_t cityCheck);
   void AppendException(std::uint32_t recordNumber, const StoredName& name);
 
-  // Checks that every section is complete. The caller then seals and commits
-  // the output.
-  void Finish();
+  // Checks that every section is complete and, when the file holds a
+  // snapshot, writes the closing section: the periods' final tables. The
+  // caller then seals and commits the output.
+  void Finish(const ClosingPeriods& closing = {});
 
  private:
   enum class Kind { kNames, kCounters, kExceptions };
@@ -77,6 +78,7 @@ void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to)
 
 // Copies every section of `history` into `writer`, whose header must be the
 // history's (in the current version), each record checked as it is read.
+// The caller finishes it with Finish(history.closing()).
 void CopyHistory(HistoryFile& history, HistoryWriter& writer);
 
 }  // namespace podium

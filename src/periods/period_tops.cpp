@@ -56,20 +56,32 @@ std::optional<HistoryFile> OpenHistoryIfExists(FileSystem& files, const std::str
 PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Settings& settings,
                        const CalendarDate& today,
                        const std::function<void(const std::string&)>& warn)
-    : options_(options), slToExc_(settings.slToExc), excludedNames_(settings) {
+    : options_(options),
+      slToExc_(settings.slToExc),
+      excludedNames_(settings),
+      topCount_(settings.topCount),
+      today_(today) {
   // First, so that a kept old history a killed run had set aside is back
   // before it is read, and a dead run's copy goes on a night that only reads.
   files.TidyDeadRunCopies(options_.history);
   found_ = OpenHistoryIfExists(files, options_.history);
+  if (found_) closing_ = found_->closing();
   std::array<bool, kPeriodCount> asked{};
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
-    asked[p] = !options_.bulletins[p].empty();
+    asked[p] = options_.asks(p);
     if (asked[p]) {
       tables_[p].emplace(settings.topCount);
       bars_[p].assign(kRankCategoryCount, PlaceBar(tables_[p]->places()));
     }
   }
   plan_ = PlanHistory(found_ ? found_->header() : HistoryHeader{}, asked, today);
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (plan_.periods[p].closesFrom != 0) {
+      const std::size_t slot = kPeriodCount + p;
+      tables_[slot].emplace(static_cast<double>(kClosingPlaces));
+      bars_[slot].assign(kRankCategoryCount, PlaceBar(tables_[slot]->places()));
+    }
+  }
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     if (plan_.periods[p].clockSetBack) {
       const PeriodEntry& entry = found_->header().periods[p];
@@ -100,6 +112,9 @@ std::vector<std::size_t> PeriodTops::PeriodsCountingFrom(int snapshot) const {
   for (std::size_t p = 0; p < kPeriodCount; ++p) {
     if (plan_.periods[p].asked && plan_.periods[p].countsFrom == snapshot) {
       periods.push_back(p);
+    }
+    if (plan_.periods[p].closesFrom == snapshot) {
+      periods.push_back(kPeriodCount + p);
     }
   }
   return periods;
@@ -381,7 +396,7 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
   }
   for (auto& cursor : cursors) {
     for (std::size_t p : cursor.periods) {
-      leftOut_[p] += cursor.cursor.leftOut();
+      if (p < kPeriodCount) leftOut_[p] += cursor.cursor.leftOut();
     }
   }
   cursors.clear();
@@ -433,6 +448,39 @@ void PeriodTops::EndUsersPass(UsersFileReader& file) {
             take(UsersFileReader::StoredNameOf(bytes), UsersFileReader::DecodeCounters(bytes),
                  UsersFileReader::Decode(bytes));
           });
+  CloseEndedPeriods();
+}
+
+void PeriodTops::CloseEndedPeriods() {
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    if (const int from = plan_.periods[p].closesFrom; from != 0) {
+      ClosingTables& closed = closing_[p];
+      closed.closed = true;
+      closed.from = found_->header().snapshots[static_cast<std::size_t>(from - 1)];
+      closed.to = today_;
+      const RankTables& tables = *tables_[kPeriodCount + p];
+      for (std::size_t t = 0; t < closed.tables.size(); ++t) {
+        const RankTable& table = tables[static_cast<RankCategory>(t)];
+        std::vector<ClosingPlace>& places = closed.tables[t];
+        places.clear();
+        for (int place = 0; place < table.places(); ++place) {
+          const RankSlot& slot = table.slot(place);
+          if (slot.valueText.empty()) break;
+          places.push_back({slot.valueText, slot.nameText, slot.timeText, slot.dateText});
+        }
+      }
+    }
+    if (!options_.lastBulletins[p].empty()) {
+      RankTables& last = lastTables_[p].emplace(topCount_);
+      const ClosingTables& closed = closing_[p];
+      for (std::size_t t = 0; t < closed.tables.size(); ++t) {
+        RankTable& table = last[static_cast<RankCategory>(t)];
+        for (const ClosingPlace& place : closed.tables[t]) {
+          table.InsertCandidate(place.valueText, place.nameText, place.timeText, place.dateText);
+        }
+      }
+    }
+  }
 }
 
 // The values the tables order the figures by, as RankInfoFigures and
@@ -492,7 +540,7 @@ std::vector<ReplacementFile*> PeriodTops::FinishHistory() {
   if (!writer_) {
     return {};
   }
-  writer_->Finish();
+  writer_->Finish(closing_);
   return {out_.get()};
 }
 

@@ -104,6 +104,18 @@ class PeriodTops {
   const RankTables* Tables(std::size_t period) const {
     return tables_[period] ? &*tables_[period] : nullptr;
   }
+  // After both passes: the final tables of the last period `period` that
+  // ended, with tonight's top count, when its last bulletin is asked (nullptr
+  // otherwise). Tonight, the first run of a new period, works them out: the
+  // growth from the ended period's first run to tonight's, ranked by
+  // tonight's exclusions and SL rule. Any other night reads them from the
+  // history; empty places until the period has closed once.
+  const RankTables* LastTables(std::size_t period) const {
+    return lastTables_[period] ? &*lastTables_[period] : nullptr;
+  }
+  // The final tables as the history keeps them (closed false until the
+  // period has closed once).
+  const ClosingTables& Closing(std::size_t period) const { return closing_[period]; }
   // After both passes: closes the history as read (a system that cannot rename
   // over an open file can then replace it) and gives the new history, written
   // in full, for publishing with the bulletins; none when tonight takes no
@@ -295,9 +307,12 @@ class PeriodTops {
   ExcludedNames excludedNames_;
   std::optional<HistoryFile> found_;
   HistoryPlan plan_;
-  std::array<std::optional<RankTables>, kPeriodCount> tables_;
-  // Each period table's bar, in the order of RankCategory.
-  std::array<std::vector<PlaceBar>, kPeriodCount> bars_;
+  // Slots 0 to kPeriodCount - 1: the asked periods' tables; the next
+  // kPeriodCount: the closing tables of the periods that ended before tonight,
+  // kClosingPlaces places each.
+  std::array<std::optional<RankTables>, 2 * kPeriodCount> tables_;
+  // Each table slot's bar, in the order of RankCategory.
+  std::array<std::vector<PlaceBar>, 2 * kPeriodCount> bars_;
   std::unique_ptr<ReplacementFile> out_;
   std::optional<HistoryWriter> writer_;
   std::optional<SnapshotRecords<InfoCounters>> infoRecords_;
@@ -314,6 +329,14 @@ class PeriodTops {
   std::vector<KeptSnapshot> keptUsers_;
   std::array<long, kPeriodCount> leftOut_{};
   std::uint32_t passRecords_ = 0;
+  double topCount_;
+  CalendarDate today_;
+  // The history's final tables, tonight's closings put in.
+  ClosingPeriods closing_;
+  std::array<std::optional<RankTables>, kPeriodCount> lastTables_;
+  // After the users pass: tonight's closings into closing_, and the last
+  // tables asked.
+  void CloseEndedPeriods();
 };
 
 }  // namespace podium

@@ -38,6 +38,10 @@ PERIODS, any of (also written --week=PATH and so on):
                   bulletin at PATH and topic bulletins PATH.0 to PATH.3
   --month PATH    this month's tables, the same way
   --year PATH     this year's tables, the same way
+  --last-week PATH  last week's final tables, from its first run to the next
+                  week's first run (kept in the history), the same way;
+                  --last-month and --last-year the same; empty places until
+                  the period has ended once
   --history FILE  the counters each period counts from (default podium.hist
                   in the working directory), rewritten on the first run of a
                   period; a period's first run shows empty places
@@ -45,7 +49,7 @@ A user is told apart by name and, in USERS, city: a record that moved is
 found by a name and city held once in the period's snapshot and once in the
 file, else by a name held once in each; any other moved record of a shared
 name is left out of the period (the summary line counts such records).
-Without --week, --month and --year no history is read or written.
+Without a period option no history is read or written.
 
 WEB, any of (with PERIODS too; also written --html=PATH and so on):
   --html PATH     the tables and a chart of the last 90 nights as one HTML
@@ -75,12 +79,15 @@ const std::string_view kUsageHint = "'podium --help' shows the options";
 namespace {
 
 // The options that take a value: the periods' in the order of
-// PeriodOptions::bulletins, the history's, the log's, then the web options'.
-constexpr std::string_view kValueOptions[] = {"--week", "--month", "--year",  "--history",
-                                              "--log",  "--html",  "--json",  "--activity"};
+// PeriodOptions::bulletins, the history's, the log's, the web options', then
+// the last periods' in the order of PeriodOptions::lastBulletins.
+constexpr std::string_view kValueOptions[] = {
+    "--week", "--month", "--year",      "--history",   "--log",      "--html",
+    "--json", "--activity", "--last-week", "--last-month", "--last-year"};
 constexpr std::size_t kHistoryOption = 3;
 constexpr std::size_t kLogOption = 4;
 constexpr std::size_t kActivityOption = 7;
+constexpr std::size_t kLastWeekOption = 8;
 
 std::string& OptionValue(CommandLine& line, std::size_t option) {
   switch (option) {
@@ -89,7 +96,9 @@ std::string& OptionValue(CommandLine& line, std::size_t option) {
     case kLogOption + 1: return line.web.html;
     case kLogOption + 2: return line.web.json;
     case kActivityOption: line.web.activityAsked = true; return line.web.activity;
-    default: return line.periods.bulletins[option];
+    default:
+      return option >= kLastWeekOption ? line.periods.lastBulletins[option - kLastWeekOption]
+                                       : line.periods.bulletins[option];
   }
 }
 

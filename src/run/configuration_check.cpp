@@ -190,9 +190,11 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
   const std::vector<NamedOutput> webOutputs = WebOutputs(web);
   periodOutputs.insert(periodOutputs.end(), webOutputs.begin(), webOutputs.end());
   std::string outputNames = settings.bull + ", podium.0 to podium.3";
-  for (const std::string& path : periods.bulletins) {
-    if (!path.empty()) {
-      outputNames += ", " + path + " and its .0 to .3";
+  for (const auto* paths : {&periods.bulletins, &periods.lastBulletins}) {
+    for (const std::string& path : *paths) {
+      if (!path.empty()) {
+        outputNames += ", " + path + " and its .0 to .3";
+      }
     }
   }
   if (periods.anyPeriod()) {

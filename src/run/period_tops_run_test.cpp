@@ -326,6 +326,69 @@ TEST_F(PeriodTopsRunTest, AMovedUserWhoseNameIsSharedIsLeftOutAndCounted) {
   }
 }
 
+// The last period's bulletins at `path` are the all-time ones of `growth`,
+// the heading naming the period and, once it has closed, its two dates.
+void ExpectLastTables(const std::map<std::string, std::string>& files,
+                      std::map<std::string, std::string> expected, const std::string& path,
+                      const std::string& headingWords) {
+  std::string& combined = expected.at("");
+  const std::string ranked = "Callers Ranked";
+  const std::size_t at = combined.find(ranked) + ranked.size();
+  if (headingWords.find(" - From ") != std::string::npos) {
+    combined.replace(at, combined.find("\r\n", at) - at, headingWords);
+  } else {
+    combined.insert(at, headingWords);
+  }
+  EXPECT_EQ(files.at(path), combined);
+  for (const std::string& topic : kTopics) {
+    EXPECT_EQ(files.at(path + topic), expected.at(topic)) << topic;
+  }
+}
+
+// Calls on every day, the week's last among them: last week's final tables are
+// the growth from its first run to the next week's first run, so no call is
+// lost between Sunday's run and Monday's. They are kept in the history: a
+// deleted bulletin comes back on any night, with that night's top count.
+TEST_F(PeriodTopsRunTest, LastWeeksTablesCountFromItsFirstRunToTheNextWeeksFirstRun) {
+  const std::vector<std::string> last = {"--last-week", "LAST.BLT"};
+  // Wednesday, the first night: nothing has closed yet.
+  ASSERT_EQ(RunNight({2027, 1, 6}, {0}, last), 0);
+  const Bbs wednesday = bbs;
+  ExpectLastTables(platform.files.files, AllTimeBulletins(GrowthSince(bbs, bbs)), "LAST.BLT",
+                   " Last Week");
+  for (const CalendarDate& day : {CalendarDate{2027, 1, 7}, CalendarDate{2027, 1, 10}}) {
+    Grow(day.day);
+    ASSERT_EQ(RunNight(day, {0}, last), 0);
+  }
+  Grow(11);  // Sunday's calls after Sunday's run
+  ASSERT_EQ(RunNight({2027, 1, 11}, {0}, last), 0);  // Monday
+  const Bbs monday = bbs;
+  const std::string headingWords = " Last Week - From 01-06-2027 To 01-11-2027";
+  ExpectLastTables(platform.files.files, AllTimeBulletins(GrowthSince(monday, wednesday)),
+                   "LAST.BLT", headingWords);
+  ExpectPeriodTables(0, monday);  // this week's first night: empty places
+  EXPECT_NE(platform.files.files.at("WEEK.BLT.0").find("(Slot Empty)"), std::string::npos);
+
+  // Tuesday: the bulletins deleted, a smaller top count; only --last-week.
+  for (const char* topic : {"", ".0", ".1", ".2", ".3"}) {
+    platform.files.files.erase("LAST.BLT" + std::string(topic));
+  }
+  Grow(12);
+  config.topCount = "3";
+  platform.files.commits.clear();
+  ASSERT_EQ(RunNight({2027, 1, 12}, {}, last), 0);
+  EXPECT_EQ(std::count(platform.files.commits.begin(), platform.files.commits.end(), "podium.hist"),
+            0);  // read only
+  ExpectLastTables(platform.files.files, AllTimeBulletins(GrowthSince(monday, wednesday)),
+                   "LAST.BLT", headingWords);
+
+  // The next Monday closes the week of the 11th, and only that.
+  Grow(13);
+  ASSERT_EQ(RunNight({2027, 1, 18}, {}, last), 0);
+  ExpectLastTables(platform.files.files, AllTimeBulletins(GrowthSince(bbs, monday)), "LAST.BLT",
+                   " Last Week - From 01-11-2027 To 01-18-2027");
+}
+
 TEST_F(PeriodTopsRunTest, ARunWithoutPeriodsTouchesNoHistory) {
   platform.files.files["podium.hist"] = "not a history at all";
   ASSERT_EQ(RunNight({2027, 6, 1}, {}, {"--history", "other.hist"}), 0);

@@ -50,9 +50,11 @@ std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", seconds);
   std::string periodFiles;
-  for (const std::string& path : periods.bulletins) {
-    if (!path.empty()) {
-      periodFiles += ", " + MessagePath(path) + " and its .0 to .3";
+  for (const auto* paths : {&periods.bulletins, &periods.lastBulletins}) {
+    for (const std::string& path : *paths) {
+      if (!path.empty()) {
+        periodFiles += ", " + MessagePath(path) + " and its .0 to .3";
+      }
     }
   }
   if (historyWritten) {
