@@ -191,7 +191,11 @@ try:
     open(dat, "wb").write(lines)
     os.mkdir(os.path.join(tops, "web"))
     web = ["--html", "web/top.html", "--json", "web/top.json"]
-    periods = ["--week", "WEEK", "--month", "MONTH", "--year", "YEAR"]
+    periods = ["--week", "WEEK", "--month", "MONTH", "--year", "YEAR",
+               "--last-week", "LASTWEEK", "--last-month", "LASTMONTH", "--last-year", "LASTYEAR"]
+    # The Monday after the first run closes its week, its month and its year.
+    run_podium(tops, "2026-12-28", *periods, *web)
+    advance(tops, "2027-01-04", 6)
     run_podium(tops, "2027-01-04", *periods, *web)
     advance(tops, "2027-01-05", 7)
     hostile = b"<B>X&AMP;'\"\x8e\xc9</B>".ljust(25, b" ")
@@ -204,8 +208,12 @@ try:
         users.write(struct.pack("<H", 65000))
     run_podium(tops, "2027-01-05", *periods, *web)
     page, document = check_web_files(tops, "periods")
-    check([s["period"] for s in document["sections"]] ==
-          ["all-time", "this-week", "this-month", "this-year"], "the four sections")
+    sections = [s["period"] for s in document["sections"]]
+    check(sections == ["all-time", "this-week", "this-month", "this-year", "last-week",
+                       "last-month", "last-year"], f"the seven sections: {sections}")
+    for section in document["sections"][4:]:
+        check(all(table["places"] for table in section["tables"]),
+              f"{section['period']}: a closed period's tables hold places")
     dom = dom_of(page)
     count = places_match(dom, document, "periods")
     print(f"{count} places of the JSON found in the DOM, row by row")
