@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -115,7 +116,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   }
   const std::unique_ptr<OutputsLock> outputsLock = ClaimOutputs(env.files, run.settings, outputs);
   OpenCheckedLog(run);
-  std::optional<PeriodTops> periods;
+  // On the heap: its nine sets of rank tables would take more stack than a
+  // Windows thread has.
+  std::unique_ptr<PeriodTops> periods;
   if (periodOptions.anyPeriod()) {
     // The history holds its dates with four-digit years.
     if (!IsValidDate(runStartDate)) {
@@ -125,10 +128,11 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     }
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
-    periods.emplace(env.files, periodOptions, run.settings, runStartDate,
-                    [&](const std::string& warning) { Warn(run, warning); });
+    periods = std::make_unique<PeriodTops>(
+        env.files, periodOptions, run.settings, runStartDate,
+        [&](const std::string& warning) { Warn(run, warning); });
   }
-  PeriodTops* const periodTops = periods ? &*periods : nullptr;
+  PeriodTops* const periodTops = periods.get();
   std::optional<WebTopsRun> web;
   if (commandLine.web.any()) {
     run.subject = "--activity";
