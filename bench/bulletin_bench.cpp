@@ -56,9 +56,9 @@ void WriteOnce(benchmark::State& state, testing::MemoryFileSystem& files, const 
   for (auto _ : state) {
     files.commits.clear();
     files.opens.clear();
-    WriteBulletins(files, clock, settings, "Podium", tables,
-                   [](int slot) { benchmark::DoNotOptimize(slot); },
-                   PublishLog{diagnostics, [](int code) { return std::to_string(code); }}, [] {});
+    WriteBulletins(
+        files, clock, settings, "Podium", tables, [](int slot) { benchmark::DoNotOptimize(slot); },
+        PublishLog{diagnostics, [](int code) { return std::to_string(code); }}, [] {});
     benchmark::DoNotOptimize(files.files.at(settings.bull).size());
   }
 }

@@ -54,7 +54,7 @@ void BM_InfoPassScreens(benchmark::State& state) {
     const UserRecord& user = users[static_cast<std::size_t>(number & (kNames - 1))];
     screens.ShowInfoHeading(number);
     screens.ShowInfoUser(user.nameText(), static_cast<double>(number % 5000),
-                     static_cast<double>(number % 700));
+                         static_cast<double>(number % 700));
     screens.ShowComparing(Pass::kInfo, 50);
   }
   benchmark::DoNotOptimize(screen.At(3, 62));

@@ -9,9 +9,9 @@
 
 #include "platform/posix/keyboard.h"
 #include "platform/posix/memory_gauge.h"
-#include "platform/screen.h"
 #include "platform/posix/terminal_frame_encoder.h"
 #include "platform/posix/terminal_renderer.h"
+#include "platform/screen.h"
 
 namespace {
 

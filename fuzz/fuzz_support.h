@@ -29,7 +29,8 @@ inline void Require(bool holds, const char* what) {
 
 // Runs `action`; a RunFailure whose code is not one of `allowed` is a finding.
 // Returns the failure's code, 0 when the action returned.
-inline int FailureCodeWithin(std::initializer_list<int> allowed, const std::function<void()>& action) {
+inline int FailureCodeWithin(std::initializer_list<int> allowed,
+                             const std::function<void()>& action) {
   try {
     action();
   } catch (const RunFailure& failure) {

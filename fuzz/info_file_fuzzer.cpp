@@ -61,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   InfoRecords records = OpenInfoRecords(files, "USERS.INF", header);
-  fuzz::Require(records.recordCount() ==
-                    static_cast<float>(static_cast<double>(size) / header.recordLength),
-                "the record count is not length / record length in single precision");
+  fuzz::Require(
+      records.recordCount() == static_cast<float>(static_cast<double>(size) / header.recordLength),
+      "the record count is not length / record length in single precision");
   const bool fits = InfoBlockLength(header.tpaCount) <= header.recordLength;
   for (long r = 1; r <= records.recordCount(); ++r) {
     if (!fits) {
-      const int code = fuzz::FailureCodeWithin({kBadRecordLength}, [&] { records.ReadInfoUser(r); });
+      const int code =
+          fuzz::FailureCodeWithin({kBadRecordLength}, [&] { records.ReadInfoUser(r); });
       fuzz::Require(code == kBadRecordLength, "a record longer than its record length was read");
       return 0;
     }

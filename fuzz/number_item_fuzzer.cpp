@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "numbers/number_text.h"
 #include "config/settings_loader.h"
 #include "config/text_line_reader.h"
 #include "fuzz_support.h"
+#include "numbers/number_text.h"
 #include "platform/testing/doubles.h"
 
 namespace {

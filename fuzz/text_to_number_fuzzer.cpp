@@ -9,14 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/number_text.h"
 #include "fuzz_support.h"
+#include "numbers/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace podium;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   double value = 0;
-  if (fuzz::FailureCodeWithin({kOverflow, kTypeMismatch}, [&] { value = TextToNumber(text); }) != 0) {
+  if (fuzz::FailureCodeWithin({kOverflow, kTypeMismatch}, [&] { value = TextToNumber(text); }) !=
+      0) {
     return 0;
   }
   fuzz::Require(std::isfinite(value), "TextToNumber gave an infinity or NaN");

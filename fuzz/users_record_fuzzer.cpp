@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ProperCaseName(normalised.name);
     std::string expected(user.nameText());
     ModelProperCase(expected);
-    fuzz::Require(std::string(normalised.nameText()) == expected, "a stored name normalises wrongly");
+    fuzz::Require(std::string(normalised.nameText()) == expected,
+                  "a stored name normalises wrongly");
   }
 
   for (std::size_t width = 1; width <= std::min<std::size_t>(size, 40); ++width) {

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t usersLength =
       std::min<std::size_t>(static_cast<std::size_t>(data[0] | data[1] << 8), size - kPreamble);
   const std::string users = fuzz::Bytes(data + kPreamble, usersLength);
-  const std::string info = fuzz::Bytes(data + kPreamble + usersLength, size - kPreamble - usersLength);
+  const std::string info =
+      fuzz::Bytes(data + kPreamble + usersLength, size - kPreamble - usersLength);
 
   static const char* const kTopCounts[] = {"10", "1", "50", "2", "25", "0", "12.5", "99"};
   TestConfig config;
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(files.files.at(config.info) == info, "USERS.INF changed");
   for (const auto& open : files.opens) {
     if (open.path == config.users || open.path == config.info) {
-      fuzz::Require(open.kind != MemoryFileSystem::OpenCall::kReplace, "a BBS file was opened for writing");
+      fuzz::Require(open.kind != MemoryFileSystem::OpenCall::kReplace,
+                    "a BBS file was opened for writing");
     }
   }
   fuzz::Require(files.pendingReplacements == 0, "a bulletin was left half written");
@@ -115,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Require(files.files.at("podium.hist") == history,
                     "a night that took no snapshot changed the history");
     }
-    fuzz::Require(commits == published, "a normal run did not publish the five bulletins once each");
+    fuzz::Require(commits == published,
+                  "a normal run did not publish the five bulletins once each");
     // The closing screen is wiped and the console left in light grey on black.
     const Screen& screen = platform.screen;
     fuzz::Require(screen.foreground() == 7 && screen.background() == 0,

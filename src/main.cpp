@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   const podium::CommandLine line = podium::ParseCommandLine(arguments);
   if (!line.mistake.empty()) {
     // Said before anything is opened: a mistyped option never becomes a run.
-    const std::string text = "podium: " + line.mistake + "\npodium: " +
-                             std::string(podium::kUsageHint) + "\n";
+    const std::string text =
+        "podium: " + line.mistake + "\npodium: " + std::string(podium::kUsageHint) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     return podium::kExitUsage;
   }

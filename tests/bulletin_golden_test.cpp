@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/file_bytes.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/file_bytes.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/file_bytes.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/file_bytes.h"
 
 namespace {
 

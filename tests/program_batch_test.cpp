@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "run/console_screens.h"
 #include "platform/title_banner.h"
+#include "run/console_screens.h"
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"
@@ -127,8 +127,8 @@ TEST(ProgramBatch, AMistakeOnTheCommandLineIsNamedAndTouchesNothing) {
 
     EXPECT_EQ(run.status, 2) << option;
     EXPECT_EQ(run.log, "") << option;
-    EXPECT_EQ(run.errors, std::string("podium: ") + mistake +
-                              "\npodium: 'podium --help' shows the options\n")
+    EXPECT_EQ(run.errors,
+              std::string("podium: ") + mistake + "\npodium: 'podium --help' shows the options\n")
         << option;
     EXPECT_EQ(bbs.AllEntries(), entries) << option;
     ExpectUnchanged(before, bbs.AllStates());
@@ -160,8 +160,9 @@ TEST(ProgramBatch, APathThatBeginsOrEndsWithABlankIsQuotedOnStandardError) {
   BbsDirectory bbs;
   const std::string path = (bbs.path() / "USERS ").string();
   bbs.SetConfigLine(14, path);
-  EXPECT_EQ(RunInBatch(bbs, "true").errors, "podium: 53 File NOT Found: Users (podium.cfg line 14): \"" +
-                                                path + "\": No such file or directory\n");
+  EXPECT_EQ(RunInBatch(bbs, "true").errors,
+            "podium: 53 File NOT Found: Users (podium.cfg line 14): \"" + path +
+                "\": No such file or directory\n");
 }
 
 TEST(ProgramBatch, PartialRecordAtTheEndOfUsersIsCountedButNeverVisited) {

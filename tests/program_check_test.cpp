@@ -60,9 +60,9 @@ TEST(ProgramCheck, GoodBbsIsOkSettingBySettingAndWritesNoBulletin) {
   EXPECT_EQ(LineFor(run, "Bull (podium.cfg line 20)"),
             "Bull (podium.cfg line 20): \"PODIUM.BLT\": OK, its directory can be written")
       << run.log;
-  for (const char* label : {"podium.cfg", "Stats", "SysOp", "Exc 5", "Head", "Foot", "Caller",
-                            "DownHead", "ReadHead", "DAT", "Info", "SLtoEXC", "top count",
-                            "podium.0", "podium.3"}) {
+  for (const char* label :
+       {"podium.cfg", "Stats", "SysOp", "Exc 5", "Head", "Foot", "Caller", "DownHead", "ReadHead",
+        "DAT", "Info", "SLtoEXC", "top count", "podium.0", "podium.3"}) {
     EXPECT_NE(LineFor(run, label), "") << label << " has no line:\n" << run.log;
   }
   EXPECT_EQ(run.log.find("Finished!"), std::string::npos);
@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const BbsDirectory& bbs) {
                      fs::create_symlink("USERS.INF", bbs.path() / "podium.1");
                    },
-                   75, "Bulletins: \"PODIUM.BLT, podium.0 to podium.3\": 75 Path/File Access Error: "}),
+                   75,
+                   "Bulletins: \"PODIUM.BLT, podium.0 to podium.3\": 75 Path/File Access Error: "}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramCheck, NodeHoldingUsersOpenIsSeenAsARunWouldSeeIt) {
@@ -138,7 +139,8 @@ TEST(ProgramCheck, HeaderWithLineFeedsOnlyIsWarnedAboutButPasses) {
   bbs.Write("HEAD.TXT", "Top uploaders\nof the board\n");
   const BatchRun run = CheckUntouched(bbs);
   EXPECT_EQ(run.status, 0) << run.log;
-  EXPECT_EQ(LineFor(run, "Head (podium.cfg line 15)"), "Head (podium.cfg line 15): \"HEAD.TXT\": OK");
+  EXPECT_EQ(LineFor(run, "Head (podium.cfg line 15)"),
+            "Head (podium.cfg line 15): \"HEAD.TXT\": OK");
   EXPECT_EQ(LineFor(run, "WARNING"),
             "WARNING: Head (podium.cfg line 15): HEAD.TXT: LF-only line ends; callers will see a "
             "staircase (convert it to CR LF)")

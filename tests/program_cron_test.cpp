@@ -2,12 +2,12 @@
 // at its end. With --quiet a good night says nothing at all, and --log keeps a
 // dated line of every night in a file of the SysOp's choosing.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/batch_run.h"
 #include "support/bbs_directory.h"
@@ -92,14 +92,14 @@ TEST(ProgramCron, TheLogKeepsEveryNightsLinesEachWithItsDate) {
   bbs.Write("logs/podium.log", "an earlier line\n");
   const std::string options = "--quiet --week WEEK.BLT --log " + ShellQuoted(log);
 
-  const BatchRun good =
-      RunInBatch(bbs, "true", options, testing::FakedClockLauncher(faketime, "2026-12-09 04:30:00"));
+  const BatchRun good = RunInBatch(bbs, "true", options,
+                                   testing::FakedClockLauncher(faketime, "2026-12-09 04:30:00"));
   EXPECT_EQ(good.status, 0) << good.errors;
   EXPECT_EQ(good.log, "");
   EXPECT_EQ(good.errors, "");
 
-  const BatchRun warned =
-      RunInBatch(bbs, "true", options, testing::FakedClockLauncher(faketime, "2026-12-02 04:30:00"));
+  const BatchRun warned = RunInBatch(bbs, "true", options,
+                                     testing::FakedClockLauncher(faketime, "2026-12-02 04:30:00"));
   EXPECT_EQ(warned.status, 0) << warned.errors;
   EXPECT_EQ(warned.log, "");
   const std::vector<std::string> errors = Lines(warned.errors);
@@ -148,7 +148,8 @@ TEST(ProgramCron, ALogThatCannotBeWrittenIsAWarningAndTheRunPublishes) {
   BbsDirectory bbs;
   fs::create_symlink("nowhere", bbs.path() / "dangling.log");
   fs::create_directory(bbs.path() / "a-directory.log");
-  for (const std::string log : {"no-such-directory/podium.log", "dangling.log", "a-directory.log"}) {
+  for (const std::string log :
+       {"no-such-directory/podium.log", "dangling.log", "a-directory.log"}) {
     const BatchRun run = RunInBatch(bbs, "true", "--quiet --log " + log);
     EXPECT_EQ(run.status, 0) << log << ": " << run.errors;
     const std::vector<std::string> errors = Lines(run.errors);
@@ -206,11 +207,13 @@ TEST(ProgramCron, ARunThatEndsBeforeTheCheckAddsOnlyToAnExistingLogOfOneName) {
     EXPECT_FALSE(fs::exists(bbs.path() / "podium.log")) << "a log was created";
     const std::vector<std::string> errors = Lines(run.errors);
     ASSERT_EQ(errors.size(), 2u) << run.errors;
-    EXPECT_EQ(errors[1].rfind("podium: warning: --log: podium.log: the log was not written: the "
-                              "run ended before the log passed the check of its outputs, and only a run that gets "
-                              "that far makes a new log",
-                              0),
-              0u)
+    EXPECT_EQ(
+        errors[1].rfind(
+            "podium: warning: --log: podium.log: the log was not written: the "
+            "run ended before the log passed the check of its outputs, and only a run that gets "
+            "that far makes a new log",
+            0),
+        0u)
         << errors[1];
   }
   {

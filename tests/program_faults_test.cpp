@@ -7,16 +7,15 @@
 // bulletin. The few cases that run to their normal end replace the bulletins.
 
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -514,13 +513,16 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "BbsDataOfNinetyFiveLines",
                   .setup = BbsDataOfNinetyFiveLines,
                   .status = 62,
-                  .said = "62 Input Past End Of File: DAT (podium.cfg line 21): PCBOARD.DAT: ends before line 96",
+                  .said = "62 Input Past End Of File: DAT (podium.cfg line 21): PCBOARD.DAT: ends "
+                          "before line 96",
                   .shown = Ending("62 Input Past End Of File")},
-        FaultCase{.name = "BbsDataPathEmpty",
-                  .setup = BbsDataPathEmpty,
-                  .status = 52,
-                  .said = "52 Bad File Name Or Number: DAT (podium.cfg line 21): the DAT setting is empty",
-                  .shown = Ending("52 Bad File Name Or Number")},
+        FaultCase{
+            .name = "BbsDataPathEmpty",
+            .setup = BbsDataPathEmpty,
+            .status = 52,
+            .said =
+                "52 Bad File Name Or Number: DAT (podium.cfg line 21): the DAT setting is empty",
+            .shown = Ending("52 Bad File Name Or Number")},
         // USERS.
         FaultCase{.name = "UsersMissing",
                   .options = [](BbsOptions& o) { o.withUsersFile = false; },
@@ -577,23 +579,27 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{.name = "ThirteenTpas",
                   .options = [](BbsOptions& o) { o.tpas = 13; },
                   .status = 65,
-                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its header counts 13 TPA sections",
+                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its "
+                          "header counts 13 TPA sections",
                   .shown = {"BETA NOTICE!",
                             "I'm SORRY, Your USERS.INF File Contains MORE Than TWELVE TPAs!"}},
         FaultCase{.name = "NegativeTpas",
                   .options = [](BbsOptions& o) { o.tpas = -1; },
                   .status = 65,
-                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its header counts -1 TPA",
+                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its "
+                          "header counts -1 TPA",
                   .shown = {"BETA NOTICE!", "OR Contains LESS Than 0 TPAs!"}},
         FaultCase{.name = "TpasAtTheSmallest16BitValue",
                   .options = [](BbsOptions& o) { o.tpas = -32768; },
                   .status = 65,
-                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its header counts -32768 ",
+                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its "
+                          "header counts -32768 ",
                   .shown = {"BETA NOTICE!", "OR Contains LESS Than 0 TPAs!"}},
         FaultCase{.name = "TpasAtTheLargest16BitValue",
                   .options = [](BbsOptions& o) { o.tpas = 32767; },
                   .status = 65,
-                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its header counts 32767 ",
+                  .said = "65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its "
+                          "header counts 32767 ",
                   .shown = {"BETA NOTICE!",
                             "I'm SORRY, Your USERS.INF File Contains MORE Than TWELVE TPAs!"}},
         FaultCase{.name = "InfoRecordLengthZero",

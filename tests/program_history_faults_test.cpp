@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "support/batch_run.h"
-#include "support/file_bytes.h"
 #include "support/bbs_directory.h"
+#include "support/file_bytes.h"
 #include "support/period_bulletins.h"
 
 namespace podium {

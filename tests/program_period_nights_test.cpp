@@ -428,8 +428,19 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
         // Tonight's run takes the period's snapshot: its tables are empty.
         // The period that ended closes with every call up to tonight's.
         if (model.snapshotPeriod) {
-          PeriodModel last{model.period, lastOptions[p], lastBulletins[p], lastHeadings[p],
-                           {}, model.users, model.info, {}, {}, {}, {}, {}, {}};
+          PeriodModel last{model.period,
+                           lastOptions[p],
+                           lastBulletins[p],
+                           lastHeadings[p],
+                           {},
+                           model.users,
+                           model.info,
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           {}};
           last.headingEnd = " - From " + testing::BulletinDate(*model.firstRun) + " To " +
                             testing::BulletinDate(day);
           model.last.assign(1, last);
@@ -544,7 +555,8 @@ long PackedGrowth(std::vector<Growth>& growth, const std::vector<std::size_t>& k
   long leftOut = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     Growth g = growth[kept[i]];
-    const bool identityOnce = count(beforeIds, afterIds[i]) == 1 && count(afterIds, afterIds[i]) == 1;
+    const bool identityOnce =
+        count(beforeIds, afterIds[i]) == 1 && count(afterIds, afterIds[i]) == 1;
     const bool nameOnce = count(before, after[i]) == 1 && count(after, after[i]) == 1;
     if (kept[i] != i && !identityOnce && !nameOnce) {
       g.leftOut = true;
@@ -570,9 +582,9 @@ void RunWeekNight(const BbsDirectory& bbs, const std::string& faketime, const Pe
   long expected = 0;
   for (const Growth& g : model.users) expected += g.leftOut ? 1 : 0;
   for (const Growth& g : model.info) expected += g.leftOut ? 1 : 0;
-  EXPECT_NE(run.errors.find("records left out, names shared: week " + std::to_string(expected) +
-                            ";"),
-            std::string::npos)
+  EXPECT_NE(
+      run.errors.find("records left out, names shared: week " + std::to_string(expected) + ";"),
+      std::string::npos)
       << run.errors;
 }
 
@@ -633,8 +645,8 @@ TEST(ProgramPeriodNights, AWeekAcrossAPackOfABbsWithSharedNames) {
       std::vector<Growth> byNameAlone = periods[0].users;
       const long leftOutByName =
           PackedGrowth(byNameAlone, kept, names, packedNames, names, packedNames);
-      leftOut += PackedGrowth(periods[0].users, kept, names, packedNames, identities,
-                              packedIdentities);
+      leftOut +=
+          PackedGrowth(periods[0].users, kept, names, packedNames, identities, packedIdentities);
       EXPECT_LT(leftOut, leftOutByName) << "no moved user of a shared name has a city of its own";
       const std::vector<std::string> packedInfoNames = ReadInfoNames(bbs);
       leftOut += PackedGrowth(periods[0].info, kept, infoNames, packedInfoNames, infoNames,

@@ -6,8 +6,8 @@
 // written: 0 only when all five bulletins are new, the signal's status only when
 // all five are as they were.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,9 +18,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::BbsDirectory;
 using testing::BbsOptions;
-using testing::Podium;
 using testing::kBulletins;
+using testing::Podium;
 using testing::ShellQuoted;
 
 constexpr uid_t kNobody = 65534;
@@ -231,8 +231,8 @@ TEST_F(ProgramPublishTest, ASignalWhileTheBulletinsAreWrittenPublishesNone) {
     int number;
     int status;
   };
-  for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}, Case{SIGHUP, 129},
-                       Case{SIGQUIT, 131}}) {
+  for (const Case c :
+       {Case{SIGTERM, 143}, Case{SIGINT, 130}, Case{SIGHUP, 129}, Case{SIGQUIT, 131}}) {
     SCOPED_TRACE(strsignal(c.number));
     const BbsDirectory bbs;
     testing::WriteBigHeaders(bbs, 8 << 20);
@@ -318,8 +318,8 @@ TEST_F(ProgramPublishTest, StaleTemporariesOfDeadRunsAreRemovedAndNothingElse) {
   const fs::path dir = bbs.path();
   const std::vector<std::string> stale = {
       ".PODIUM.BLT.podium-new-a1B2c3",  // a killed run's temporary file
-      ".podium.0.podium-old-Zz9yX8",     // a killed run's kept old file
-      ".podium.1.podium-q7w8e9",         // the unlocked kind, 20 minutes old
+      ".podium.0.podium-old-Zz9yX8",    // a killed run's kept old file
+      ".podium.1.podium-q7w8e9",        // the unlocked kind, 20 minutes old
   };
   for (const std::string& name : stale) {
     bbs.Write(name, std::string(4096, 'x'));
@@ -328,12 +328,12 @@ TEST_F(ProgramPublishTest, StaleTemporariesOfDeadRunsAreRemovedAndNothingElse) {
   fs::last_write_time(dir / ".podium.1.podium-q7w8e9", twentyMinutesAgo);
 
   const std::vector<std::string> kept = {
-      ".podium.1.podium-r4t5y6",           // the unlocked kind, fresh: may be a live run's
-      ".podium.2.podium-new-live01",       // held by a live run (this test)
-      ".podium.2.podium-new-fifo01",       // a FIFO someone planted: never opened to block
-      ".podium.3.podium-new-other1",       // another user's file
-      ".podium.3.podium-new-toolong1",     // not the exact pattern
-      ".USERS.podium-new-abcdef",          // beside a file that is not an output
+      ".podium.1.podium-r4t5y6",        // the unlocked kind, fresh: may be a live run's
+      ".podium.2.podium-new-live01",    // held by a live run (this test)
+      ".podium.2.podium-new-fifo01",    // a FIFO someone planted: never opened to block
+      ".podium.3.podium-new-other1",    // another user's file
+      ".podium.3.podium-new-toolong1",  // not the exact pattern
+      ".USERS.podium-new-abcdef",       // beside a file that is not an output
   };
   for (const std::string& name : kept) {
     if (name.find("fifo") == std::string::npos) {
@@ -527,8 +527,7 @@ TEST_F(ProgramPublishTest, AHeaderOfOneHugeLineIsCopiedInLittleMemory) {
     const std::string run = "cd " + ShellQuoted(plain.path().string()) + " && yes | " +
                             ShellQuoted(PODIUM_BINARY) + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0);
-    return fs::file_size(plain.path() / "PODIUM.BLT") -
-           plain.Read("HEAD.TXT").size();
+    return fs::file_size(plain.path() / "PODIUM.BLT") - plain.Read("HEAD.TXT").size();
   }();
   {
     const int yes = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);

@@ -134,9 +134,8 @@ TEST(ProgramRunLock, ARunThatIsPublishingKeepsItsFilesAndKeepsASecondRunOut) {
   // in a fixed order: the combined bulletin's, then podium.0's to podium.3's.
   std::vector<std::string> liveFiles = Leftovers(bbs);
   for (const char* newest : {".podium.3.", ".podium.2.", ".podium.1.", ".podium.0."}) {
-    const auto at = std::find_if(liveFiles.begin(), liveFiles.end(), [&](const std::string& name) {
-      return name.starts_with(newest);
-    });
+    const auto at = std::find_if(liveFiles.begin(), liveFiles.end(),
+                                 [&](const std::string& name) { return name.starts_with(newest); });
     if (at != liveFiles.end()) {
       liveFiles.erase(at);
       break;
@@ -205,9 +204,9 @@ TEST(ProgramRunLock, TwoRunsStartedTogetherNeverInterleave) {
   }
   // A sanitized build is told not to mind the preloaded library.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions = "ASAN_OPTIONS=" +
-                                  (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-                                  "verify_asan_link_order=0";
+  const std::string asanOptions =
+      "ASAN_OPTIONS=" + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+      "verify_asan_link_order=0";
   int refused = 0;
   constexpr int kPairs = 20;
   for (int pair = 0; pair < kPairs; ++pair) {

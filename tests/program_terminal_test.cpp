@@ -13,21 +13,21 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/title_banner.h"
 #include "run/console_screens.h"
 #include "run/endings.h"
-#include "platform/title_banner.h"
 #include "support/bbs_directory.h"
 #include "support/screen_rows.h"
 #include "support/tmux_session.h"
@@ -41,15 +41,15 @@ using namespace std::chrono_literals;
 using testing::BbsDirectory;
 using testing::BbsOptions;
 using testing::FileStates;
+using testing::IsNameAndCityRow;
+using testing::IsNoticeRow;
 using testing::kBbsFiles;
 using testing::kBulletins;
+using testing::OneBytePerColumn;
+using testing::Shape;
 using testing::ShellQuoted;
 using testing::TmuxSession;
 using testing::WriterHoldingOpen;
-using testing::OneBytePerColumn;
-using testing::Shape;
-using testing::IsNoticeRow;
-using testing::IsNameAndCityRow;
 
 using Rows = std::vector<std::string>;
 
@@ -393,7 +393,8 @@ TEST_F(ProgramTerminalTest, ThirteenTpasStopTheRunAtOnceWithTheBetaNotice) {
     EXPECT_EQ(screen[row - 1], "") << "row " << row;
   }
   ExpectLogLineBelowTheScreen(
-      screen, 11, "podium: 65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its head");
+      screen, 11,
+      "podium: 65 Unsupported TPA Count: Info (podium.cfg line 22): USERS.INF: its head");
   EXPECT_TRUE(bbs.States(kBulletins).empty()) << "a bulletin was written";
 }
 
@@ -410,8 +411,8 @@ TEST_F(ProgramTerminalTest, UsersFileOpenForWritingBringsTheOperatorMessage) {
   const Rows screen = SettledScreen();
   EXPECT_EQ(screen[9], "Operator: SAM SYSOP - This Program Can ONLY Be Ran If ALL NODES Are Down!");
   ExpectBlankRows(screen, 1, 9);
-  ExpectLogLineBelowTheScreen(screen, 11,
-                              "podium: 70 Permission Denied: Users (podium.cfg line 14): USERS (in");
+  ExpectLogLineBelowTheScreen(
+      screen, 11, "podium: 70 Permission Denied: Users (podium.cfg line 14): USERS (in");
   ExpectUnchanged(before, bbs.States(kBbsFiles));
   EXPECT_EQ(bbs.FileNames(), namesBefore);
   ExpectTerminalRestored();
@@ -598,7 +599,8 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheInfoPassAbortsAndKeepsTheEarlierBulle
   EXPECT_EQ(screen[2], "  Something Went Wrong? Why Did You Abort?");
   EXPECT_EQ(screen[3], "  " + std::string(kSupportLine));
   ExpectBlankRows(screen, 1, 2);
-  ExpectLogLineBelowTheScreen(screen, 5, "podium: 130 Aborted: Escape was pressed during the USERS.INF pass");
+  ExpectLogLineBelowTheScreen(screen, 5,
+                              "podium: 130 Aborted: Escape was pressed during the USERS.INF pass");
   // The abort leaves the run's colours.
   EXPECT_NE(session_.ScreenWithColours().find(kRunColours), std::string::npos);
   ExpectEarlierBulletinsKept();
@@ -614,7 +616,8 @@ TEST_F(ProgramTerminalPassTest, EscapeInTheUsersPassAbortsAndKeepsTheEarlierBull
   EXPECT_EQ(screen[1], "Something Went Wrong? Why Did You Abort?");
   EXPECT_EQ(screen[2], kSupportLine);
   ExpectBlankRows(screen, 1, 1);
-  ExpectLogLineBelowTheScreen(screen, 4, "podium: 130 Aborted: Escape was pressed during the USERS pass");
+  ExpectLogLineBelowTheScreen(screen, 4,
+                              "podium: 130 Aborted: Escape was pressed during the USERS pass");
   ExpectEarlierBulletinsKept();
   ExpectTerminalRestored();
 }
@@ -648,7 +651,8 @@ TEST_F(ProgramTerminalTest, SixtyCharacterPathsKeepEveryRowInsideTheFrame) {
 
   StartPodiumStopped(bbs);
   const Rows start = StoppedScreenAt("Getting Record:", [](const Rows& rows) {
-    return Shape(rows[5]) == Shape("║ Msgs Read : 0 ║") && Shape(rows[6]) == Shape("║ Msgs Left : 0 ║");
+    return Shape(rows[5]) == Shape("║ Msgs Read : 0 ║") &&
+           Shape(rows[6]) == Shape("║ Msgs Left : 0 ║");
   });
   ContinuePodium();
   ExpectFrame(start, 13);

@@ -75,11 +75,15 @@ const WarningCase kCases[] = {
      .sameReading = [](const BbsDirectory& bbs) { bbs.Write("USERS", std::string(400, '\0')); },
      .warning = "Users (podium.cfg line 14): USERS: holds no record"},
     {.name = "UsersCutShort",
-     .damage = [](const BbsDirectory& bbs) { bbs.Write("USERS", bbs.Read("USERS") + std::string(200, 'x')); },
+     .damage =
+         [](const BbsDirectory& bbs) {
+           bbs.Write("USERS", bbs.Read("USERS") + std::string(200, 'x'));
+         },
      .sameReading = [](const BbsDirectory&) {},
      .warning = "Users (podium.cfg line 14): USERS: ends 200 bytes into record 21: cut short?"},
     {.name = "InfoCutShort",
-     .damage = [](const BbsDirectory& bbs) { bbs.Write("USERS.INF", bbs.Read("USERS.INF") + "cut"); },
+     .damage =
+         [](const BbsDirectory& bbs) { bbs.Write("USERS.INF", bbs.Read("USERS.INF") + "cut"); },
      .sameReading = [](const BbsDirectory&) {},
      .warning = "Info (podium.cfg line 22): USERS.INF: ends 3 bytes into record 21: cut short?"},
     {.name = "DifferentRecordCounts",
@@ -225,7 +229,8 @@ TEST(ProgramWarnings, BullviewShowsALineFeedOnlyHeaderAsTheStaircaseCallersSee) 
     ASSERT_NE(top + 1, rows.end());
     EXPECT_EQ(top[1], kStaircase[1]) << view;
     std::ifstream said(errors);
-    const std::string warning((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    const std::string warning((std::istreambuf_iterator<char>(said)),
+                              std::istreambuf_iterator<char>());
     EXPECT_EQ(warning,
               "bullview: warning: " + blt.string() +
                   ": 2 line feeds do not follow a carriage return: callers see a staircase there, "

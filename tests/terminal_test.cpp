@@ -15,8 +15,8 @@
 namespace podium {
 namespace {
 
-using testing::TmuxSession;
 using testing::Repeat;
+using testing::TmuxSession;
 
 const std::string kProbe = std::string(PODIUM_TOOLS_DIR) + "/screenprobe";
 

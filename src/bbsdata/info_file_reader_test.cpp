@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bbsdata/little_endian.h"
-#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/testing/record_encoding.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"

@@ -9,8 +9,8 @@
 
 #include "bbsdata/info_file_reader.h"
 #include "bbsdata/little_endian.h"
-#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/users_file_reader.h"
 #include "platform/testing/doubles.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bbsdata/little_endian.h"
-#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/record_layout.h"
+#include "bbsdata/testing/reader_test_support.h"
 #include "bbsdata/testing/record_encoding.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/run_failure.h"
 #include "bulletin/testing/publish_test_support.h"
+#include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {

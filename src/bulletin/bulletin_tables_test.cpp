@@ -1,13 +1,13 @@
-#include "ranking/testing/text_candidates.h"
 #include "bulletin/bulletin_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/run_failure.h"
 #include "bulletin/testing/publish_test_support.h"
+#include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
+#include "ranking/testing/text_candidates.h"
 
 namespace podium {
 namespace {

@@ -104,8 +104,7 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
 
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
-                    std::span<const PeriodBulletins> periods,
-                    std::span<const NamedOutput> outputs,
+                    std::span<const PeriodBulletins> periods, std::span<const NamedOutput> outputs,
                     std::span<ReplacementFile* const> alsoPublished,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint) {

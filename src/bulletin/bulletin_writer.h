@@ -40,7 +40,7 @@ void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
 // bulletin and four topic files.
 struct PeriodBulletins {
   std::string combinedPath;
-  std::string label;  // names the files in failures: "--week bulletin"
+  std::string label;             // names the files in failures: "--week bulletin"
   std::string_view periodWords;  // in the heading after "Ranked": " This Week"
   const RankTables* tables = nullptr;
   // When not empty, what the heading line gives after the period's words in
@@ -59,8 +59,7 @@ std::array<std::string, 4> PeriodTopicPaths(const std::string& combinedPath);
 // must be on the list.
 void WriteBulletins(FileSystem& files, Clock& clock, const Settings& settings,
                     const std::string& titleBanner, const RankTables& tables,
-                    std::span<const PeriodBulletins> periods,
-                    std::span<const NamedOutput> outputs,
+                    std::span<const PeriodBulletins> periods, std::span<const NamedOutput> outputs,
                     std::span<ReplacementFile* const> alsoPublished,
                     const PrintingCallback& showPrinting, const PublishLog& log,
                     const std::function<void()>& atCommitPoint);

@@ -513,14 +513,17 @@ TEST_F(BulletinWriterTest, AFileThatIsNotOneOfTheRunsOutputsIsNeverPublished) {
   ReplacementFile* const also[] = {history.get()};
   const std::vector<NamedOutput> outputs = BulletinOutputs(settings);
   try {
-    WriteBulletins(files, clock, settings, "Banner", RankTables(10), {}, outputs, also,
-                   [](int) {}, PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
-                   [this] { ++commitPoints; });
+    WriteBulletins(
+        files, clock, settings, "Banner", RankTables(10), {}, outputs, also, [](int) {},
+        PublishLog{diagnostics, [](int code) { return std::to_string(code); }},
+        [this] { ++commitPoints; });
     ADD_FAILURE() << "published";
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kInternalError);
-    EXPECT_EQ(std::string(failure.what()).rfind("podium.hist: written, but not one of the run's "
-                                                "outputs", 0),
+    EXPECT_EQ(std::string(failure.what())
+                  .rfind("podium.hist: written, but not one of the run's "
+                         "outputs",
+                         0),
               0u)
         << failure.what();
   }

@@ -16,22 +16,17 @@ using NamedPath = NamedOutput;
 
 std::vector<NamedPath> Inputs(const Settings& settings) {
   return {
-      {SettingName(14), settings.users},
-      {SettingName(22), settings.info},
-      {kConfigurationFile, kConfigurationFile},
-      {SettingName(21), settings.dat},
-      {SettingName(15), settings.head},
-      {SettingName(16), settings.foot},
-      {SettingName(17), settings.caller},
-      {SettingName(18), settings.downHead},
+      {SettingName(14), settings.users},        {SettingName(22), settings.info},
+      {kConfigurationFile, kConfigurationFile}, {SettingName(21), settings.dat},
+      {SettingName(15), settings.head},         {SettingName(16), settings.foot},
+      {SettingName(17), settings.caller},       {SettingName(18), settings.downHead},
       {SettingName(19), settings.readHead},
   };
 }
 
 [[noreturn]] void ThrowClash(const NamedPath& output, const NamedPath& other) {
-  throw RunFailure(kPathFileAccess,
-                   output.label + " is the same file as " + other.label + ": " +
-                                       MessagePath(output.path));
+  throw RunFailure(kPathFileAccess, output.label + " is the same file as " + other.label + ": " +
+                                        MessagePath(output.path));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::vector<NamedOutput> BulletinOutputs(const Settings& settings);
 // link to nothing, or an output that is not a regular file is 75 as well
 // (FileSystem::IdentifyOutput). Writes nothing, so a check of the configuration
 // alone can call it.
-void CheckOutputs(FileSystem& files, const Settings& settings, std::span<const NamedOutput> outputs);
+void CheckOutputs(FileSystem& files, const Settings& settings,
+                  std::span<const NamedOutput> outputs);
 
 // The same check of the five bulletins alone.
 void CheckOutputs(FileSystem& files, const Settings& settings);

@@ -20,9 +20,9 @@ class OutputCheckTest : public ::testing::Test {
     settings.downHead = "GEN/DOWN.HDR";
     settings.readHead = "GEN/READ.HDR";
     settings.bull = "GEN/BLT5";
-    for (const std::string* path : {&settings.users, &settings.info, &settings.dat,
-                                    &settings.head, &settings.foot, &settings.caller,
-                                    &settings.downHead, &settings.readHead}) {
+    for (const std::string* path :
+         {&settings.users, &settings.info, &settings.dat, &settings.head, &settings.foot,
+          &settings.caller, &settings.downHead, &settings.readHead}) {
       files.files[*path] = "bytes";
     }
     files.files["podium.cfg"] = "config";
@@ -58,17 +58,22 @@ TEST_F(OutputCheckTest, AnOutputThatIsAnInputIsRefusedNamingBothSettings) {
     std::string detail;
   };
   const Case cases[] = {
-      {"BBS/USERS", "Bull (podium.cfg line 20) is the same file as Users (podium.cfg line 14): "
-                    "BBS/USERS"},
-      {"BBS/USERS.INF", "Bull (podium.cfg line 20) is the same file as Info (podium.cfg line 22): "
-                        "BBS/USERS.INF"},
+      {"BBS/USERS",
+       "Bull (podium.cfg line 20) is the same file as Users (podium.cfg line 14): "
+       "BBS/USERS"},
+      {"BBS/USERS.INF",
+       "Bull (podium.cfg line 20) is the same file as Info (podium.cfg line 22): "
+       "BBS/USERS.INF"},
       {"podium.cfg", "Bull (podium.cfg line 20) is the same file as podium.cfg: podium.cfg"},
-      {"BBS/PCBOARD.DAT", "Bull (podium.cfg line 20) is the same file as DAT (podium.cfg line "
-                          "21): BBS/PCBOARD.DAT"},
-      {"GEN/FOOT.TXT", "Bull (podium.cfg line 20) is the same file as Foot (podium.cfg line 16): "
-                       "GEN/FOOT.TXT"},
-      {"GEN/READ.HDR", "Bull (podium.cfg line 20) is the same file as ReadHead (podium.cfg line "
-                       "19): GEN/READ.HDR"},
+      {"BBS/PCBOARD.DAT",
+       "Bull (podium.cfg line 20) is the same file as DAT (podium.cfg line "
+       "21): BBS/PCBOARD.DAT"},
+      {"GEN/FOOT.TXT",
+       "Bull (podium.cfg line 20) is the same file as Foot (podium.cfg line 16): "
+       "GEN/FOOT.TXT"},
+      {"GEN/READ.HDR",
+       "Bull (podium.cfg line 20) is the same file as ReadHead (podium.cfg line "
+       "19): GEN/READ.HDR"},
       // Two outputs in one entry, even before either exists.
       {"podium.2", "podium.2 is the same file as Bull (podium.cfg line 20): podium.2"},
   };
@@ -93,8 +98,7 @@ TEST_F(OutputCheckTest, MoreOutputsAreHeldToTheSameRulesAsTheFive) {
       {{"--month bulletin", "GEN/BLT5"},
        "--month bulletin is the same file as Bull (podium.cfg line 20): GEN/BLT5"},
       {{"--year bulletin", "podium.3"}, "--year bulletin is the same file as podium.3: podium.3"},
-      {{"--history", "GEN/WEEK.0"},
-       "--history is the same file as --week bulletin: GEN/WEEK.0"},
+      {{"--history", "GEN/WEEK.0"}, "--history is the same file as --week bulletin: GEN/WEEK.0"},
   };
   for (const Case& c : cases) {
     std::vector<NamedOutput> more = apart;
@@ -102,8 +106,7 @@ TEST_F(OutputCheckTest, MoreOutputsAreHeldToTheSameRulesAsTheFive) {
     EXPECT_EQ(Check(more), c.detail) << c.output.path;
   }
   files.links["podium.hist"] = "BBS/USERS.INF";
-  EXPECT_EQ(Check(apart),
-            "--history is the same file as Info (podium.cfg line 22): podium.hist");
+  EXPECT_EQ(Check(apart), "--history is the same file as Info (podium.cfg line 22): podium.hist");
 }
 
 TEST_F(OutputCheckTest, AnOutputLinkedToAnInputIsRefused) {

@@ -52,8 +52,9 @@ void PublishAll(std::span<ReplacementFile* const> files, std::span<const NamedOu
     if (std::none_of(outputs.begin(), outputs.end(),
                      [&](const NamedOutput& output) { return output.path == file->path(); })) {
       throw RunFailure(kInternalError,
-                       file->path() + ": written, but not one of the run's outputs (add it to "
-                                      "their list), so it was not checked or tidied as they are");
+                       file->path() +
+                           ": written, but not one of the run's outputs (add it to "
+                           "their list), so it was not checked or tidied as they are");
     }
   }
   bool ownerReported = false;

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "config/text_settings.h"
 #include "numbers/ascii_case.h"
 #include "numbers/number_text.h"
-#include "config/text_settings.h"
 #include "platform/line_input.h"
 #include "platform/run_failure.h"
 

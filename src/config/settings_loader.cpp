@@ -37,8 +37,8 @@ std::string ValueText(double value) {
 // What a number line holds that its value leaves out: text after the number,
 // or text with no number at all. `written` is the line as written, `item` the
 // part its number is read from.
-void WarnAboutNumberText(int line, std::string_view written, std::string_view item,
-                         double value, std::vector<std::string>& warnings) {
+void WarnAboutNumberText(int line, std::string_view written, std::string_view item, double value,
+                         std::vector<std::string>& warnings) {
   const NumberPrefix prefix = ReadNumberPrefix(item);
   const std::string name = SettingName(line) + ": \"" + std::string(written) + "\"";
   if (!prefix.anyDigit) {
@@ -78,8 +78,7 @@ double UsableTopCount(double topCount) {
 
 }  // namespace
 
-Settings LoadSettings(FileSystem& files, std::string* subject,
-                      std::vector<std::string>* warnings) {
+Settings LoadSettings(FileSystem& files, std::string* subject, std::vector<std::string>* warnings) {
   std::string unused;
   std::string& reading = subject != nullptr ? *subject : unused;
   std::vector<std::string> unusedWarnings;
@@ -131,8 +130,9 @@ void LoadSystemName(FileSystem& files, Settings& settings) {
   std::string systemName;
   for (int line = 1; line <= kDataFileLinesRead; ++line) {
     if (reader.AtEnd()) {
-      throw RunFailure(kInputPastEnd, MessagePath(settings.dat) + ": ends before line " + std::to_string(line) +
-                                          " of the " + std::to_string(kDataFileLinesRead) +
+      throw RunFailure(kInputPastEnd, MessagePath(settings.dat) + ": ends before line " +
+                                          std::to_string(line) + " of the " +
+                                          std::to_string(kDataFileLinesRead) +
                                           " read (line 94 is the BBS name)");
     }
     if (line != kSystemNameLine) {

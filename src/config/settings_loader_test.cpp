@@ -57,12 +57,12 @@ TEST(LoadSettings, EachLineGoesToItsSettingExactlyAsRead) {
   // Line 2 is read past: the BBS name comes from the BBS data file.
   EXPECT_EQ(s.bbsName, "");
   const std::vector<std::pair<const std::string*, int>> lineOf = {
-      {&s.stats, 1},        {&s.sysop, 3},        {&s.firstAt, 4},
-      {&s.secondAt, 5},     {&s.thirdAt, 6},      {&s.fourthAt, 7},     {&s.fifthAt, 8},
-      {&s.excluded[0], 9},  {&s.excluded[1], 10}, {&s.excluded[2], 11}, {&s.excluded[3], 12},
-      {&s.excluded[4], 13}, {&s.users, 14},       {&s.head, 15},        {&s.foot, 16},
-      {&s.caller, 17},      {&s.downHead, 18},    {&s.readHead, 19},    {&s.bull, 20},
-      {&s.dat, 21},         {&s.info, 22},
+      {&s.stats, 1},        {&s.sysop, 3},        {&s.firstAt, 4},      {&s.secondAt, 5},
+      {&s.thirdAt, 6},      {&s.fourthAt, 7},     {&s.fifthAt, 8},      {&s.excluded[0], 9},
+      {&s.excluded[1], 10}, {&s.excluded[2], 11}, {&s.excluded[3], 12}, {&s.excluded[4], 13},
+      {&s.users, 14},       {&s.head, 15},        {&s.foot, 16},        {&s.caller, 17},
+      {&s.downHead, 18},    {&s.readHead, 19},    {&s.bull, 20},        {&s.dat, 21},
+      {&s.info, 22},
   };
   for (const auto& [text, line] : lineOf) {
     EXPECT_EQ(*text, config.Line(line)) << "line " << line;
@@ -128,27 +128,38 @@ TEST(LoadSettings, WarnsAboutANumberLineThatDoesNotSayWhatIsRead) {
       {23, "&H1F", {}},
       {23, "100%", {}},
       {23, "1OO", {sl + "\"1OO\" is read as 1: the text after the number is ignored"}},
-      {23, "100 ; level", {sl + "\"100 ; level\" is read as 100: the text after the number is ignored"}},
+      {23,
+       "100 ; level",
+       {sl + "\"100 ; level\" is read as 100: the text after the number is ignored"}},
       {23, "abc", {sl + "\"abc\" holds no number: it is read as 0"}},
       {24, "10", {}},
       {24, "  50   ", {}},
       {24, "1OO", {top + "\"1OO\" is read as 1: the text after the number is ignored"}},
-      {24, "10 places", {top + "\"10 places\" is read as 10: the text after the number is ignored"}},
+      {24,
+       "10 places",
+       {top + "\"10 places\" is read as 10: the text after the number is ignored"}},
       {24, "7,3", {top + "\"7,3\" is read as 7: the text after the number is ignored"}},
       {24, "75", {top + "\"75\" gives 50 places: a table has at most 50"}},
-      {24, "0", {top + "\"0\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
-      {24, "-3", {top + "\"-3\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
+      {24,
+       "0",
+       {top + "\"0\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
+      {24,
+       "-3",
+       {top + "\"-3\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
       {24, "", {top + "\"\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
-      {24, "ten",
+      {24,
+       "ten",
        {top + "\"ten\" holds no number: it is read as 0",
         top + "\"ten\" gives 10 places: a top count that is 0, empty or no number gives 10"}},
       {24, "12.5", {top + "\"12.5\" gives 12 places: the fraction is dropped"}},
-      {24, "75 places",
+      {24,
+       "75 places",
        {top + "\"75 places\" is read as 75: the text after the number is ignored",
         top + "\"75 places\" gives 50 places: a table has at most 50"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WarningsFor(c.line, c.text), c.warnings) << "line " << c.line << " \"" << c.text << "\"";
+    EXPECT_EQ(WarningsFor(c.line, c.text), c.warnings)
+        << "line " << c.line << " \"" << c.text << "\"";
   }
   // The values stay as read.
   ConfigFile config;
@@ -383,8 +394,9 @@ TEST(LoadSystemName, LinesButTheNameAreReadPastHoweverLongAndALongNameFails) {
     ADD_FAILURE() << "an overlong BBS name was read";
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kPathFileAccess);
-    EXPECT_STREQ(failure.what(), "PCBOARD.DAT: line 94 (the BBS name) is 65,537 bytes long; a line "
-                                 "is read up to 65,536 bytes");
+    EXPECT_STREQ(failure.what(),
+                 "PCBOARD.DAT: line 94 (the BBS name) is 65,537 bytes long; a line "
+                 "is read up to 65,536 bytes");
   }
 }
 

@@ -13,11 +13,10 @@ constexpr int kComma = ',';
 
 [[noreturn]] void FailLongLine(std::uint64_t length, std::size_t longest,
                                std::string_view lineName = {}) {
-  throw RunFailure(kPathFileAccess, (lineName.empty() ? std::string("the line")
-                                                      : std::string(lineName)) +
-                                        " is " + GroupedWhole(length) +
-                                        " bytes long; a line is read up to " +
-                                        GroupedWhole(longest) + " bytes");
+  throw RunFailure(kPathFileAccess,
+                   (lineName.empty() ? std::string("the line") : std::string(lineName)) + " is " +
+                       GroupedWhole(length) + " bytes long; a line is read up to " +
+                       GroupedWhole(longest) + " bytes");
 }
 }  // namespace
 

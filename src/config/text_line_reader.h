@@ -55,8 +55,7 @@ class TextLineReader {
   // a line longer than `longest` bytes (NULs not counted), whose detail gives
   // its length, and begins with `lineName` when given ("the line" else); the
   // line is read past all the same, never held.
-  std::string ReadTextLine(std::size_t longest = kLongestUsedLine,
-                           std::string_view lineName = {});
+  std::string ReadTextLine(std::size_t longest = kLongestUsedLine, std::string_view lineName = {});
 
   // Reads past the next line by the same rules without keeping any of it.
   // Throws RunFailure 62 when the reader is already at the end.

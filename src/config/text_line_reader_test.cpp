@@ -145,8 +145,9 @@ TEST(TextLineReader, AUsedLineIsHeldUpToItsLimitAndOneLongerFailsWithItsLength) 
     named.ReadTextLine(kLongest, "PCBOARD.DAT: line 94 (the BBS name)");
     ADD_FAILURE() << "a line of a million bytes was read";
   } catch (const RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), "PCBOARD.DAT: line 94 (the BBS name) is 1,000,000 bytes long; a "
-                                 "line is read up to 65,536 bytes");
+    EXPECT_STREQ(failure.what(),
+                 "PCBOARD.DAT: line 94 (the BBS name) is 1,000,000 bytes long; a "
+                 "line is read up to 65,536 bytes");
   }
 }
 
@@ -179,14 +180,10 @@ TEST(TextLineReader, ANumberLineGivesItsItemAndWhatFollowsItOnItsLine) {
     std::string nextLine;
   };
   const std::vector<Case> cases = {
-      {"  25\r\nnext", 25, "25", "", "next"},
-      {"25\nnext", 25, "25", "", "next"},
-      {"1OO\r\nnext", 1, "1OO", "", "next"},
-      {"10 places\r\nnext", 10, "10", " places", "next"},
-      {"10,20\nnext", 10, "10", ",20", "next"},
-      {"10   \r\nnext", 10, "10", "   ", "next"},
-      {"\r\nnext", 0, "", "", "next"},
-      {"7 and\0 more"s, 7, "7", " and more", ""},
+      {"  25\r\nnext", 25, "25", "", "next"},   {"25\nnext", 25, "25", "", "next"},
+      {"1OO\r\nnext", 1, "1OO", "", "next"},    {"10 places\r\nnext", 10, "10", " places", "next"},
+      {"10,20\nnext", 10, "10", ",20", "next"}, {"10   \r\nnext", 10, "10", "   ", "next"},
+      {"\r\nnext", 0, "", "", "next"},          {"7 and\0 more"s, 7, "7", " and more", ""},
       {"12\x1a tail", 12, "12", "", ""},
   };
   for (const Case& c : cases) {
@@ -211,7 +208,8 @@ TEST(TextLineReader, ANumberLineGivesItsItemAndWhatFollowsItOnItsLine) {
     ADD_FAILURE() << "an overlong line 24 was read";
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.code(), kPathFileAccess);
-    EXPECT_STREQ(failure.what(), "the line is 65,541 bytes long; a line is read up to 65,536 bytes");
+    EXPECT_STREQ(failure.what(),
+                 "the line is 65,541 bytes long; a line is read up to 65,536 bytes");
   }
 }
 
@@ -248,8 +246,12 @@ TEST(TextLineReader, NumberItemFailures) {
     int code;
   };
   const std::vector<FailureCase> cases = {
-      {"", kInputPastEnd},         {"    ", kInputPastEnd}, {" \0 "s, kInputPastEnd},
-      {"  \x1a 5", kInputPastEnd}, {"1E39", kOverflow},     {"1.5%", kTypeMismatch},
+      {"", kInputPastEnd},
+      {"    ", kInputPastEnd},
+      {" \0 "s, kInputPastEnd},
+      {"  \x1a 5", kInputPastEnd},
+      {"1E39", kOverflow},
+      {"1.5%", kTypeMismatch},
       {std::string(TextLineReader::kLongestUsedLine + 1, '9'), kPathFileAccess},
   };
   for (const FailureCase& c : cases) {

@@ -42,9 +42,8 @@ bool LoadText(std::span<const std::uint8_t> bytes, std::size_t offset, std::size
   text.assign(reinterpret_cast<const char*>(begin), length);
   // The rest of the field is zero, and a text holds no control bytes.
   return std::all_of(begin + length, begin + width, [](std::uint8_t b) { return b == 0; }) &&
-         std::none_of(text.begin(), text.end(), [](char c) {
-           return static_cast<unsigned char>(c) < 0x20;
-         });
+         std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 bool AllZero(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to) {
@@ -125,7 +124,8 @@ ClosingPeriods DecodeRecords(std::span<const std::uint8_t> bytes, const std::str
       period.to = LoadDate(record, kClosingToOffset);
       if (!IsValidDate(period.from) || !IsValidDate(period.to) ||
           DayNumber(period.to) < DayNumber(period.from)) {
-        Damaged(path, which + ": the " + kPeriodNames[p] + "'s dates are no calendar dates in order");
+        Damaged(path,
+                which + ": the " + kPeriodNames[p] + "'s dates are no calendar dates in order");
       }
       lastPeriod = static_cast<int>(p);
       continue;

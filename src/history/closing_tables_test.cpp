@@ -43,8 +43,8 @@ std::string Written(testing::MemoryFileSystem& files, const ClosingPeriods& clos
   header.citySnapshots = 1;
   auto out = files.BeginReplace(kPath);
   HistoryWriter writer(*out, header);
-  testing::WriteFileSnapshots(writer, std::vector<std::vector<InfoSnapshotRecord>>{
-                                          {{1, Name("ANN ALPHA"), {5, 6}}}});
+  testing::WriteFileSnapshots(
+      writer, std::vector<std::vector<InfoSnapshotRecord>>{{{1, Name("ANN ALPHA"), {5, 6}}}});
   testing::WriteFileSnapshots(writer, std::vector<std::vector<UsersSnapshotRecord>>{{}});
   writer.Finish(closing);
   out->Commit();
@@ -69,7 +69,9 @@ TEST(ClosingTablesTest, AHistoryKeepsTheClosedPeriodsTablesAndCopiesThemOn) {
 
   // More places than the file keeps, or a text wider than its field, is the
   // writer's misuse: the file would not read back.
-  for (const auto& change : {+[](ClosingPeriods& c) { c[2].tables[2].push_back({"1", "X", "", ""}); },
+  for (const auto& change : {+[](ClosingPeriods& c) {
+                               c[2].tables[2].push_back({"1", "X", "", ""});
+                             },
                              +[](ClosingPeriods& c) { c[0].tables[0][0].nameText += 'X'; }}) {
     ClosingPeriods bad = closing;
     bad[0].tables[0][0].nameText = std::string(31, 'A');
@@ -116,9 +118,11 @@ TEST(ClosingTablesTest, DamagedRecordsFailNamingThePeriod) {
       ADD_FAILURE() << "read";
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kPathFileAccess);
-      EXPECT_NE(std::string(failure.what()).find(kPath + ": damaged history file: closing tables: "),
-                std::string::npos);
-      EXPECT_NE(std::string(failure.what()).find(c.detail), std::string::npos) << std::string(failure.what());
+      EXPECT_NE(
+          std::string(failure.what()).find(kPath + ": damaged history file: closing tables: "),
+          std::string::npos);
+      EXPECT_NE(std::string(failure.what()).find(c.detail), std::string::npos)
+          << std::string(failure.what());
     }
   }
 }

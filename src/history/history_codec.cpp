@@ -117,7 +117,8 @@ void CheckFormatVersion(std::span<const std::uint8_t, kHeaderLength> bytes,
   const std::uint16_t version = le::LoadU16(bytes, kVersionOffset);
   if (version < kOldestFormatVersion || version > kFormatVersion) {
     throw RunFailure(kPathFileAccess, MessagePath(path) + ": history file of format version " +
-                                          std::to_string(version) + "; this Podium reads versions " +
+                                          std::to_string(version) +
+                                          "; this Podium reads versions " +
                                           std::to_string(kOldestFormatVersion) + " to " +
                                           std::to_string(kFormatVersion));
   }

@@ -124,11 +124,12 @@ void HistoryFile::ReadSections(std::uint64_t& offset, FileSections& sections) {
   sections.names = ReadSectionHeader(offset, Format::kNamesTag, newest, kStoredNameWidth + length,
                                      "names of the " + SnapshotText(Format::kName, newest));
   for (int s = 1; s < newest; ++s) {
-    sections.counters.push_back(ReadSectionHeader(offset, Format::kCountersTag, s, length,
-                                                  "counters of the " + SnapshotText(Format::kName, s)));
-    const SectionPlace exceptions = ReadSectionHeader(
-        offset, Format::kExceptionsTag, s, kExceptionRecordLength,
-        "names apart of the " + SnapshotText(Format::kName, s));
+    sections.counters.push_back(
+        ReadSectionHeader(offset, Format::kCountersTag, s, length,
+                          "counters of the " + SnapshotText(Format::kName, s)));
+    const SectionPlace exceptions =
+        ReadSectionHeader(offset, Format::kExceptionsTag, s, kExceptionRecordLength,
+                          "names apart of the " + SnapshotText(Format::kName, s));
     if (exceptions.count > sections.counters.back().count) {
       Damaged(path_, "more names apart than records in the " + SnapshotText(Format::kName, s));
     }
@@ -151,8 +152,9 @@ std::uint32_t HistoryFile::RecordCount(int snapshot) const {
   if (snapshot < 1 || snapshot > snapshotCount()) {
     throw RunFailure(kInternalError, "no snapshot " + std::to_string(snapshot) + " in the history");
   }
-  return snapshot == snapshotCount() ? sections.names.count
-                                     : sections.counters[static_cast<std::size_t>(snapshot - 1)].count;
+  return snapshot == snapshotCount()
+             ? sections.names.count
+             : sections.counters[static_cast<std::size_t>(snapshot - 1)].count;
 }
 
 template std::uint32_t HistoryFile::RecordCount<InfoCounters>(int) const;
@@ -202,10 +204,9 @@ void SnapshotRecords<Counters>::LoadException(Snapshot& snapshot) {
     snapshot.exceptionNumber = kNone;
     return;
   }
-  const std::span<const std::uint8_t, kExceptionRecordLength> record(bytes,
-                                                                    kExceptionRecordLength);
-  const auto number = static_cast<std::uint32_t>(
-      history_codec::LoadFixed<kExceptionNumberOffset, 4>(record));
+  const std::span<const std::uint8_t, kExceptionRecordLength> record(bytes, kExceptionRecordLength);
+  const auto number =
+      static_cast<std::uint32_t>(history_codec::LoadFixed<kExceptionNumberOffset, 4>(record));
   if (number <= last || number > snapshot.count) {
     Damaged(*path_, "names apart of the " +
                         SnapshotText(SectionFormat<Counters>::kName, snapshot.number) +
@@ -270,8 +271,8 @@ void SnapshotRecords<Counters>::AdvanceAtBoundary() {
             std::min<std::uint64_t>(uniformUntil_, number + 1 + snapshot.countersReader.buffered());
       }
       liveMask_ |= 1u << i;
-      uniformUntil_ = std::min({uniformUntil_, snapshot.nextSpecial,
-                                std::uint64_t{snapshot.count} + 1});
+      uniformUntil_ =
+          std::min({uniformUntil_, snapshot.nextSpecial, std::uint64_t{snapshot.count} + 1});
     }
   }
   if (rowAt_ != nullptr) {

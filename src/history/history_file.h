@@ -51,9 +51,7 @@ class SectionReader {
 
   // The records after the last one given that are in the buffer: so many
   // Next calls read nothing from the file.
-  std::size_t buffered() const {
-    return static_cast<std::size_t>(end_ - next_) / recordLength_;
-  }
+  std::size_t buffered() const { return static_cast<std::size_t>(end_ - next_) / recordLength_; }
   // Passes over `count` of them (at most buffered()): as many Next calls.
   void Skip(std::size_t count) { next_ += count * recordLength_; }
 
@@ -135,8 +133,7 @@ class SnapshotRecords {
   // `namesOnly`: the records' names are read, and never their counters (no
   // CountersOf), so the older snapshots' counters sections are not read at
   // all.
-  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots,
-                  bool namesOnly = false);
+  SnapshotRecords(HistoryFile& history, const std::vector<int>& snapshots, bool namesOnly = false);
 
   // Moves on to the next record number (the first call to 1). Throws
   // RunFailure 75 naming the path for an exception out of order or past its
@@ -200,9 +197,7 @@ class SnapshotRecords {
   // version 2 file's), and the current record's (for a snapshot that holds
   // them and a record it has).
   bool HoldsCities(std::size_t i) const { return snapshots_[i].cities; }
-  std::uint32_t CityCheckOf(std::size_t i) const
-    requires std::is_same_v<Counters, UserCounters>
-  {
+  std::uint32_t CityCheckOf(std::size_t i) const requires std::is_same_v<Counters, UserCounters> {
     return static_cast<std::uint32_t>(history_codec::LoadFixed<0, 4>(
         std::span<const std::uint8_t, history_layout::kCityCheckLength>(
             counters_[i] + std::size_t{step_} * strides_[i] + history_layout::kCityCheckOffset,
@@ -277,7 +272,8 @@ void ForEachSnapshotRecord(HistoryFile& history, int snapshot, Take&& take) {
     if constexpr (std::is_same_v<Counters, UserCounters>) {
       city = records.HoldsCities(0) ? records.CityCheckOf(0) : 0;
     }
-    take(records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); }, city);
+    take(
+        records.recordNumber(), records.NameOf(0), [&] { return records.CountersOf(0); }, city);
   }
 }
 
@@ -310,9 +306,7 @@ class SnapshotStream {
   }
   // For USERS: the city check of the record Next gave, 0 for a snapshot that
   // holds none.
-  std::uint32_t cityCheck() const
-    requires std::is_same_v<Counters, UserCounters>
-  {
+  std::uint32_t cityCheck() const requires std::is_same_v<Counters, UserCounters> {
     return records_.HoldsCities(0) ? records_.CityCheckOf(0) : 0;
   }
 

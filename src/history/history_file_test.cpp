@@ -10,8 +10,8 @@
 
 #include "history/history_codec.h"
 #include "history/history_layout.h"
-#include "history/testing/history_test_support.h"
 #include "history/history_writer.h"
+#include "history/testing/history_test_support.h"
 #include "platform/run_failure.h"
 #include "platform/testing/doubles.h"
 
@@ -54,13 +54,13 @@ std::vector<SnapshotContents> TwoSnapshots() {
 }
 
 // Where the sections of TwoSnapshots() begin (each with its 16-byte header).
-constexpr std::size_t kInfoNames = 64;                          // 2 x (25 + 8)
+constexpr std::size_t kInfoNames = 64;                           // 2 x (25 + 8)
 constexpr std::size_t kInfoCounters1 = kInfoNames + 16 + 66;     // 3 x 8
 constexpr std::size_t kInfoApart1 = kInfoCounters1 + 16 + 24;    // 2 x 29
 constexpr std::size_t kUsersNames = kInfoApart1 + 16 + 58;       // none
 constexpr std::size_t kUsersCounters1 = kUsersNames + 16;        // 2 x (22 + 4)
 constexpr std::size_t kUsersApart1 = kUsersCounters1 + 16 + 52;  // 2 x 29
-constexpr std::size_t kClosing = kUsersApart1 + 16 + 58;  // an empty closing section
+constexpr std::size_t kClosing = kUsersApart1 + 16 + 58;         // an empty closing section
 constexpr std::size_t kTwoSnapshotsLength = kClosing + 16;
 
 std::string Write(testing::MemoryFileSystem& files) {
@@ -148,8 +148,8 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
                                    "\x03\x00"
                                    "\x40\x00"
                                    "\x10\x00"
-                                   "\x01"   // one snapshot
-                                   "\x01"   // holding its city checks
+                                   "\x01"  // one snapshot
+                                   "\x01"  // holding its city checks
                                    "\0\0\0\0",
                                    12) +
                                std::string(16, '\0') +  // no week, no month
@@ -194,17 +194,13 @@ TEST(HistoryFileTest, BytesFollowTheDocumentedLayout) {
   // An older snapshot: its counters, then the names that are not the names
   // section's, each after its record number.
   const std::string two = Write(files);
-  EXPECT_EQ(two.substr(kInfoCounters1, 16),
-            std::string("INFC\x01\0\0\0\x03\0\0\0\x08\0\0\0", 16));
+  EXPECT_EQ(two.substr(kInfoCounters1, 16), std::string("INFC\x01\0\0\0\x03\0\0\0\x08\0\0\0", 16));
   EXPECT_EQ(two.substr(kInfoCounters1 + 16, 8), std::string("\x64\0\0\0\x07\0\0\0", 8));
-  EXPECT_EQ(two.substr(kInfoApart1, 16),
-            std::string("INFX\x01\0\0\0\x02\0\0\0\x1d\0\0\0", 16));
+  EXPECT_EQ(two.substr(kInfoApart1, 16), std::string("INFX\x01\0\0\0\x02\0\0\0\x1d\0\0\0", 16));
   EXPECT_EQ(two.substr(kInfoApart1 + 16, 29),
             std::string("\x02\0\0\0", 4) + "JOE CALLER" + std::string(15, ' '));
-  EXPECT_EQ(two.substr(kUsersNames, 16),
-            std::string("USRN\x02\0\0\0\0\0\0\0\x33\0\0\0", 16));
-  EXPECT_EQ(two.substr(kUsersCounters1, 16),
-            std::string("USRC\x01\0\0\0\x02\0\0\0\x1a\0\0\0", 16));
+  EXPECT_EQ(two.substr(kUsersNames, 16), std::string("USRN\x02\0\0\0\0\0\0\0\x33\0\0\0", 16));
+  EXPECT_EQ(two.substr(kUsersCounters1, 16), std::string("USRC\x01\0\0\0\x02\0\0\0\x1a\0\0\0", 16));
   EXPECT_EQ(two.substr(kUsersCounters1 + 16 + 22, 4), std::string("\xef\xbe\xad\xde", 4));
 }
 
@@ -278,9 +274,9 @@ TEST(HistoryFileTest, SnapshotRecordsGiveEverySnapshotsNameAndCountersInStep) {
   SnapshotContents older, newest;
   for (std::uint32_t n = 1; n <= 3000; ++n) {
     const std::string name = "USER " + std::to_string(n);
-    older.users.push_back(
-        {n, Name(n % 7 == 0 ? "GONE " + std::to_string(n) : name),
-         {static_cast<std::uint16_t>(n), 1, 2, 0.5 * n, 3}});
+    older.users.push_back({n,
+                           Name(n % 7 == 0 ? "GONE " + std::to_string(n) : name),
+                           {static_cast<std::uint16_t>(n), 1, 2, 0.5 * n, 3}});
     if (n <= 2500) {
       newest.users.push_back({n, Name(name), {static_cast<std::uint16_t>(n + 1), 1, 2, 0, 0}});
     }
@@ -308,8 +304,9 @@ TEST(HistoryFileTest, SnapshotRecordsGiveEverySnapshotsNameAndCountersInStep) {
         ADD_FAILURE() << "a byte total that is no number was given";
       } catch (const RunFailure& failure) {
         EXPECT_EQ(failure.code(), kPathFileAccess);
-        EXPECT_NE(std::string(failure.what()).find("record 2001: a byte total that is not a number"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(failure.what()).find("record 2001: a byte total that is not a number"),
+            std::string::npos)
             << failure.what();
       }
     } else {
@@ -332,14 +329,14 @@ TEST(HistoryFileTest, SnapshotRecordsReadLongRunsAcrossBuffersInStepInAnyCombina
   header.period(Period::kWeek) = {{2026, 12, 21}, 3};
   const std::array<std::uint32_t, 3> counts = {9000, 4000, 7001};
   const auto nameOf = [](int snapshot, std::uint32_t n) {
-    const bool apart = (snapshot == 1 && (n == 1394 || n == 1395 || n == 2978 || n == 2979 ||
-                                          n == 5000)) ||
-                       (snapshot == 2 && (n == 1 || n == 2980 || n == 4000));
+    const bool apart =
+        (snapshot == 1 && (n == 1394 || n == 1395 || n == 2978 || n == 2979 || n == 5000)) ||
+        (snapshot == 2 && (n == 1 || n == 2980 || n == 4000));
     return Name((apart ? "MOVED " : "USER ") + std::to_string(n));
   };
   const auto countersOf = [](int snapshot, std::uint32_t n) {
     return UserCounters{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(snapshot),
-                         static_cast<std::uint16_t>(n / 3), n * 2.0 + snapshot, -1.0 * n};
+                        static_cast<std::uint16_t>(n / 3), n * 2.0 + snapshot, -1.0 * n};
   };
   std::vector<SnapshotContents> snapshots(3);
   for (int s = 1; s <= 3; ++s) {
@@ -366,7 +363,8 @@ TEST(HistoryFileTest, SnapshotRecordsReadLongRunsAcrossBuffersInStepInAnyCombina
             continue;
           }
           const StoredName name = nameOf(s, n);
-          ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25)) << s << " " << n;
+          ASSERT_EQ(std::string(records.NameOf(i), 25), std::string(name.data(), 25))
+              << s << " " << n;
           ASSERT_EQ(records.HoldsNamesSectionName(i), n <= counts[2] && name == nameOf(3, n))
               << s << " " << n;
           if (namesOnly) {
@@ -399,8 +397,8 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
       // Version 2 keeps the city checks' byte zero, and its USERS records
       // are 4 bytes shorter.
       {"version 2 with city checks", 16, std::string("\x02\x00", 2), "always zero"},
-      {"version 2 with version 3 records", 16,
-       std::string("\x02\x00\x40\x00\x10\x00\x02\x00", 8), "51 bytes long, not 47"},
+      {"version 2 with version 3 records", 16, std::string("\x02\x00\x40\x00\x10\x00\x02\x00", 8),
+       "51 bytes long, not 47"},
       {"city checks for a snapshot past the count", 23, "\x07", "city checks marked"},
       {"cut in the header", 40, "", "cut short in its header"},
       {"four snapshots", 22, "\x04", "4 snapshots"},
@@ -414,8 +412,7 @@ TEST(HistoryFileTest, DamagedShortLongOrForeignFilesFailWithAccessErrorNamingPat
        "cut short before the names of the USERS.INF records of snapshot 2"},
       {"a section of the other kind", kInfoNames, "USRN", "no section header"},
       {"sections out of order", kInfoCounters1 + 4, "\x02", "no section header"},
-      {"a record length of another format", kUsersCounters1 + 12, "\x17",
-       "23 bytes long, not 26"},
+      {"a record length of another format", kUsersCounters1 + 12, "\x17", "23 bytes long, not 26"},
       {"a record count beyond the file", kInfoNames + 8, std::string("\xff\xff\xff\xff", 4),
        "4294967295 records need"},
       {"more names apart than records", kInfoApart1 + 8, "\x04",
@@ -501,7 +498,7 @@ TEST(HistoryWriterTest, RefusesWhatWouldNotReadBack) {
     for (int i = 0; i < 3; ++i) writer.AppendCounters(InfoCounters{});
   };
   const std::function<void(HistoryWriter&)> misuses[] = {
-      [](HistoryWriter& w) { w.BeginNames<UserCounters>(0); },  // USERS.INF first
+      [](HistoryWriter& w) { w.BeginNames<UserCounters>(0); },        // USERS.INF first
       [](HistoryWriter& w) { w.BeginCounters<InfoCounters>(1, 0); },  // names first
       [](HistoryWriter& w) {
         w.BeginNames<InfoCounters>(2);
@@ -548,7 +545,8 @@ TEST(HistoryWriterTest, RefusesWhatWouldNotReadBack) {
     EXPECT_TRUE(fails([&](ReplacementFile& out) {
       HistoryWriter writer(out, TwoSnapshotHeader());
       misuses[i](writer);
-    })) << "misuse " << i;
+    })) << "misuse "
+        << i;
   }
   // The same steps done right read back.
   auto out = files.BeginReplace("right.hist");

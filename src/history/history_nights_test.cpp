@@ -14,9 +14,9 @@
 
 #include "history/history_file.h"
 #include "history/history_plan.h"
-#include "history/testing/history_test_support.h"
 #include "history/history_writer.h"
 #include "history/snapshot_cursor.h"
+#include "history/testing/history_test_support.h"
 #include "platform/testing/doubles.h"
 
 namespace podium {

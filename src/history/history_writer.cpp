@@ -213,17 +213,17 @@ void CopyCounters(HistoryFile& history, int from, HistoryWriter& writer, int to)
     const Counters counters =
         Format::Decode(typename Format::ConstBytes(record, Format::kCountersLength));
     if (!Format::IsPlausible(counters)) {
-      throw RunFailure(kPathFileAccess, MessagePath(history.path()) + ": damaged history file: " +
-                                            Format::kName + " records of snapshot " +
-                                            std::to_string(from) + ", record " + std::to_string(n) +
-                                            ": a byte total that is not a number");
+      throw RunFailure(kPathFileAccess,
+                       MessagePath(history.path()) + ": damaged history file: " + Format::kName +
+                           " records of snapshot " + std::to_string(from) + ", record " +
+                           std::to_string(n) + ": a byte total that is not a number");
     }
     if constexpr (std::is_same_v<Counters, UserCounters>) {
-      writer.AppendCounters(
-          counters, cities ? static_cast<std::uint32_t>(history_codec::LoadFixed<0, 4>(
-                                 std::span<const std::uint8_t, kCityCheckLength>(
-                                     record + kCityCheckOffset, kCityCheckLength)))
-                           : 0);
+      writer.AppendCounters(counters,
+                            cities ? static_cast<std::uint32_t>(history_codec::LoadFixed<0, 4>(
+                                         std::span<const std::uint8_t, kCityCheckLength>(
+                                             record + kCityCheckOffset, kCityCheckLength)))
+                                   : 0);
     } else {
       writer.AppendCounters(counters);
     }

@@ -63,7 +63,7 @@ class HistoryWriter {
   int sectionsBegun_ = 0;
   Kind kind_ = Kind::kNames;
   bool usersFile_ = false;
-  std::uint32_t remaining_ = 0;  // records still due in the open section
+  std::uint32_t remaining_ = 0;      // records still due in the open section
   std::uint32_t namesCount_ = 0;     // of the open file's names section
   std::uint32_t countersCount_ = 0;  // of the last counters section
   std::uint32_t lastException_ = 0;

@@ -139,10 +139,10 @@ class SnapshotCursor {
           Count(recordNumber, IdentityHash(name), cities_ ? city : 0, fileRecords);
         });
     if (Resolve()) {
-      forEachSnapshotRecord([&](std::uint32_t recordNumber, const char*, const auto& then,
-                                std::uint32_t) {
-        TakeCounters(recordNumber, then, readBack, emit);
-      });
+      forEachSnapshotRecord(
+          [&](std::uint32_t recordNumber, const char*, const auto& then, std::uint32_t) {
+            TakeCounters(recordNumber, then, readBack, emit);
+          });
     }
     FinishNew(readBack, emit);
   }
@@ -163,7 +163,9 @@ class SnapshotCursor {
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
       const Apart& x = apart_[a];
       const Apart& y = apart_[b];
-      return x.hash() != y.hash() ? x.hash() < y.hash() : x.city != y.city ? x.city < y.city : a < b;
+      return x.hash() != y.hash() ? x.hash() < y.hash()
+             : x.city != y.city   ? x.city < y.city
+                                  : a < b;
     });
     filterBits_ = std::bit_ceil(std::max<std::uint64_t>(64, std::uint64_t{apart_.size()} * 8));
     filter_.assign(filterBits_ / 64, 0);
@@ -195,9 +197,10 @@ class SnapshotCursor {
     // The name's record, for a name once in the snapshot: an identity of the
     // group's first record found there is that record too.
     if (group.identities.inSnapshot == 0) group.snapshotRecord = recordNumber;
-    const auto same = std::lower_bound(at, order_.end(), city, [&](std::uint32_t i, std::uint32_t c) {
-      return apart_[i].hash() == hash && apart_[i].city < c;
-    });
+    const auto same =
+        std::lower_bound(at, order_.end(), city, [&](std::uint32_t i, std::uint32_t c) {
+          return apart_[i].hash() == hash && apart_[i].city < c;
+        });
     if (same != order_.end() && apart_[*same].hash() == hash && apart_[*same].city == city) {
       Apart& identity = apart_[*same];
       identity.identities.Add(inSlot);
@@ -221,7 +224,7 @@ class SnapshotCursor {
         const bool identityOnce = cities_ && apart_[order_[k]].identities.Once() && same - k == 1;
         for (; k < same; ++k) {
           Apart& a = apart_[order_[k]];
-          a.state = identityOnce || nameOnce       ? kMoved
+          a.state = identityOnce || nameOnce      ? kMoved
                     : group.names.inSnapshot == 0 ? kNew
                                                   : kLeftOut;
           leftOut_ += a.state == kLeftOut ? 1 : 0;
@@ -300,7 +303,6 @@ class SnapshotCursor {
     std::uint64_t hash() const { return std::uint64_t{hashHigh} << 32 | hashLow; }
   };
   static_assert(sizeof(Apart) + sizeof(std::uint32_t) <= 32);
-
 
   static std::uint32_t RecordOf(const Apart& a) { return a.recordNumber; }
   static std::uint32_t RecordOf(std::uint32_t number) { return number; }

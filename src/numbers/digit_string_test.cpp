@@ -24,11 +24,13 @@ TEST(RoundDigits, FirstDroppedDigitDecidesAndCarriesThroughNines) {
     int keep;
     const char* rounded;
   } cases[] = {
-      {125, 2, "13e1"},        {124, 2, "12e1"},       {12549, 2, "13e3"},
-      {12449, 2, "12e3"},      {1999, 3, "2e3"},       {9999, 3, "1e4"},
-      {95, 1, "1e2"},          {5, 0, "1e1"},          {4, 0, "0e0"},
-      {987, 0, "1e3"},         {1204, 3, "12e2"},      {1234, 4, "1234e0"},
-      {1234, 9, "1234e0"},     {16777216, 7, "1677722e1"},
+      {125, 2, "13e1"},    {124, 2, "12e1"},
+      {12549, 2, "13e3"},  {12449, 2, "12e3"},
+      {1999, 3, "2e3"},    {9999, 3, "1e4"},
+      {95, 1, "1e2"},      {5, 0, "1e1"},
+      {4, 0, "0e0"},       {987, 0, "1e3"},
+      {1204, 3, "12e2"},   {1234, 4, "1234e0"},
+      {1234, 9, "1234e0"}, {16777216, 7, "1677722e1"},
   };
   for (const auto& c : cases) {
     DigitString s = WholeDigits(c.whole);
@@ -68,17 +70,22 @@ TEST(SixteenDigitForm, FastPathAgreesWithTheLibraryConversion) {
 }
 
 TEST(SixteenDigitForm, FractionsAndHugeValuesTakeTheLibraryConversion) {
-  for (const double x : {0.5, 12.25, 1e16 + 2, 1e20, 123456789.125,
-                         std::numeric_limits<double>::max()}) {
+  for (const double x :
+       {0.5, 12.25, 1e16 + 2, 1e20, 123456789.125, std::numeric_limits<double>::max()}) {
     EXPECT_EQ(Show(SixteenDigitForm(x)), Show(ScientificDigits(x))) << x;
   }
 }
 
 TEST(GroupedWhole, PutsACommaBetweenGroupsOfThree) {
   const std::vector<std::pair<std::uint64_t, std::string>> cases = {
-      {0, "0"},           {999, "999"},         {1000, "1,000"},
-      {1251, "1,251"},    {65536, "65,536"},    {100000, "100,000"},
-      {1048576, "1,048,576"}, {UINT64_MAX, "18,446,744,073,709,551,615"},
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {1251, "1,251"},
+      {65536, "65,536"},
+      {100000, "100,000"},
+      {1048576, "1,048,576"},
+      {UINT64_MAX, "18,446,744,073,709,551,615"},
   };
   for (const auto& [whole, text] : cases) {
     EXPECT_EQ(GroupedWhole(whole), text) << whole;

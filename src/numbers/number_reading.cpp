@@ -15,10 +15,10 @@ namespace podium {
 
 namespace {
 
-constexpr int kSignificantDigits = 18;    // later mantissa digits only move the point
-constexpr int kExponentCap = 100000;      // far beyond the double range either way
-constexpr int kDecimalRangeLimit = 400;   // |powers| past this overflow or vanish
-constexpr int kExactWholeDigits = 15;     // below 2^53, so every such whole number is exact
+constexpr int kSignificantDigits = 18;   // later mantissa digits only move the point
+constexpr int kExponentCap = 100000;     // far beyond the double range either way
+constexpr int kDecimalRangeLimit = 400;  // |powers| past this overflow or vanish
+constexpr int kExactWholeDigits = 15;    // below 2^53, so every such whole number is exact
 constexpr std::uint64_t kRadixPatternMax = 0xFFFFFFFFu;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -51,7 +51,7 @@ class NumberCursor {
 
 struct DecimalNumber {
   char digits[kSignificantDigits] = {};
-  int digitCount = 0;      // significant digits kept
+  int digitCount = 0;           // significant digits kept
   std::int64_t pointShift = 0;  // power of ten of the last kept digit, before the exponent
   int exponent = 0;
   bool negative = false;
@@ -212,8 +212,8 @@ double ReadRadix(NumberCursor& in, bool& anyDigit) {
     in.Take();
   }
   const auto bits = static_cast<std::uint32_t>(pattern);
-  const double value = (bits >> 16) == 0 ? static_cast<std::int16_t>(bits)
-                                         : static_cast<std::int32_t>(bits);
+  const double value =
+      (bits >> 16) == 0 ? static_cast<std::int16_t>(bits) : static_cast<std::int32_t>(bits);
   if (const char mark = in.PeekDirect(); IsTypeMark(mark)) {
     TakeTypeMark(mark, value, WrittenAs::kWholeDigits);
   }
@@ -224,7 +224,8 @@ double ReadRadix(NumberCursor& in, bool& anyDigit) {
 // (a type mark after it not taken).
 double ReadNumber(std::string_view text, NumberCursor& in, bool& anyDigit, bool& radix) {
   std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) {
+  while (start < text.size() &&
+         (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) {
     ++start;
   }
   in = NumberCursor(text, start);

@@ -20,34 +20,35 @@ TEST_P(TextToNumberTable, ReadsTheNumber) {
   EXPECT_EQ(TextToNumber(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, TextToNumberTable,
-    ::testing::Values(ReadCase{" 1.677722E+07", 16777220}, ReadCase{" 1234567", 1234567},
-                      ReadCase{"-5", -5}, ReadCase{"2D3", 2000}, ReadCase{"12%", 12},
-                      ReadCase{" 1 2", 12}, ReadCase{"- 5", -5}, ReadCase{"12E", 12},
-                      ReadCase{"12abc", 12}, ReadCase{"1,234", 1}, ReadCase{"1.5.3", 1.5},
-                      ReadCase{"", 0}, ReadCase{"   ", 0}, ReadCase{"abc", 0}, ReadCase{".", 0},
-                      ReadCase{"-", 0}, ReadCase{"&H1F", 31}, ReadCase{"&HFF", 255},
-                      ReadCase{"&HFFFF", -1}, ReadCase{"&H8000", -32768},
-                      ReadCase{"&H10000", 65536}));
+INSTANTIATE_TEST_SUITE_P(Examples, TextToNumberTable,
+                         ::testing::Values(ReadCase{" 1.677722E+07", 16777220},
+                                           ReadCase{" 1234567", 1234567}, ReadCase{"-5", -5},
+                                           ReadCase{"2D3", 2000}, ReadCase{"12%", 12},
+                                           ReadCase{" 1 2", 12}, ReadCase{"- 5", -5},
+                                           ReadCase{"12E", 12}, ReadCase{"12abc", 12},
+                                           ReadCase{"1,234", 1}, ReadCase{"1.5.3", 1.5},
+                                           ReadCase{"", 0}, ReadCase{"   ", 0}, ReadCase{"abc", 0},
+                                           ReadCase{".", 0}, ReadCase{"-", 0}, ReadCase{"&H1F", 31},
+                                           ReadCase{"&HFF", 255}, ReadCase{"&HFFFF", -1},
+                                           ReadCase{"&H8000", -32768}, ReadCase{"&H10000", 65536}));
 
 INSTANTIATE_TEST_SUITE_P(
     Syntax, TextToNumberTable,
     ::testing::Values(
-        ReadCase{"\t\n 42", 42}, ReadCase{"\r42", 42}, ReadCase{"4\r\n2", 42},
-        ReadCase{"+7", 7}, ReadCase{".5", 0.5}, ReadCase{"-.25", -0.25}, ReadCase{"5.", 5},
-        ReadCase{"1e3", 1000}, ReadCase{"1 E - 2", 0.01}, ReadCase{"2d+2", 200},
-        ReadCase{"12E+", 12}, ReadCase{"12Ex", 12}, ReadCase{"E5", 0}, ReadCase{"0E999", 0},
-        ReadCase{"-0", 0}, ReadCase{"00012.50", 12.5}, ReadCase{"0.000123", 0.000123},
-        ReadCase{"1E-400", 0}, ReadCase{"1.7976931348623157E308", 1.7976931348623157e308},
+        ReadCase{"\t\n 42", 42}, ReadCase{"\r42", 42}, ReadCase{"4\r\n2", 42}, ReadCase{"+7", 7},
+        ReadCase{".5", 0.5}, ReadCase{"-.25", -0.25}, ReadCase{"5.", 5}, ReadCase{"1e3", 1000},
+        ReadCase{"1 E - 2", 0.01}, ReadCase{"2d+2", 200}, ReadCase{"12E+", 12},
+        ReadCase{"12Ex", 12}, ReadCase{"E5", 0}, ReadCase{"0E999", 0}, ReadCase{"-0", 0},
+        ReadCase{"00012.50", 12.5}, ReadCase{"0.000123", 0.000123}, ReadCase{"1E-400", 0},
+        ReadCase{"1.7976931348623157E308", 1.7976931348623157e308},
         ReadCase{"4.9406564584124654D-324", 5e-324}, ReadCase{"1E-99999999999999999999", 0},
         // Only 18 significant digits count, cut rather than rounded; the rest only
         // place the point.
         ReadCase{"1234567890123456789", 1234567890123456780.0},
         ReadCase{"0.0000123456789012345678999", 0.0000123456789012345678},
-        ReadCase{"9999999999999999999999", 9999999999999999990000.0},
-        ReadCase{"12#", 12}, ReadCase{"1.5!", 1.5}, ReadCase{"1.5 #", 1.5},
-        ReadCase{"-32768%", -32768}, ReadCase{"32767 %", 32767}, ReadCase{"70000&", 70000},
+        ReadCase{"9999999999999999999999", 9999999999999999990000.0}, ReadCase{"12#", 12},
+        ReadCase{"1.5!", 1.5}, ReadCase{"1.5 #", 1.5}, ReadCase{"-32768%", -32768},
+        ReadCase{"32767 %", 32767}, ReadCase{"70000&", 70000},
         ReadCase{"-2147483648&", -2147483648.0}, ReadCase{"%", 0}, ReadCase{".%", 0},
         ReadCase{"&h1f", 31}, ReadCase{"&O17", 15}, ReadCase{"&17", 15}, ReadCase{"&", 0},
         ReadCase{"&H", 0}, ReadCase{"&8", 0}, ReadCase{"& H1F", 0}, ReadCase{"  &H10", 16},
@@ -58,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"&H1F #", 31}, ReadCase{"&H10000 %", 65536}));
 
 TEST(TextToNumber, NumberBeyondTheDoubleRangeOverflows) {
-  for (const char* text : {"1E400", "-1E400", "1.7976931348623159E308", "1D309",
-                           "99999999999999999999E290", "1E99999999999999999999",
-                           "&H100000000", "&777777777777"}) {
+  for (const char* text :
+       {"1E400", "-1E400", "1.7976931348623159E308", "1D309", "99999999999999999999E290",
+        "1E99999999999999999999", "&H100000000", "&777777777777"}) {
     try {
       TextToNumber(text);
       ADD_FAILURE() << "no failure for " << text;
@@ -71,8 +72,8 @@ TEST(TextToNumber, NumberBeyondTheDoubleRangeOverflows) {
 }
 
 TEST(TextToNumber, TypeMarkTheNumberDoesNotFitIsATypeMismatch) {
-  for (const char* text : {"1.5%", "70000%", "-32769%", "1E2%", "2147483648&", "1.0&",
-                           "5 E1&", "&H10000%"}) {
+  for (const char* text :
+       {"1.5%", "70000%", "-32769%", "1E2%", "2147483648&", "1.0&", "5 E1&", "&H10000%"}) {
     try {
       TextToNumber(text);
       ADD_FAILURE() << "no failure for " << text;
@@ -117,12 +118,12 @@ TEST(ReadNumberPrefix, TellsWhereTheNumberEndsAndWhetherThereIsOne) {
     bool anyDigit;
   };
   const Case cases[] = {
-      {"100", 3, true},    {"1OO", 1, true},      {"  25  ", 6, true},  {"1 0 0", 5, true},
-      {"12abc", 2, true},  {"1,234", 1, true},    {"1.5.3", 3, true},   {"2D3", 3, true},
-      {"12%", 3, true},    {"12% x", 3, true},    {"12E", 3, true},     {"&H1F", 4, true},
-      {"&H1Fz", 4, true},  {"&H1F%", 5, true},    {"-5", 2, true},      {"- 5 x", 4, true},
-      {"", 0, false},      {"abc", 0, false},     {"   ", 3, false},    {"&H", 2, false},
-      {"-", 1, false},     {".", 1, false},       {"%", 0, false},
+      {"100", 3, true},   {"1OO", 1, true},   {"  25  ", 6, true}, {"1 0 0", 5, true},
+      {"12abc", 2, true}, {"1,234", 1, true}, {"1.5.3", 3, true},  {"2D3", 3, true},
+      {"12%", 3, true},   {"12% x", 3, true}, {"12E", 3, true},    {"&H1F", 4, true},
+      {"&H1Fz", 4, true}, {"&H1F%", 5, true}, {"-5", 2, true},     {"- 5 x", 4, true},
+      {"", 0, false},     {"abc", 0, false},  {"   ", 3, false},   {"&H", 2, false},
+      {"-", 1, false},    {".", 1, false},    {"%", 0, false},
   };
   for (const Case& c : cases) {
     const NumberPrefix prefix = ReadNumberPrefix(c.text);

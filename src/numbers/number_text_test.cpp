@@ -32,25 +32,23 @@ constexpr auto kD = NumberKind::kDouble;
 INSTANTIATE_TEST_SUITE_P(
     Examples, NumberToTextTable,
     ::testing::Values(TextCase{0, kI, " 0"}, TextCase{0, kS, " 0"}, TextCase{0, kD, " 0"},
-                      TextCase{5, kI, " 5"}, TextCase{-5, kI, "-5"},
-                      TextCase{-32768, kI, "-32768"}, TextCase{10, kS, " 10"},
-                      TextCase{12.5, kS, " 12.5"}, TextCase{0.5, kS, " .5"},
-                      TextCase{-0.25, kS, "-.25"}, TextCase{1.0 / 3, kS, " .3333333"},
-                      TextCase{9999999, kS, " 9999999"}, TextCase{10000000, kS, " 1E+07"},
-                      TextCase{16777216, kS, " 1.677722E+07"},
+                      TextCase{5, kI, " 5"}, TextCase{-5, kI, "-5"}, TextCase{-32768, kI, "-32768"},
+                      TextCase{10, kS, " 10"}, TextCase{12.5, kS, " 12.5"},
+                      TextCase{0.5, kS, " .5"}, TextCase{-0.25, kS, "-.25"},
+                      TextCase{1.0 / 3, kS, " .3333333"}, TextCase{9999999, kS, " 9999999"},
+                      TextCase{10000000, kS, " 1E+07"}, TextCase{16777216, kS, " 1.677722E+07"},
                       TextCase{123456789, kS, " 1.234568E+08"},
                       TextCase{0.0000001, kS, " .0000001"}, TextCase{0.00000001, kS, " 1E-08"},
                       TextCase{1234567890, kD, " 1234567890"},
-                      TextCase{1.0 / 3, kD, " .3333333333333333"},
-                      TextCase{1e16, kD, " 1D+16"}));
+                      TextCase{1.0 / 3, kD, " .3333333333333333"}, TextCase{1e16, kD, " 1D+16"}));
 
 // Boundaries between the fixed and exponent forms, rounding carries and the
 // widest exponents each kind can show.
 INSTANTIATE_TEST_SUITE_P(
     FormBoundaries, NumberToTextTable,
     ::testing::Values(TextCase{65535, kI, " 65535"}, TextCase{2147483647, kI, " 2147483647"},
-                      TextCase{16777217, kS, " 1.677722E+07"},
-                      TextCase{1e6, kS, " 1000000"}, TextCase{-9999999, kS, "-9999999"},
+                      TextCase{16777217, kS, " 1.677722E+07"}, TextCase{1e6, kS, " 1000000"},
+                      TextCase{-9999999, kS, "-9999999"},
                       TextCase{1299999.875, kS, " 1300000"},  // carry through nines
                       TextCase{1234567.5, kS, " 1234568"}, TextCase{0.15, kS, " .15"},
                       TextCase{1.5e-7, kS, " 1.5E-07"}, TextCase{1e-7, kD, " .0000001"},
@@ -58,11 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{1e15, kD, " 1000000000000000"},
                       TextCase{9999999999999998, kD, " 9999999999999998"},
                       TextCase{12345678901234567.0, kD, " 1.234567890123457D+16"},
-                      TextCase{1e-16, kD, " .0000000000000001"},
-                      TextCase{1e-17, kD, " 1D-17"}, TextCase{-2.5e-300, kD, "-2.5D-300"},
-                      TextCase{1e100, kD, " 1D+100"},
-                      TextCase{std::numeric_limits<double>::max(), kD,
-                               " 1.797693134862316D+308"},
+                      TextCase{1e-16, kD, " .0000000000000001"}, TextCase{1e-17, kD, " 1D-17"},
+                      TextCase{-2.5e-300, kD, "-2.5D-300"}, TextCase{1e100, kD, " 1D+100"},
+                      TextCase{std::numeric_limits<double>::max(), kD, " 1.797693134862316D+308"},
                       TextCase{5e-324, kD, " 4.940656458412465D-324"}));
 
 TEST(NumberToText, RoundsASingleFromItsSixteenDigitForm) {

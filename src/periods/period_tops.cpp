@@ -102,7 +102,8 @@ PeriodTops::PeriodTops(FileSystem& files, const PeriodOptions& options, const Se
 std::uint32_t PeriodTops::PassRecordCount(double recordCount, const std::string& path) {
   const double whole = recordCount >= 1 ? std::floor(recordCount) : 0;
   if (whole > static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
-    throw RunFailure(kPathFileAccess, MessagePath(path) + ": more records than the history can number");
+    throw RunFailure(kPathFileAccess,
+                     MessagePath(path) + ": more records than the history can number");
   }
   return static_cast<std::uint32_t>(whole);
 }
@@ -169,8 +170,7 @@ void PeriodTops::BeginInfoPass(double recordCount) {
   BeginPass(infoRecords_, infoCursors_, infoCursorSnapshots_, keptInfo_, passRecords_);
 }
 
-double PeriodTops::LowestBar(const std::vector<std::size_t>& periods,
-                             RankCategory category) const {
+double PeriodTops::LowestBar(const std::vector<std::size_t>& periods, RankCategory category) const {
   double lowest = std::numeric_limits<double>::infinity();
   for (std::size_t p : periods) {
     lowest = std::min(lowest, bars_[p][Index(category)].value());
@@ -250,8 +250,7 @@ void PeriodTops::RankIfPasses(const UsersCursor& cursor, const UsersPayload& pay
   if (MayPass(cursor, figures)) Rank(cursor, payload, figures);
 }
 
-void PeriodTops::TakeInfoFigures(long number, const InfoUserRecord& user,
-                                 const InfoCounters& now) {
+void PeriodTops::TakeInfoFigures(long number, const InfoUserRecord& user, const InfoCounters& now) {
   TakeFigures(*infoRecords_, infoCursors_, PlainSnapshots(*infoRecords_, user.name.data()), number,
               user, now);
 }
@@ -273,12 +272,13 @@ void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
 
 // The rest, out of the pass's loop: a record whose user is not where the
 // snapshot holds them.
-void PeriodTops::TakeRecord(InfoCursor& cursor, std::uint32_t number,
-                                const InfoUserRecord& user, const InfoCounters& now) {
+void PeriodTops::TakeRecord(InfoCursor& cursor, std::uint32_t number, const InfoUserRecord& user,
+                            const InfoCounters& now) {
   const SnapshotRecords<InfoCounters>& records = *infoRecords_;
   const bool holds = records.Holds(cursor.index);
   cursor.cursor.Take(number, user.name, now, user, holds ? records.NameOf(cursor.index) : nullptr,
-                     holds ? records.CountersOf(cursor.index) : InfoCounters{}, [&](const InfoPayload& p, const InfoFigures& f) {
+                     holds ? records.CountersOf(cursor.index) : InfoCounters{},
+                     [&](const InfoPayload& p, const InfoFigures& f) {
                        if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
                      });
 }
@@ -337,8 +337,7 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
       if (MayPassQuickly(cursor, f) && MayPass(cursor, f)) Rank(cursor, p, f);
     };
   };
-  const auto readThrough = [&](std::vector<std::size_t>& which, bool namesOnly,
-                               const auto& take) {
+  const auto readThrough = [&](std::vector<std::size_t>& which, bool namesOnly, const auto& take) {
     std::vector<int> snapshots;
     for (std::size_t c : which) snapshots.push_back(cursors[c].snapshot);
     SnapshotRecords<Counters> all(*found_, snapshots, namesOnly);
@@ -384,10 +383,10 @@ void PeriodTops::EndPass(std::optional<SnapshotRecords<Counters>>& records, Curs
     if (!moved.empty()) {
       readThrough(moved, false,
                   [&](auto& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
-        auto emit = emitTo(cursor);
-        cursor.cursor.TakeCounters(all.recordNumber(), [&] { return all.CountersOf(i); },
-                                   readBack, emit);
-      });
+                    auto emit = emitTo(cursor);
+                    cursor.cursor.TakeCounters(
+                        all.recordNumber(), [&] { return all.CountersOf(i); }, readBack, emit);
+                  });
     }
     for (std::size_t c : waiting) {
       auto emit = emitTo(cursors[c]);
@@ -427,8 +426,8 @@ void PeriodTops::BeginUsersPass(double recordCount) {
   BeginPass(usersRecords_, usersCursors_, usersCursorSnapshots_, keptUsers_, passRecords_);
 }
 
-void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number,
-                                 const UserRecord& record, const UserCounters& now) {
+void PeriodTops::TakeRecord(UsersCursor& cursor, std::uint32_t number, const UserRecord& record,
+                            const UserCounters& now) {
   const SnapshotRecords<UserCounters>& records = *usersRecords_;
   const bool holds = records.Holds(cursor.index);
   const bool cities = cursor.cursor.usesCities();

@@ -21,9 +21,9 @@
 #include "history/history_writer.h"
 #include "history/snapshot_cursor.h"
 #include "periods/period_options.h"
+#include "periods/place_bar.h"
 #include "platform/files.h"
 #include "ranking/rank_category.h"
-#include "periods/place_bar.h"
 
 namespace podium {
 
@@ -89,9 +89,8 @@ class PeriodTops {
     } else if (usersRecords_) {
       usersRecords_->Advance();
       const UserCounters now = UsersFileReader::DecodeCounters(record);
-      const unsigned plain =
-          PlainSnapshots(*usersRecords_, UsersFileReader::StoredNameOf(record),
-                         UsersFileReader::StoredCityOf(record));
+      const unsigned plain = PlainSnapshots(*usersRecords_, UsersFileReader::StoredNameOf(record),
+                                            UsersFileReader::StoredCityOf(record));
       if (!NothingToRank(*usersRecords_, usersCursors_, usersCursorSnapshots_, plain, now)) {
         TakeUsersFigures(number, record, plain, now);
       }
@@ -177,14 +176,14 @@ class PeriodTops {
   }
   static UserCounters UsersCountersOf(const UserRecord& record) {
     return UserCounters{record.timesOn, record.uploads, record.downloads, record.uploadBytes,
-                         record.downloadBytes};
+                        record.downloadBytes};
   }
   // A snapshot kept tonight, as the new history numbers it, and the records
   // of it whose names differ from tonight's: the new names section's
   // exceptions, written after the pass (the names section comes first).
   struct KeptSnapshot {
-    int from;  // its number in the history as found
-    int to;    // and in the new one
+    int from;           // its number in the history as found
+    int to;             // and in the new one
     std::size_t index;  // in the pass's SnapshotRecords
     std::vector<std::pair<std::uint32_t, StoredName>> exceptions;
   };

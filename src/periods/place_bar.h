@@ -29,9 +29,7 @@ class PlaceBar {
   bool Passes(double read) const { return places_ > 0 && read > bar_; }
 
   // The value a candidate must pass: infinity for a table of no places.
-  double value() const {
-    return places_ > 0 ? bar_ : std::numeric_limits<double>::infinity();
-  }
+  double value() const { return places_ > 0 ? bar_ : std::numeric_limits<double>::infinity(); }
 
   // Notes a candidate that passed and was given to the table.
   void Note(double read) {

@@ -93,10 +93,19 @@ TEST(QuickBarTest, AFigureAtOrBelowItsQuickBarNeverReadsAboveTheBar) {
   std::uniform_real_distribution<double> significand(1, 2);
   for (const Kind k : {Kind{NumberKind::kSingle, kLargestWholeSingle, true},
                        Kind{NumberKind::kDouble, kLargestWholeDouble, false}}) {
-    std::vector<double> values = {0,         1,         7.5,          9999999,
-                                  1e7,       12345678,  16777217,     123456789,
-                                  9007199254740993.0,   1e16,         12345678901234567.0,
-                                  4.5e15 + 0.5,         1e20};
+    std::vector<double> values = {0,
+                                  1,
+                                  7.5,
+                                  9999999,
+                                  1e7,
+                                  12345678,
+                                  16777217,
+                                  123456789,
+                                  9007199254740993.0,
+                                  1e16,
+                                  12345678901234567.0,
+                                  4.5e15 + 0.5,
+                                  1e20};
     for (int i = 0; i < 5000; ++i) {
       values.push_back(std::ldexp(significand(random), static_cast<int>(random() % 70)));
     }

@@ -8,8 +8,8 @@ namespace podium {
 
 std::string IsoDateTime(const CalendarDate& date, const TimeOfDay& time) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
-                date.day, time.hours, time.minutes, time.seconds);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month, date.day,
+                time.hours, time.minutes, time.seconds);
   return text;
 }
 
@@ -60,8 +60,8 @@ void DatedLog::NotWritten(std::string_view why) {
   decided_ = true;
   held_.clear();
   file_.reset();
-  inner_.Line("warning: " + label_ + ": " + MessagePath(path_) + ": the log was not written: " +
-              std::string(why));
+  inner_.Line("warning: " + label_ + ": " + MessagePath(path_) +
+              ": the log was not written: " + std::string(why));
 }
 
 }  // namespace podium

@@ -45,10 +45,10 @@ TEST(DatedLog, ALogNotWrittenOrFailingIsOneWarningAndTakesNoMoreLines) {
     log.Line("held");
     log.NotWritten("no directory");
     log.Line("later");
-    EXPECT_EQ(inner.lines, (std::vector<std::string>{
-                               "held",
-                               "warning: --log: \" night.log\": the log was not written: no directory",
-                               "later"}));
+    EXPECT_EQ(inner.lines,
+              (std::vector<std::string>{
+                  "held", "warning: --log: \" night.log\": the log was not written: no directory",
+                  "later"}));
   }
   {
     MemoryFileSystem files;

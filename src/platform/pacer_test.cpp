@@ -42,8 +42,9 @@ TEST_F(PacerTest, LooksAtTheClockOnTheFirstEventThenEveryNthEvent) {
 
 TEST_F(PacerTest, WorkNeverDoneIsDueAtTheFirstLookWhateverTheClockReads) {
   // From the clock's very zero (a machine just booted) to far past the interval.
-  for (const nanoseconds reading : {nanoseconds(0), nanoseconds(1), nanoseconds(hours(1)) - nanoseconds(1),
-                                    nanoseconds(hours(1)), nanoseconds(hours(24 * 365))}) {
+  for (const nanoseconds reading :
+       {nanoseconds(0), nanoseconds(1), nanoseconds(hours(1)) - nanoseconds(1),
+        nanoseconds(hours(1)), nanoseconds(hours(24 * 365))}) {
     SetClock::reading = SetClock::time_point(reading);
     SetPacer pacer(hours(1), 1);
     EXPECT_TRUE(pacer.Due()) << reading.count() << " ns after the clock's zero";

@@ -58,9 +58,7 @@ std::string Prefix(std::string_view name, NameCase names) {
   return "." + Key(name, names) + ".podium-";
 }
 
-std::string LockName(std::string_view name, NameCase names) {
-  return Prefix(name, names) + "lock";
-}
+std::string LockName(std::string_view name, NameCase names) { return Prefix(name, names) + "lock"; }
 
 std::string UniqueSuffix(std::uint64_t processId, std::string_view alphabet) {
   static std::uint64_t counter = 0;

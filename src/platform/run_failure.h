@@ -12,19 +12,19 @@ enum FailureCode : int {
   kIllegalFunctionCall = 5,  // record length of 0 or less
   kOverflow = 6,             // a number beyond the double range
   kOutOfMemory = 7,
-  kTypeMismatch = 13,        // a "%" or "&" type mark the number does not fit
+  kTypeMismatch = 13,  // a "%" or "&" type mark the number does not fit
   kInternalError = 51,
-  kBadFileName = 52,         // an empty path
+  kBadFileName = 52,  // an empty path
   kFileNotFound = 53,
   kDeviceIoError = 57,
   kBadRecordLength = 59,
   kDiskFull = 61,
   kInputPastEnd = 62,
-  kFileNameTooLong = 64,     // a path or one of its names longer than the system takes
+  kFileNameTooLong = 64,  // a path or one of its names longer than the system takes
   kTooManyFiles = 67,
-  kPermissionDenied = 70,    // another process holds the file: a BBS node is up
-  kPathFileAccess = 75,      // access refused for any other reason
-  kPathNotFound = 76,        // a directory on the path does not exist
+  kPermissionDenied = 70,  // another process holds the file: a BBS node is up
+  kPathFileAccess = 75,    // access refused for any other reason
+  kPathNotFound = 76,      // a directory on the path does not exist
 };
 
 // The one way an operation fails: it throws RunFailure with its code, and only the

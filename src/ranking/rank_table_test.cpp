@@ -147,8 +147,8 @@ TEST_F(RankTableTest, TopCountGivesSlotsPlacesAndComparedPositions) {
     double topCount;
     int slots;
     int places;
-  } cases[] = {{1, 4, 1},       {10, 13, 10},   {10.5, 13, 10}, {11.5, 15, 11}, {12.5, 15, 12},
-               {10.7, 14, 10}, {0.5, 3, 0},     {49.9, 53, 49}, {50, 53, 50}};
+  } cases[] = {{1, 4, 1},      {10, 13, 10}, {10.5, 13, 10}, {11.5, 15, 11}, {12.5, 15, 12},
+               {10.7, 14, 10}, {0.5, 3, 0},  {49.9, 53, 49}, {50, 53, 50}};
   for (const auto& c : cases) {
     RankTable table(c.topCount);
     Insert(table, " 1", "A");

@@ -82,7 +82,7 @@ namespace {
 // PeriodOptions::bulletins, the history's, the log's, the web options', then
 // the last periods' in the order of PeriodOptions::lastBulletins.
 constexpr std::string_view kValueOptions[] = {
-    "--week", "--month", "--year",      "--history",   "--log",      "--html",
+    "--week", "--month",    "--year",      "--history",    "--log",      "--html",
     "--json", "--activity", "--last-week", "--last-month", "--last-year"};
 constexpr std::size_t kHistoryOption = 3;
 constexpr std::size_t kLogOption = 4;
@@ -91,11 +91,17 @@ constexpr std::size_t kLastWeekOption = 8;
 
 std::string& OptionValue(CommandLine& line, std::size_t option) {
   switch (option) {
-    case kHistoryOption: return line.periods.history;
-    case kLogOption: return line.log;
-    case kLogOption + 1: return line.web.html;
-    case kLogOption + 2: return line.web.json;
-    case kActivityOption: line.web.activityAsked = true; return line.web.activity;
+    case kHistoryOption:
+      return line.periods.history;
+    case kLogOption:
+      return line.log;
+    case kLogOption + 1:
+      return line.web.html;
+    case kLogOption + 2:
+      return line.web.json;
+    case kActivityOption:
+      line.web.activityAsked = true;
+      return line.web.activity;
     default:
       return option >= kLastWeekOption ? line.periods.lastBulletins[option - kLastWeekOption]
                                        : line.periods.bulletins[option];

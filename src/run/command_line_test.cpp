@@ -54,15 +54,30 @@ TEST(ParseCommandLine, GoodLinesGiveTheirOptionsAndLeaveTheRest) {
       {{"DEBUG"}, Request::kRun, false, "", {}, "podium.hist", {"DEBUG"}},
       {{" debug", "x"}, Request::kRun, false, "", {}, "podium.hist", {" debug", "x"}},
       // Words that are no option run as they always have.
-      {{"check", "-5", "-", "C:\\PCB", "/", "/5"}, Request::kRun, false, "", {}, "podium.hist",
+      {{"check", "-5", "-", "C:\\PCB", "/", "/5"},
+       Request::kRun,
+       false,
+       "",
+       {},
+       "podium.hist",
        {"check", "-5", "-", "C:\\PCB", "/", "/5"}},
       {{"--check"}, Request::kCheck, false, "", {}, "podium.hist", {}},
-      {{"-q", "--log", "/bbs/logs/podium.log", "DEBUG"}, Request::kRun, true,
-       "/bbs/logs/podium.log", {}, "podium.hist", {"DEBUG"}},
+      {{"-q", "--log", "/bbs/logs/podium.log", "DEBUG"},
+       Request::kRun,
+       true,
+       "/bbs/logs/podium.log",
+       {},
+       "podium.hist",
+       {"DEBUG"}},
       {{"--quiet", "--log=a=b"}, Request::kRun, true, "a=b", {}, "podium.hist", {}},
       // A value that starts with "/" and a letter is a path, not a DOS-style switch.
       {{"--week", "/bbs/gen/WEEK", "--month=m.txt", "--year", "DEBUG", "--history=h/p.hist"},
-       Request::kRun, false, "", {"/bbs/gen/WEEK", "m.txt", "DEBUG"}, "h/p.hist", {}},
+       Request::kRun,
+       false,
+       "",
+       {"/bbs/gen/WEEK", "m.txt", "DEBUG"},
+       "h/p.hist",
+       {}},
       {{"--log", "/check", "--check"}, Request::kCheck, false, "/check", {}, "podium.hist", {}},
       {{"--history", "h"}, Request::kRun, false, "", {}, "h", {}},
   };
@@ -135,8 +150,11 @@ TEST(ParseCommandLine, StrictIsAFlagAnywhereOnTheLineAndOnlyOnce) {
   EXPECT_FALSE(ParseCommandLine({}).strict);
   EXPECT_FALSE(ParseCommandLine({"--check"}).strict);
   const std::vector<std::vector<std::string>> strict = {
-      {"--strict"}, {"--strict", "--check"}, {"--check", "--strict"},
-      {"--week", "w", "--strict", "DEBUG"}, {"--strict", "--week=w"},
+      {"--strict"},
+      {"--strict", "--check"},
+      {"--check", "--strict"},
+      {"--week", "w", "--strict", "DEBUG"},
+      {"--strict", "--week=w"},
   };
   for (const auto& arguments : strict) {
     const CommandLine line = ParseCommandLine(arguments);
@@ -149,9 +167,11 @@ TEST(ParseCommandLine, StrictIsAFlagAnywhereOnTheLineAndOnlyOnce) {
   // A path is no flag: a bulletin may be called --strict only in the "=" form.
   EXPECT_EQ(ParseCommandLine({"--week=--strict"}).periods.bulletins[0], "--strict");
   EXPECT_NE(ParseCommandLine({"--week", "--strict"}).mistake, "");
-  for (const auto& refused : std::vector<std::vector<std::string>>{
-           {"--strict", "--strict"}, {"--strict", "--check", "--strict"}, {"--STRICT"},
-           {"--strict=yes"}}) {
+  for (const auto& refused :
+       std::vector<std::vector<std::string>>{{"--strict", "--strict"},
+                                             {"--strict", "--check", "--strict"},
+                                             {"--STRICT"},
+                                             {"--strict=yes"}}) {
     EXPECT_NE(ParseCommandLine(refused).mistake, "") << refused.front() << " " << refused.size();
   }
 }

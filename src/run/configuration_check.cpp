@@ -20,9 +20,9 @@
 #include "run/diagnosis.h"
 #include "run/endings.h"
 #include "run/period_outputs.h"
-#include "run/web_tops.h"
 #include "run/run_outputs.h"
 #include "run/warnings.h"
+#include "run/web_tops.h"
 
 namespace podium {
 
@@ -227,8 +227,8 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
       if (nights.empty()) {
         return std::string("none yet: the next run keeps its first night");
       }
-      return std::to_string(nights.size()) + " nights, " + IsoDate(nights.front().date) +
-             " to " + IsoDate(nights.back().date);
+      return std::to_string(nights.size()) + " nights, " + IsoDate(nights.front().date) + " to " +
+             IsoDate(nights.back().date);
     });
   }
 
@@ -251,8 +251,7 @@ CheckReport CheckConfiguration(FileSystem& files, const PeriodOptions& periods, 
       records.ReadInfoUser(1);
     }
     return std::to_string(header.tpaCount) + " TPA sections, record length " +
-           std::to_string(header.recordLength) + ", " + Count(records.recordCount()) +
-           " records";
+           std::to_string(header.recordLength) + ", " + Count(records.recordCount()) + " records";
   });
   check.Warnings(infoWarnings, false);
   if (!usersWarnings.empty()) {

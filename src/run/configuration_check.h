@@ -24,12 +24,11 @@ struct CheckReport {
 // Checks a configuration the way a run would meet it, writing and creating
 // nothing: reads podium.cfg and the BBS data file, makes the all-nodes-down
 // test on the users file, checks the five outputs against the inputs, each
-// other and the links on their paths (as a run does before its passes), opens the users-information file and reads its
-// header and first record as the first pass would, opens every header and
-// footer file, and tests that each bulletin's directory exists and can be
-// written. It gives every warning a run would give (a file cut short, typos in
-// the number lines, a header or footer file with LF-only line ends, which
-// callers would see as a staircase); `strict` makes them failures, as
+// other and the links on their paths (as a run does before its passes), opens the users-information
+// file and reads its header and first record as the first pass would, opens every header and footer
+// file, and tests that each bulletin's directory exists and can be written. It gives every warning
+// a run would give (a file cut short, typos in the number lines, a header or footer file with
+// LF-only line ends, which callers would see as a staircase); `strict` makes them failures, as
 // --strict makes them for a run. Unlike a run it goes on past a failure, so that one check shows
 // every problem; a podium.cfg that cannot be read stops it at once. With a
 // period asked, the period bulletins are checked as outputs too and the history

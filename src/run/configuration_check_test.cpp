@@ -50,8 +50,10 @@ TEST_F(ConfigurationCheckTest, GoodConfigurationIsOkLineByLineAndWritesNothing) 
             "DAT (podium.cfg line 21): \"PCBOARD.DAT\": OK, BBS name \"The Test BBS\" (line 94)");
   EXPECT_EQ(LineFor(report, "Bull (podium.cfg line 20)"),
             "Bull (podium.cfg line 20): \"BULLETIN\": OK, its directory can be written");
-  EXPECT_EQ(LineFor(report, "Head (podium.cfg line 15)"), "Head (podium.cfg line 15): \"HEAD\": OK");
-  EXPECT_EQ(LineFor(report, "top count (podium.cfg line 24)"), "top count (podium.cfg line 24):  10 ");
+  EXPECT_EQ(LineFor(report, "Head (podium.cfg line 15)"),
+            "Head (podium.cfg line 15): \"HEAD\": OK");
+  EXPECT_EQ(LineFor(report, "top count (podium.cfg line 24)"),
+            "top count (podium.cfg line 24):  10 ");
   // podium.cfg itself, each of its lines but line 2 (line 94 of the BBS data
   // file takes its place), the four topic files, and the check of all five
   // outputs together.
@@ -71,11 +73,11 @@ TEST_F(ConfigurationCheckTest, EachProblemHasItsLineAndTheRunsFirstCodeIsTheStat
   const CheckReport report = CheckConfiguration(files);
   // The run would meet the missing directory of the bulletin first.
   EXPECT_EQ(report.status, 76);
-  EXPECT_EQ(LineFor(report, "Bull (podium.cfg line 20)").rfind(
-                "Bull (podium.cfg line 20): \"NODIR/BULLETIN\": 76 Path NOT Found: ", 0),
+  EXPECT_EQ(LineFor(report, "Bull (podium.cfg line 20)")
+                .rfind("Bull (podium.cfg line 20): \"NODIR/BULLETIN\": 76 Path NOT Found: ", 0),
             0u);
-  EXPECT_EQ(LineFor(report, "Foot (podium.cfg line 16)").rfind(
-                "Foot (podium.cfg line 16): \"FOOT\": 53 File NOT Found: ", 0),
+  EXPECT_EQ(LineFor(report, "Foot (podium.cfg line 16)")
+                .rfind("Foot (podium.cfg line 16): \"FOOT\": 53 File NOT Found: ", 0),
             0u);
   ExpectNothingWritten();
 }
@@ -117,10 +119,10 @@ TEST_F(ConfigurationCheckTest, WithAPeriodTheHistoryIsReadThroughAndThePeriodFil
             "first snapshot");
   EXPECT_EQ(LineFor(none, "--week bulletin: \"WEEK.BLT.3\""),
             "--week bulletin: \"WEEK.BLT.3\": OK, its directory can be written");
-  EXPECT_EQ(LineFor(none, "Bulletins").rfind(
-                "Bulletins: \"BULLETIN, podium.0 to podium.3, WEEK.BLT and its .0 to .3, "
-                "podium.hist\": OK",
-                0),
+  EXPECT_EQ(LineFor(none, "Bulletins")
+                .rfind("Bulletins: \"BULLETIN, podium.0 to podium.3, WEEK.BLT and its .0 to .3, "
+                       "podium.hist\": OK",
+                       0),
             0u);
 
   HistoryHeader header;
@@ -169,10 +171,11 @@ TEST_F(ConfigurationCheckTest, EveryWarningIsALineOfItsOwnAndAStrictCheckFailsOn
                 "short?",
                 "WARNING: Info (podium.cfg line 22): USERS.INF: ends 1 byte into record 3: cut "
                 "short?",
-                                "WARNING: Caller (podium.cfg line 17): CALLER: LF-only line ends; callers will see "
+                "WARNING: Caller (podium.cfg line 17): CALLER: LF-only line ends; callers will see "
                 "a staircase (convert it to CR LF)"}));
   // The setting's own line keeps its verdict alone.
-  EXPECT_EQ(LineFor(report, "Caller (podium.cfg line 17)"), "Caller (podium.cfg line 17): \"CALLER\": OK");
+  EXPECT_EQ(LineFor(report, "Caller (podium.cfg line 17)"),
+            "Caller (podium.cfg line 17): \"CALLER\": OK");
   EXPECT_EQ(CheckConfiguration(files, {}, true).status, kExitStrict);
   ExpectNothingWritten();
 }

@@ -62,7 +62,9 @@ class ConsoleScreens {
   // BeginUsersProgress when the path or count is not the one handed over, then
   // UsersProgress.
   void UsersProgress(std::string_view usersPath, long recordNumber, double recordCount);
-  void ShowComparing(Pass pass, int position) { progress_.Comparing(pass == Pass::kUsers, position); }
+  void ShowComparing(Pass pass, int position) {
+    progress_.Comparing(pass == Pass::kUsers, position);
+  }
   void ShowPrinting(int slot) { DrawPrinting(screen_, slot); }
   void ShowElapsedTime(double seconds) { DrawElapsedTime(screen_, seconds); }
   void ShowAbort(Pass pass) { DrawAbort(screen_, pass); }

@@ -60,8 +60,8 @@ std::string Difference(const Look& lazy, const Look& eager) {
   }
   return "cursor " + std::to_string(lazy.row) + "," + std::to_string(lazy.column) + " instead of " +
          std::to_string(eager.row) + "," + std::to_string(eager.column) + ", colours " +
-         std::to_string(lazy.foreground) + "/" + std::to_string(lazy.background) +
-         " instead of " + std::to_string(eager.foreground) + "/" + std::to_string(eager.background);
+         std::to_string(lazy.foreground) + "/" + std::to_string(lazy.background) + " instead of " +
+         std::to_string(eager.foreground) + "/" + std::to_string(eager.background);
 }
 
 // The screen as it is at every clear and every Present.
@@ -124,13 +124,13 @@ class Twins {
     }
     if (lazyLog_.looks.size() != eagerLog_.looks.size()) {
       return ::testing::AssertionFailure()
-             << lazyLog_.looks.size() << " clears and presents instead of " << eagerLog_.looks.size();
+             << lazyLog_.looks.size() << " clears and presents instead of "
+             << eagerLog_.looks.size();
     }
     for (std::size_t i = 0; i < lazyLog_.looks.size(); ++i) {
       if (!(lazyLog_.looks[i] == eagerLog_.looks[i])) {
-        return ::testing::AssertionFailure()
-               << "at clear or present " << i << ": "
-               << Difference(lazyLog_.looks[i], eagerLog_.looks[i]);
+        return ::testing::AssertionFailure() << "at clear or present " << i << ": "
+                                             << Difference(lazyLog_.looks[i], eagerLog_.looks[i]);
       }
     }
     return ::testing::AssertionSuccess();
@@ -194,9 +194,8 @@ class RandomRun {
 
   std::uint64_t FreeKiB() {
     // Up to figures wider than the path's fit allows for, which shorten the path.
-    static constexpr std::uint64_t kFigures[] = {0,     9,        10,           99,
-                                                 100,   999,      1000,         65536,
-                                                 99999999, 9999999999, 999999999999, 99999999999999};
+    static constexpr std::uint64_t kFigures[] = {
+        0, 9, 10, 99, 100, 999, 1000, 65536, 99999999, 9999999999, 999999999999, 99999999999999};
     return kFigures[Pick(12)] + static_cast<std::uint64_t>(Pick(2));
   }
 

@@ -90,8 +90,8 @@ TEST_F(ConsoleScreensTest, LongUsersPathIsShortenedToStayInsideTheFrame) {
     ConsoleScreens fresh{screen, memory};
     fresh.UsersProgress(path, 1, 10);
     const std::string figure = " " + std::to_string(kib) + " ";
-    EXPECT_EQ(Inside(4), "\xBA Now Working The .../USERS File, Please StandBy -- :" + figure +
-                              "K Remaining")
+    EXPECT_EQ(Inside(4),
+              "\xBA Now Working The .../USERS File, Please StandBy -- :" + figure + "K Remaining")
         << kib;
     EXPECT_EQ(Row(4).substr(78), "\xBA ") << kib;
     EXPECT_EQ(Row(5), kSide) << kib;
@@ -104,8 +104,8 @@ TEST_F(ConsoleScreensTest, LongUsersPathIsShortenedToStayInsideTheFrame) {
   EXPECT_EQ(Inside(4), "\xBA Now Working The USERS File, Please StandBy -- : 100 K Remaining");
   screens.ShowStartFrame();
   screens.ShowWorkingLine(path + ".INF");
-  EXPECT_EQ(Inside(11), "\xBA Working The .../" + std::string(20, 'd') +
-                             "/USERS.INF First, Please StandBy...");
+  EXPECT_EQ(Inside(11),
+            "\xBA Working The .../" + std::string(20, 'd') + "/USERS.INF First, Please StandBy...");
   EXPECT_EQ(Row(11).substr(78), "\xBA ");
 }
 

@@ -77,9 +77,7 @@ std::string FailureDiagnosis(int code, std::string_view subject, std::string_vie
   return line;
 }
 
-bool IsReadTpaCount(int tpaCount) {
-  return tpaCount >= 0 && tpaCount <= layout::kLargestTpaCount;
-}
+bool IsReadTpaCount(int tpaCount) { return tpaCount >= 0 && tpaCount <= layout::kLargestTpaCount; }
 
 std::string TpaRangeDetail(int tpaCount) {
   return "its header counts " + std::to_string(tpaCount) + " TPA sections; 0 to " +

@@ -17,7 +17,8 @@ TEST(FailureDiagnosis, ErrorTextThenTheSettingThenTheDetail) {
     const char* line;
   };
   const Case cases[] = {
-      {53, "Users (podium.cfg line 14)", "/bbs/main/USER", "/bbs/main/USER: No such file or directory",
+      {53, "Users (podium.cfg line 14)", "/bbs/main/USER",
+       "/bbs/main/USER: No such file or directory",
        "53 File NOT Found: Users (podium.cfg line 14): /bbs/main/USER: No such file or directory"},
       // No subject: the bulletin step's files are named by their path.
       {53, "", "", "READHEAD.TXT (in /bbs): No such file or directory",
@@ -29,11 +30,13 @@ TEST(FailureDiagnosis, ErrorTextThenTheSettingThenTheDetail) {
       // The trailing blank of "06 Overflow " goes.
       {6, "SLtoEXC (podium.cfg line 23)", "", "number beyond the double range",
        "06 Overflow: SLtoEXC (podium.cfg line 23): number beyond the double range"},
-      {70, "Users (podium.cfg line 14)", "/bbs/main/USER", "/bbs/main/USER: open for writing by another process",
+      {70, "Users (podium.cfg line 14)", "/bbs/main/USER",
+       "/bbs/main/USER: open for writing by another process",
        "70 Permission Denied: Users (podium.cfg line 14): /bbs/main/USER: open for writing by "
        "another process"},
       // A detail that does not name the path gets it from the step.
-      {59, "Info (podium.cfg line 22)", "USERS.INF", "users-information record shorter than its block",
+      {59, "Info (podium.cfg line 22)", "USERS.INF",
+       "users-information record shorter than its block",
        "59 Bad Record Length: Info (podium.cfg line 22): USERS.INF: users-information record "
        "shorter than its block"},
       // A detail that names the subject itself says it once.

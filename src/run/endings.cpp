@@ -99,7 +99,8 @@ void TpaRangeStop(RunContext& run, int tpaCount) {
   }
   screen.Present();
   throw EndOfRun(kExitTpaRange, DiagnosisText(kExitTpaRange) + ": " + SettingName(kInfoLine) +
-                                    ": " + MessagePath(run.settings.info) + ": " + TpaRangeDetail(tpaCount));
+                                    ": " + MessagePath(run.settings.info) + ": " +
+                                    TpaRangeDetail(tpaCount));
 }
 
 void AbortOnEscape(RunContext& run, Pass pass) {

@@ -32,8 +32,8 @@ class SnapshotKeyboard : public Keyboard {
   void CheckEndRequest() override {}
   void KeepRunStatus() override {}
   podium::Environment Environment(TestPlatform& platform) {
-    return {platform.files, platform.screen, *this,           platform.clock,
-            platform.speaker, platform.memory, platform.diagnostics, {}};
+    return {platform.files,  platform.screen,      *this, platform.clock, platform.speaker,
+            platform.memory, platform.diagnostics, {}};
   }
 
   std::vector<std::string> seen;
@@ -140,8 +140,7 @@ TEST_F(EndingsTest, NodeUpShowsOperatorMessageWithBellAndNoWait) {
   EXPECT_TRUE(platform.diagnostics.lines.empty());
   EXPECT_EQ(platform.speaker.bells, 1);
   EXPECT_EQ(platform.keyboard.polls, 0);
-  EXPECT_EQ(Row(10),
-            "Operator: Joe SysOp   - This Program Can ONLY Be Ran If ALL NODES Are Down!");
+  EXPECT_EQ(Row(10), "Operator: Joe SysOp   - This Program Can ONLY Be Ran If ALL NODES Are Down!");
   EXPECT_EQ(platform.screen.foreground(), 3);
 }
 

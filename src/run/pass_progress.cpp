@@ -8,8 +8,8 @@
 #include "numbers/digit_string.h"
 #include "numbers/number_text.h"
 #include "numbers/picture_format.h"
-#include "run/shortened_path.h"
 #include "platform/title_banner.h"
+#include "run/shortened_path.h"
 
 namespace podium {
 

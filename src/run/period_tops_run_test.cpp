@@ -72,17 +72,44 @@ class PeriodTopsRunTest : public ::testing::Test {
     config.slToExc = "100";
     config.topCount = "5";
     bbs.users = {
-        {.name = "ANN ALPHA", .timesOn = 10, .uploads = 1, .downloads = 2, .uploadBytes = 1e3,
+        {.name = "ANN ALPHA",
+         .timesOn = 10,
+         .uploads = 1,
+         .downloads = 2,
+         .uploadBytes = 1e3,
          .downloadBytes = 2e3},
-        {.name = "BOB BRAVO", .timesOn = 20, .uploads = 3, .downloads = 4, .uploadBytes = 3e3,
+        {.name = "BOB BRAVO",
+         .timesOn = 20,
+         .uploads = 3,
+         .downloads = 4,
+         .uploadBytes = 3e3,
          .downloadBytes = 4e3},
-        {.name = "THE SYSOP", .timesOn = 500, .uploads = 50, .downloads = 50, .uploadBytes = 5e6,
-         .downloadBytes = 5e6, .securityLevel = 110},
-        {.name = "CAL COSYSOP", .timesOn = 30, .uploads = 5, .downloads = 6, .uploadBytes = 5e3,
-         .downloadBytes = 6e3, .securityLevel = 100},
-        {.name = "DEE DELETED", .timesOn = 40, .uploads = 7, .downloads = 8, .uploadBytes = 7e3,
-         .downloadBytes = 8e3, .deleteFlag = 'Y'},
-        {.name = "EVE ECHO", .timesOn = 50, .uploads = 9, .downloads = 10, .uploadBytes = 9e3,
+        {.name = "THE SYSOP",
+         .timesOn = 500,
+         .uploads = 50,
+         .downloads = 50,
+         .uploadBytes = 5e6,
+         .downloadBytes = 5e6,
+         .securityLevel = 110},
+        {.name = "CAL COSYSOP",
+         .timesOn = 30,
+         .uploads = 5,
+         .downloads = 6,
+         .uploadBytes = 5e3,
+         .downloadBytes = 6e3,
+         .securityLevel = 100},
+        {.name = "DEE DELETED",
+         .timesOn = 40,
+         .uploads = 7,
+         .downloads = 8,
+         .uploadBytes = 7e3,
+         .downloadBytes = 8e3,
+         .deleteFlag = 'Y'},
+        {.name = "EVE ECHO",
+         .timesOn = 50,
+         .uploads = 9,
+         .downloads = 10,
+         .uploadBytes = 9e3,
          .downloadBytes = 1e4},
     };
     for (const TestUser& user : bbs.users) {
@@ -171,15 +198,15 @@ TEST_F(PeriodTopsRunTest, EachPeriodRanksTheGrowthSinceItsFirstNightByTheAllTime
     std::vector<int> begins;
   };
   const Night nights[] = {
-      {{2026, 12, 24}, {0, 1}, {0, 1}},     // Thursday: the first run of week and month
-      {{2026, 12, 25}, {0, 1}, {}},         // a new user, a reset counter
-      {{2026, 12, 27}, {0, 1, 2}, {2}},     // Sunday; the year asked for the first time
-      {{2026, 12, 28}, {0, 1, 2}, {0}},     // Monday: a new week, the month goes on
-      {{2026, 12, 31}, {0, 1, 2}, {}},      // the users file packed
-      {{2027, 1, 1}, {0, 1, 2}, {1, 2}},    // month and year begin; the week began in 2026
-      {{2027, 1, 2}, {1}, {}},              // only the month; the week's snapshot is kept
-      {{2027, 1, 3}, {0, 2}, {}},           // the week still counts from its Monday
-      {{2027, 1, 4}, {0, 1, 2}, {0}},       // Monday again
+      {{2026, 12, 24}, {0, 1}, {0, 1}},   // Thursday: the first run of week and month
+      {{2026, 12, 25}, {0, 1}, {}},       // a new user, a reset counter
+      {{2026, 12, 27}, {0, 1, 2}, {2}},   // Sunday; the year asked for the first time
+      {{2026, 12, 28}, {0, 1, 2}, {0}},   // Monday: a new week, the month goes on
+      {{2026, 12, 31}, {0, 1, 2}, {}},    // the users file packed
+      {{2027, 1, 1}, {0, 1, 2}, {1, 2}},  // month and year begin; the week began in 2026
+      {{2027, 1, 2}, {1}, {}},            // only the month; the week's snapshot is kept
+      {{2027, 1, 3}, {0, 2}, {}},         // the week still counts from its Monday
+      {{2027, 1, 4}, {0, 1, 2}, {0}},     // Monday again
   };
   std::map<int, Bbs> start;
   int night = 0;
@@ -188,14 +215,18 @@ TEST_F(PeriodTopsRunTest, EachPeriodRanksTheGrowthSinceItsFirstNightByTheAllTime
                  std::to_string(n.today.day));
     Grow(++night);
     if (night == 2) {
-      bbs.users.push_back({.name = "NED NEWCOMER", .timesOn = 3, .uploads = 1,
-                           .uploadBytes = 99, .downloadBytes = 11});
+      bbs.users.push_back({.name = "NED NEWCOMER",
+                           .timesOn = 3,
+                           .uploads = 1,
+                           .uploadBytes = 99,
+                           .downloadBytes = 11});
       bbs.info.push_back({"NED NEWCOMER", 7, 1});
       bbs.users[1].timesOn = 2;  // the SysOp reset Bob's calls
       bbs.info[1].messagesRead = 1;
     }
     if (night == 3) {
-      bbs.users[4].deleteFlag = 'N';  // the SysOp took Dee's deletion back: she counts from her snapshot
+      bbs.users[4].deleteFlag =
+          'N';  // the SysOp took Dee's deletion back: she counts from her snapshot
     }
     if (night == 5) {
       // Packed: Ann's record goes, everybody after her moves up one.
@@ -245,9 +276,9 @@ TEST_F(PeriodTopsRunTest, AFirstNightShowsEmptyPlacesAndOnlyASnapshotNightRewrit
   ASSERT_EQ(RunNight({2027, 4, 1}, {1}), 0);
   EXPECT_NE(platform.files.files.at("podium.hist"), history);
   EXPECT_EQ(platform.files.commits.back(), "podium.hist");
-  EXPECT_NE(platform.diagnostics.lines.back().find(
-                "MONTH.BLT and its .0 to .3, history podium.hist; "),
-            std::string::npos)
+  EXPECT_NE(
+      platform.diagnostics.lines.back().find("MONTH.BLT and its .0 to .3, history podium.hist; "),
+      std::string::npos)
       << platform.diagnostics.lines.back();
 }
 
@@ -360,7 +391,7 @@ TEST_F(PeriodTopsRunTest, LastWeeksTablesCountFromItsFirstRunToTheNextWeeksFirst
     Grow(day.day);
     ASSERT_EQ(RunNight(day, {0}, last), 0);
   }
-  Grow(11);  // Sunday's calls after Sunday's run
+  Grow(11);                                          // Sunday's calls after Sunday's run
   ASSERT_EQ(RunNight({2027, 1, 11}, {0}, last), 0);  // Monday
   const Bbs monday = bbs;
   const std::string headingWords = " Last Week - From 01-06-2027 To 01-11-2027";
@@ -440,9 +471,9 @@ TEST_F(PeriodTopsRunTest, AHistoryThatCannotBeUsedEndsTheRunWithNothingPublished
   EXPECT_TRUE(platform.files.commits.empty());
 }
 
-// Escape at any record of either pass of a period night: the run ends as aborted, with nothing published,
-// no replacement left open and the history as it was, on a night that only
-// reads the history and on one that rewrites it.
+// Escape at any record of either pass of a period night: the run ends as aborted, with nothing
+// published, no replacement left open and the history as it was, on a night that only reads the
+// history and on one that rewrites it.
 TEST_F(PeriodTopsRunTest, EscapeAtAnyRecordOfAPeriodNightPublishesNothing) {
   ASSERT_EQ(RunNight({2027, 6, 1}, {0, 1}), 0);
   Grow(1);

@@ -6,7 +6,7 @@
 namespace podium {
 
 std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOptions& periods,
-                                   const WebOptions& web) {
+                                    const WebOptions& web) {
   std::vector<NamedOutput> outputs = BulletinOutputs(settings);
   for (NamedOutput& output : PeriodOutputs(periods)) {
     outputs.push_back(std::move(output));
@@ -22,7 +22,8 @@ std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOption
 std::unique_ptr<OutputsLock> ClaimOutputs(FileSystem& files, const Settings& settings,
                                           const std::vector<NamedOutput>& outputs) {
   CheckOutputs(files, settings, outputs);
-  std::unique_ptr<OutputsLock> lock = files.LockOutputs(outputs.front().path, outputs.front().label);
+  std::unique_ptr<OutputsLock> lock =
+      files.LockOutputs(outputs.front().path, outputs.front().label);
   for (const NamedOutput& output : outputs) {
     files.TidyDeadRunCopies(output.path);
   }

@@ -17,7 +17,7 @@ namespace podium {
 // option makes the run write is one more line in RunOutputs; its writer then
 // only writes it and hands it to publishing.
 std::vector<NamedOutput> RunOutputs(const Settings& settings, const PeriodOptions& periods,
-                                   const WebOptions& web = {});
+                                    const WebOptions& web = {});
 
 // What a run does with its outputs before it reads anything for the tables:
 // checks them (CheckOutputs), takes the run lock beside the combined bulletin

@@ -26,15 +26,20 @@ class LockWatchingFiles : public MemoryFileSystem {
 class RunOutputsTest : public ::testing::Test {
  protected:
   RunOutputsTest() {
-    InstallBbs(files, config, {{.name = "JOHN SMITH", .timesOn = 12}},
-               {{"JOHN SMITH", 5, 6}});
+    InstallBbs(files, config, {{.name = "JOHN SMITH", .timesOn = 12}}, {{"JOHN SMITH", 5, 6}});
     platform.clock.Set(9, 5, 12);
     platform.clock.stepPerReading = 0.25;  // the closing waits run out
   }
 
   int Run(std::vector<std::string> arguments = {}) {
-    Environment env{files,   platform.screen, platform.keyboard,   platform.clock,
-                    platform.speaker, platform.memory, platform.diagnostics, std::move(arguments)};
+    Environment env{files,
+                    platform.screen,
+                    platform.keyboard,
+                    platform.clock,
+                    platform.speaker,
+                    platform.memory,
+                    platform.diagnostics,
+                    std::move(arguments)};
     return podium::Run(env);
   }
 
@@ -78,15 +83,15 @@ TEST_F(RunOutputsTest, TheListHoldsTheFiveThenEachPeriodsFiveThenTheHistory) {
 // with the run. Without period options the history is no output and untouched.
 TEST_F(RunOutputsTest, EveryOutputIsTidiedUnderTheRunLockWhichGoesWithTheRun) {
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Tidied(), (std::vector<std::string>{"BULLETIN", "podium.0", "podium.1", "podium.2",
-                                                "podium.3"}));
+  EXPECT_EQ(Tidied(),
+            (std::vector<std::string>{"BULLETIN", "podium.0", "podium.1", "podium.2", "podium.3"}));
   EXPECT_FALSE(files.files.contains("podium.hist"));
   EXPECT_TRUE(files.lockedOutputs.empty());
 
   files.tidied.clear();
   ASSERT_EQ(Run({"--week", "WEEK"}), 0);
-  for (const char* path : {"BULLETIN", "podium.0", "podium.3", "WEEK", "WEEK.0", "WEEK.3",
-                           "podium.hist"}) {
+  for (const char* path :
+       {"BULLETIN", "podium.0", "podium.3", "WEEK", "WEEK.0", "WEEK.3", "podium.hist"}) {
     EXPECT_TRUE(files.tidied.contains(path)) << path;
   }
   ASSERT_FALSE(files.tidiedUnderLock.empty());

@@ -7,22 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/info_file_reader.h"
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/output_check.h"
-#include "numbers/clock_text.h"
-#include "numbers/number_text.h"
 #include "config/diagnostic_dump.h"
 #include "config/setting_names.h"
 #include "config/settings_loader.h"
 #include "history/period_dates.h"
+#include "numbers/clock_text.h"
+#include "numbers/number_text.h"
 #include "platform/clock.h"
 #include "platform/message_path.h"
 #include "platform/run_failure.h"
+#include "platform/title_banner.h"
 #include "ranking/rank_category.h"
 #include "run/all_nodes_down.h"
+#include "run/command_line.h"
 #include "run/diagnosis.h"
 #include "run/endings.h"
-#include "run/command_line.h"
 #include "run/passes.h"
 #include "run/period_outputs.h"
 #include "run/run_context.h"
@@ -30,8 +32,6 @@
 #include "run/run_outputs.h"
 #include "run/warnings.h"
 #include "run/web_tops.h"
-#include "platform/title_banner.h"
-#include "bbsdata/info_file_reader.h"
 
 namespace podium {
 
@@ -40,13 +40,13 @@ namespace {
 // The one line a good run leaves in the log: what it wrote, what it read and
 // ranked, and how long it took. The history is among what it wrote only on a
 // night that rewrote it.
-std::string RunSummary(const Settings& settings, const PeriodOptions& periods,
-                       bool historyWritten, const std::array<long, kPeriodCount>& leftOut,
-                       const std::vector<NamedOutput>& web,
-                       const PassCounts& info, const PassCounts& users, double seconds) {
+std::string RunSummary(const Settings& settings, const PeriodOptions& periods, bool historyWritten,
+                       const std::array<long, kPeriodCount>& leftOut,
+                       const std::vector<NamedOutput>& web, const PassCounts& info,
+                       const PassCounts& users, double seconds) {
   auto counts = [](const std::string& path, const PassCounts& c) {
-    return MessagePath(path) + " " + std::to_string(c.read) + " records read, " + std::to_string(c.ranked) +
-           " ranked";
+    return MessagePath(path) + " " + std::to_string(c.read) + " records read, " +
+           std::to_string(c.ranked) + " ranked";
   };
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", seconds);
@@ -128,9 +128,8 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
     }
     run.subject = "--history";
     run.subjectPath = periodOptions.history;
-    periods = std::make_unique<PeriodTops>(
-        env.files, periodOptions, run.settings, runStartDate,
-        [&](const std::string& warning) { Warn(run, warning); });
+    periods = std::make_unique<PeriodTops>(env.files, periodOptions, run.settings, runStartDate,
+                                           [&](const std::string& warning) { Warn(run, warning); });
   }
   PeriodTops* const periodTops = periods.get();
   std::optional<WebTopsRun> web;
@@ -143,8 +142,8 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
 
   run.subject = SettingName(kInfoLine);
   run.subjectPath = run.settings.info;
-  const InfoHeader header =
-      ReadInfoHeader(env.files, run.settings.info, [&] { run.screens.ShowWorkingLine(run.settings.info); });
+  const InfoHeader header = ReadInfoHeader(env.files, run.settings.info,
+                                           [&] { run.screens.ShowWorkingLine(run.settings.info); });
   if (!IsReadTpaCount(header.tpaCount)) {
     TpaRangeStop(run, header.tpaCount);
   }
@@ -169,26 +168,26 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
         web->Write(run.settings, env.clock, tables, periodBulletins);
     alsoPublished.insert(alsoPublished.end(), webFiles.begin(), webFiles.end());
   }
-  WriteBulletins(env.files, env.clock, run.settings, std::string(kTitleBanner), tables,
-                 periodBulletins, outputs, alsoPublished,
-                 [&](int slot) { run.screens.ShowPrinting(slot); },
-                 PublishLog{env.diagnostics, DiagnosisText,
-                            [&](const std::string& warning) { Warn(run, warning); }},
-                 [&] {
-                   // The last moment an end signal can stop the run with nothing
-                   // published; after it the run finishes publishing and its
-                   // status is its own.
-                   env.keyboard.CheckEndRequest();
-                   env.keyboard.KeepRunStatus();
-                 });
+  WriteBulletins(
+      env.files, env.clock, run.settings, std::string(kTitleBanner), tables, periodBulletins,
+      outputs, alsoPublished, [&](int slot) { run.screens.ShowPrinting(slot); },
+      PublishLog{env.diagnostics, DiagnosisText,
+                 [&](const std::string& warning) { Warn(run, warning); }},
+      [&] {
+        // The last moment an end signal can stop the run with nothing
+        // published; after it the run finishes publishing and its
+        // status is its own.
+        env.keyboard.CheckEndRequest();
+        env.keyboard.KeepRunStatus();
+      });
 
   const double runEndSeconds = ToSingle(env.clock.SecondsSinceMidnight());
   const double elapsed = ToSingle(SecondsBetween(runStartSeconds, runEndSeconds));
   run.screens.ShowElapsedTime(elapsed);
-  env.diagnostics.Summary(RunSummary(run.settings, periodOptions, !history.empty(),
-                                     periods ? periods->leftOut()
-                                             : std::array<long, kPeriodCount>{},
-                                     WebOutputs(commandLine.web), info, users, elapsed));
+  env.diagnostics.Summary(
+      RunSummary(run.settings, periodOptions, !history.empty(),
+                 periods ? periods->leftOut() : std::array<long, kPeriodCount>{},
+                 WebOutputs(commandLine.web), info, users, elapsed));
   return CommonEnding(run, kExitNormal);
 }
 
@@ -205,8 +204,8 @@ int RunToItsEnd(RunContext& run) {
       return RunSteps(run, runStartSeconds, runStartDate);
     } catch (const RunFailure& failure) {
       failureCode = failure.code();
-      diagnosis = FailureDiagnosis(failureCode, run.subject, run.subjectPath, run.settings,
-                                   failure.what());
+      diagnosis =
+          FailureDiagnosis(failureCode, run.subject, run.subjectPath, run.settings, failure.what());
     } catch (const std::bad_alloc&) {
       failureCode = kOutOfMemory;
       diagnosis = FailureDiagnosis(kOutOfMemory, run.subject, run.subjectPath, run.settings,
@@ -241,7 +240,7 @@ int Run(Environment& env) {
   }
   // Dated when the run began, however long it takes.
   DatedLog log(env.diagnostics, "--log", line.log, IsoDateTime(env.clock.Today(), env.clock.Now()));
-  Environment logged{env.files,  env.screen, env.keyboard,  env.clock,         env.speaker,
+  Environment logged{env.files,  env.screen, env.keyboard,  env.clock,          env.speaker,
                      env.memory, log,        env.arguments, env.screenIsWatched};
   return RunLogged(logged, &log);
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/run_failure.h"
+#include "platform/title_banner.h"
 #include "run/endings.h"
 #include "run/testing/run_test_bbs.h"
 #include "run/timed_prompt.h"
-#include "platform/title_banner.h"
 
 namespace podium {
 namespace {
@@ -32,10 +32,19 @@ class RunSequenceTest : public ::testing::Test {
  protected:
   RunSequenceTest() {
     users = {
-        {.name = "JOHN SMITH", .timesOn = 1234, .uploads = 5, .downloads = 7,
-         .uploadBytes = 1000000, .downloadBytes = 2500},
-        {.name = "MARY JONES", .timesOn = 12, .uploads = 9, .downloads = 1,
-         .uploadBytes = 123456789, .downloadBytes = 10, .lastDateOn = "970102"},
+        {.name = "JOHN SMITH",
+         .timesOn = 1234,
+         .uploads = 5,
+         .downloads = 7,
+         .uploadBytes = 1000000,
+         .downloadBytes = 2500},
+        {.name = "MARY JONES",
+         .timesOn = 12,
+         .uploads = 9,
+         .downloads = 1,
+         .uploadBytes = 123456789,
+         .downloadBytes = 10,
+         .lastDateOn = "970102"},
     };
     infoUsers = {{"JOHN SMITH", 1234567, 4321}, {"MARY JONES", 10, 20}};
     platform.clock.Set(9, 5, 12);
@@ -47,9 +56,9 @@ class RunSequenceTest : public ::testing::Test {
     return RunInstalled(std::move(arguments));
   }
   int RunInstalled(std::vector<std::string> arguments = {}) {
-    Environment env{platform.files, platform.screen, keyboard, platform.clock,
-                    platform.speaker, platform.memory, platform.diagnostics,
-                    std::move(arguments)};
+    Environment env{platform.files,       platform.screen,     keyboard,
+                    platform.clock,       platform.speaker,    platform.memory,
+                    platform.diagnostics, std::move(arguments)};
     return podium::Run(env);
   }
   bool BbsFileOpenedOtherThanForReading() const {
@@ -85,8 +94,9 @@ TEST_F(RunSequenceTest, NormalRunPublishesAllFiveBulletinsAndReadsBbsFilesOnly) 
   const std::string& bulletin = platform.files.files["BULLETIN"];
   EXPECT_EQ(bulletin.substr(0, 6), "@X0F\r\n");
   EXPECT_NE(bulletin.find("@X0F" + std::string(kTitleBanner) + "\r\n"), std::string::npos);
-  EXPECT_NE(bulletin.find("Top@X0E 10 @X0BCallers Ranked - Last Processed At 09:05 On 11-30-1996\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      bulletin.find("Top@X0E 10 @X0BCallers Ranked - Last Processed At 09:05 On 11-30-1996\r\n"),
+      std::string::npos);
   // The screen ends cleared in light grey.
   EXPECT_EQ(platform.screen.Text(), "");
   EXPECT_EQ(platform.screen.foreground(), 7);
@@ -101,7 +111,8 @@ TEST_F(RunSequenceTest, ClosingScreenShowsElapsedTimeNoticeAndFinishedLine) {
     std::size_t start = 0;
     while (start <= closing.size()) {
       const std::size_t end = closing.find('\n', start);
-      lines.push_back(closing.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      lines.push_back(
+          closing.substr(start, end == std::string::npos ? std::string::npos : end - start));
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -144,7 +155,8 @@ TEST_F(RunSequenceTest, TpaCountsOutsideZeroToTwelveStopTheRun) {
     int tpaCount;
     int status;
   };
-  for (const Case& c : {Case{-1, kExitTpaRange}, Case{13, kExitTpaRange}, Case{12, 0}, Case{0, 0}}) {
+  for (const Case& c :
+       {Case{-1, kExitTpaRange}, Case{13, kExitTpaRange}, Case{12, 0}, Case{0, 0}}) {
     platform.files.commits.clear();
     InstallBbs(platform.files, config, users, infoUsers);
     platform.files.files["USERS.INF"] = InfoFile(infoUsers, c.tpaCount, 500);
@@ -223,8 +235,9 @@ class SignalledKeyboard : public ScriptedKeyboard {
 TEST_F(RunSequenceTest, EndSignalWritesItsDiagnosisLine) {
   InstallBbs(platform.files, config, users, infoUsers);
   SignalledKeyboard signalled;
-  Environment env{platform.files, platform.screen, signalled,          platform.clock,
-                  platform.speaker, platform.memory, platform.diagnostics, {}};
+  Environment env{
+      platform.files,  platform.screen,      signalled, platform.clock, platform.speaker,
+      platform.memory, platform.diagnostics, {}};
   EXPECT_EQ(podium::Run(env), 143);
   EXPECT_EQ(platform.diagnostics.lines,
             std::vector<std::string>{"143 Ended By SIGTERM: the run was stopped"});
@@ -248,13 +261,14 @@ TEST_F(RunSequenceTest, EveryNonZeroEndingWritesOneDiagnosisLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"missing head file", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files.erase("HEAD"); }, 53,
-       "53 File NOT Found: Head (podium.cfg line 15): HEAD: no such file"},
-      {"node up", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.heldForWriting.insert("USERS"); }, 70,
-       "70 Permission Denied: Users (podium.cfg line 14): USERS: open for writing elsewhere"},
+      {"missing head file", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files.erase("HEAD"); },
+       53, "53 File NOT Found: Head (podium.cfg line 15): HEAD: no such file"},
+      {"node up", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.heldForWriting.insert("USERS"); },
+       70, "70 Permission Denied: Users (podium.cfg line 14): USERS: open for writing elsewhere"},
       {"Escape", [](MemoryFileSystem&, ScriptedKeyboard& k) { k.Type("\x1b"); }, 130,
        "130 Aborted: Escape was pressed during the USERS.INF pass; no bulletin was written"},
-      {"empty USERS.INF", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files["USERS.INF"] = ""; }, 5,
+      {"empty USERS.INF", [](MemoryFileSystem& f, ScriptedKeyboard&) { f.files["USERS.INF"] = ""; },
+       5,
        "05 Illegal Function Call: Info (podium.cfg line 22): USERS.INF: users-information record "
        "length of 0 or less"},
   };
@@ -335,7 +349,7 @@ TEST_F(RunSequenceTest, OutOfMemoryEndsThroughTheCommonEnding) {
   };
   HungryFiles files;
   InstallBbs(files, config, users, infoUsers);
-  Environment env{files, platform.screen, keyboard, platform.clock, platform.speaker,
+  Environment env{files,           platform.screen,      keyboard, platform.clock, platform.speaker,
                   platform.memory, platform.diagnostics, {}};
   EXPECT_EQ(podium::Run(env), kOutOfMemory);
   ASSERT_FALSE(keyboard.snapshots.empty());

@@ -15,10 +15,10 @@ TEST(ShortenedPath, FitsTheWidthKeepingTheFileName) {
       {"USERS", 10, "USERS"},
       {"/bbs/main/USERS", 15, "/bbs/main/USERS"},  // exactly fits
       {"/bbs/main/USERS", 14, ".../main/USERS"},
-      {"/bbs/main/USERS", 13, ".../USERS"},      // no directory name shown cut
+      {"/bbs/main/USERS", 13, ".../USERS"},  // no directory name shown cut
       {"/bbs/main/USERS", 9, ".../USERS"},
-      {"/bbs/main/USERS", 8, "...USERS"},        // the name, without its separator
-      {"/bbs/main/USERS", 6, "...ERS"},          // the name's start goes too
+      {"/bbs/main/USERS", 8, "...USERS"},  // the name, without its separator
+      {"/bbs/main/USERS", 6, "...ERS"},    // the name's start goes too
       {"C:\\PCB\\MAIN\\USERS", 12, "...\\USERS"},
       {"C:\\PCB\\MAIN\\USERS", 14, "...\\MAIN\\USERS"},
       {"A_VERY_LONG_FILE_NAME", 10, "...LE_NAME"},

@@ -35,8 +35,7 @@ std::vector<std::string> InfoFileWarnings(const std::string& path, const InfoHea
 // The users file and the users-information file hold a record for each user
 // alike: a warning when their whole records differ in number, both holding
 // some (a file with none has its own warning).
-std::vector<std::string> RecordCountWarnings(std::uint64_t usersRecords,
-                                             std::uint64_t infoRecords);
+std::vector<std::string> RecordCountWarnings(std::uint64_t usersRecords, std::uint64_t infoRecords);
 
 // The all-nodes-down test made only in part, for `why`.
 std::string PartialTestWarning(const std::string& why);

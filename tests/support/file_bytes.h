@@ -27,7 +27,8 @@ inline bool IsEmptyRunLock(const std::filesystem::path& path) {
   std::error_code error;
   const std::string name = path.filename().string();
   return name.starts_with(".") && name.ends_with(".podium-lock") &&
-         std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0;
+         std::filesystem::is_regular_file(path, error) &&
+         std::filesystem::file_size(path, error) == 0;
 }
 
 // Whether a directory entry is a temporary or kept old file of a replacement,

@@ -10,8 +10,8 @@
 #include "bbs_writer.h"
 #include "day_advance.h"
 #include "generator_options.h"
-#include "record_order.h"
 #include "platform/run_failure.h"
+#include "record_order.h"
 
 int main(int argc, char** argv) {
   try {

@@ -14,7 +14,8 @@ TEST(ColourCode, ValidCodesGiveBackgroundThenForeground) {
 }
 
 TEST(ColourCode, AnythingButTwoHexDigitsIsNoCode) {
-  for (const char* text : {"@X1G", "@XG1", "@X 1", "@Y1F", "X1F@", "@@X1", "@USER@", "@X-1", "@x0E"}) {
+  for (const char* text :
+       {"@X1G", "@XG1", "@X 1", "@Y1F", "X1F@", "@@X1", "@USER@", "@X-1", "@x0E"}) {
     EXPECT_EQ(ColourCodeAt(text, 0), std::nullopt) << text;
   }
 }

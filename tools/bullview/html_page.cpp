@@ -52,9 +52,9 @@ void AppendRow(std::string& out, const Row& row) {
 }  // namespace
 
 std::string HtmlPage(const std::vector<Row>& rows, std::string_view title) {
-  std::string page =
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(title) +
-      "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n<pre>\n";
+  std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                     EscapeHtml(title) + "</title>\n<style>\n" + StyleSheet() +
+                     "</style>\n</head>\n<body>\n<pre>\n";
   for (const Row& row : rows) AppendRow(page, row);
   page += "</pre>\n</body>\n</html>\n";
   return page;

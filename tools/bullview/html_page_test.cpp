@@ -41,8 +41,9 @@ TEST(HtmlPage, SmallBulletinAsAWholePage) {
       "@X00( 1)      1,234,567  John Smith                 4,321  Mary Jones\r\n"
       "( 2)              0  (Slot Empty)                   0  (Slot Empty)             \r\n";
   const std::string expected =
-      std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                  "<title>BULLETIN</title>\n") +
+      std::string(
+          "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+          "<title>BULLETIN</title>\n") +
       kStyle +
       "</head>\n<body>\n<pre>\n"
       "\n"

@@ -1,13 +1,13 @@
 #pragma once
 
-// Support for the readers' tests: a file system over MemoryFileSystem that counts the ReadAt calls made on the files it
-// opens, and a file of any length whose bytes are computed, so a test can stand
-// for a multi-gigabyte file without holding it.
+// Support for the readers' tests: a file system over MemoryFileSystem that counts the ReadAt calls
+// made on the files it opens, and a file of any length whose bytes are computed, so a test can
+// stand for a multi-gigabyte file without holding it.
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/run_failure.h"
@@ -107,8 +107,7 @@ class ComputedFileSystem : public FileSystem {
     return {};
   }
   void TestWritable(const std::string& path) override { throw RunFailure(kPathFileAccess, path); }
-  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view,
-                                         bool) override {
+  std::unique_ptr<AppendFile> OpenAppend(const std::string& path, std::string_view, bool) override {
     throw RunFailure(kPathFileAccess, path);
   }
   std::optional<FileIdentity> IdentifyInput(const std::string&) override { return std::nullopt; }

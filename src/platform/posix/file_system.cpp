@@ -36,8 +36,10 @@ std::string CheckNoOpenWriter(int fd, const std::string& path) {
       ": only the lock test was made, which does not see a BBS node that holds the file "
       "open without a lock";
   if (error == EACCES || error == EPERM) {
-    return ShownPath(path) + ": no read lease can be taken by this user (only the file's owner "
-                             "or root can take one)" + partial;
+    return ShownPath(path) +
+           ": no read lease can be taken by this user (only the file's owner "
+           "or root can take one)" +
+           partial;
   }
   if (error == EINVAL) {
     return ShownPath(path) + ": its file system gives no read leases" + partial;
@@ -61,8 +63,9 @@ void CheckNoWriteLock(int fd, const std::string& path) {
     ThrowSystemFailure(errno, path, "test the locks of");
   }
   if (probe.l_type != F_UNLCK) {
-    throw RunFailure(kPermissionDenied,
-                     ShownPath(path) + ": locked for writing by another process (a BBS node is up)");
+    throw RunFailure(
+        kPermissionDenied,
+        ShownPath(path) + ": locked for writing by another process (a BBS node is up)");
   }
 }
 
@@ -142,8 +145,7 @@ FileIdentity PosixFileSystem::IdentifyOutput(const std::string& path, std::strin
 }
 
 std::unique_ptr<AppendFile> PosixFileSystem::OpenAppend(const std::string& path,
-                                                        std::string_view label,
-                                                        bool existingOnly) {
+                                                        std::string_view label, bool existingOnly) {
   return OpenPosixAppendFile(path, label, existingOnly);
 }
 

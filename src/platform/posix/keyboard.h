@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/terminal/system_keyboard.h"
 #include "platform/posix/terminal_mode.h"
+#include "platform/terminal/system_keyboard.h"
 
 namespace podium {
 

@@ -95,7 +95,8 @@ FileIdentity ResolvedOutput::Identity() const {
   FileIdentity id;
   id.exists = exists;
   if (exists) {
-    id.file = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    id.file = {static_cast<std::uint64_t>(status.st_dev),
+               static_cast<std::uint64_t>(status.st_ino)};
   }
   id.directory = {static_cast<std::uint64_t>(directoryStatus.st_dev),
                   static_cast<std::uint64_t>(directoryStatus.st_ino)};
@@ -129,8 +130,9 @@ ResolvedOutput ResolveOutputPath(const std::string& path, std::string_view label
       const int error = errno;
       if (error == ENOENT && last) {
         if (lastFromLink) {
-          Refuse(output, "is a link to \"" + name + "\", which does not exist; no file is created "
-                 "where a link points");
+          Refuse(output, "is a link to \"" + name +
+                             "\", which does not exist; no file is created "
+                             "where a link points");
         }
         ResolvedOutput out;
         out.directoryStatus = StatusOf(directory.get(), output);
@@ -148,10 +150,10 @@ ResolvedOutput ResolveOutputPath(const std::string& path, std::string_view label
       const struct stat directoryStatus = StatusOf(directory.get(), output);
       if (!MayFollow(status, directoryStatus)) {
         Refuse(output, "passes the link \"" + name + "\" (owner " + std::to_string(status.st_uid) +
-                         ") in a sticky world-writable directory (owner " +
-                         std::to_string(directoryStatus.st_uid) +
-                         "): a link there is followed only for its own user or the directory's "
-                         "owner");
+                           ") in a sticky world-writable directory (owner " +
+                           std::to_string(directoryStatus.st_uid) +
+                           "): a link there is followed only for its own user or the directory's "
+                           "owner");
       }
       if (++links > kMaxLinks) {
         ThrowFailureAbout(ELOOP, path, output.subject + ": follow its links");

@@ -44,7 +44,8 @@ std::unique_ptr<OutputsLock> LockOutputsBeside(const std::string& path, std::str
     ThrowFailureAbout(errno, path, subject + ": look up the run lock " + shown);
   }
   if (!S_ISREG(status.st_mode)) {
-    throw RunFailure(kPathFileAccess, subject + ": the run lock " + shown + " is not a regular file");
+    throw RunFailure(kPathFileAccess,
+                     subject + ": the run lock " + shown + " is not a regular file");
   }
   struct flock lock {};
   lock.l_type = F_WRLCK;

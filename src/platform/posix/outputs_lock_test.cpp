@@ -49,7 +49,8 @@ TEST_F(OutputsLockTest, OneHolderAtATimeAndTheLockFileStaysEmptyAfterIt) {
   fs::create_symlink(dir.path(), dir / "sub/link");
   {
     const auto held = LockOutputsBeside(bull, "");
-    for (const std::string& other : {bull, dir / "sub/../PODIUM.BLT", dir / "sub/link/PODIUM.BLT"}) {
+    for (const std::string& other :
+         {bull, dir / "sub/../PODIUM.BLT", dir / "sub/link/PODIUM.BLT"}) {
       EXPECT_TRUE(HeldByAnotherRun(TryLock(other))) << other;
     }
     // Another bulletin beside it has a lock of its own.

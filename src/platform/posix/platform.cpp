@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/terminal/plain_text.h"
 #include "platform/posix/terminal_renderer.h"
+#include "platform/terminal/plain_text.h"
 
 namespace podium {
 
@@ -56,8 +56,15 @@ PosixPlatform::PosixPlatform(bool quiet)
 }
 
 Environment PosixPlatform::environment(std::vector<std::string> arguments) {
-  return Environment{files,       screen, keyboard, clock, speaker, memory, diagnostics,
-                     std::move(arguments), ::isatty(STDOUT_FILENO) != 0};
+  return Environment{files,
+                     screen,
+                     keyboard,
+                     clock,
+                     speaker,
+                     memory,
+                     diagnostics,
+                     std::move(arguments),
+                     ::isatty(STDOUT_FILENO) != 0};
 }
 
 }  // namespace podium

@@ -145,8 +145,7 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
         errno == ENOENT) {
       // The old bulletin was renamed aside and its run died before the new one
       // took its place: it is the only copy, so it goes back.
-      static_cast<void>(
-          ::renameat(directory, candidate.c_str(), directory, name.c_str()));
+      static_cast<void>(::renameat(directory, candidate.c_str(), directory, name.c_str()));
       continue;
     }
     static_cast<void>(::unlinkat(directory, candidate.c_str(), 0));
@@ -159,8 +158,7 @@ std::unique_ptr<PosixReplacementFile> PosixReplacementFile::Begin(const std::str
   ResolvedOutput target = ResolveOutputPath(path, label);
   // The directory is opened for reading now, so that a directory that cannot be
   // synced fails before anything is written; every later call goes through it.
-  UniqueFd readable(
-      ::openat(target.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd readable(::openat(target.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!readable.valid()) {
     Fail(errno, path, subject + ": open its directory for reading, for the sync");
   }
@@ -260,8 +258,8 @@ std::string PosixReplacementFile::Seal() {
       // The group alone may still be ours to give.
       const bool groupKept =
           now.st_gid == old.st_gid || ::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
-      ownerLost = subject_ + ": was owned by user " + std::to_string(old.st_uid) +
-                  " and group " + std::to_string(old.st_gid) + ", the new file by user " +
+      ownerLost = subject_ + ": was owned by user " + std::to_string(old.st_uid) + " and group " +
+                  std::to_string(old.st_gid) + ", the new file by user " +
                   std::to_string(now.st_uid) +
                   (groupKept ? " and the old group" : " and group " + std::to_string(now.st_gid)) +
                   ": " + std::strerror(error);
@@ -328,13 +326,13 @@ void PosixReplacementFile::KeepOld() {
         if (errno == EEXIST) {
           continue;
         }
-        Fail(errno, path_, subject_ + ": keep the old file as " + Quoted(path_, name) +
-                               " before replacing it");
+        Fail(errno, path_,
+             subject_ + ": keep the old file as " + Quoted(path_, name) + " before replacing it");
       }
       kept_ = Kept::kAside;
     } else {
-      Fail(errno, path_, subject_ + ": keep the old file as " + Quoted(path_, name) +
-                             " before replacing it");
+      Fail(errno, path_,
+           subject_ + ": keep the old file as " + Quoted(path_, name) + " before replacing it");
     }
     keptName_ = std::move(name);
     keptFd_ = std::move(old);

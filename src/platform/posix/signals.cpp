@@ -43,7 +43,8 @@ void Wake() {
 extern "C" void OnStop(int) {
   const int savedErrno = errno;
   if (gCursorFd >= 0) {
-    [[maybe_unused]] const ssize_t ignored = ::write(gCursorFd, kShowCursor, sizeof kShowCursor - 1);
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(gCursorFd, kShowCursor, sizeof kShowCursor - 1);
   }
   if (gModeFd >= 0) {
     ::tcsetattr(gModeFd, TCSANOW, &gSavedMode);

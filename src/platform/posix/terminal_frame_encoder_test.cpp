@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
 #include "platform/posix/testing/terminal_test_model.h"
+#include "platform/terminal/cp437.h"
 
 namespace podium {
 namespace {

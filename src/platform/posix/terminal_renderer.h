@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/pacer.h"
-#include "platform/screen.h"
 #include "platform/posix/terminal_frame_encoder.h"
+#include "platform/screen.h"
 
 namespace podium {
 
@@ -21,7 +21,6 @@ namespace podium {
 // the run: drawing just stops, and the run goes on to write its bulletins.
 class TerminalRenderer : public ScreenObserver {
  public:
-
   // Draws `screen` on `fd`, in UTF-8 when `utf8` (else in plain ASCII). The size
   // comes from the terminal; a descriptor that is not one counts as 80x25.
   TerminalRenderer(const Screen& screen, int fd, bool utf8);

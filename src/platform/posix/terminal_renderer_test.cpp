@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/posix/signals.h"
-#include "platform/posix/testing/test_support.h"
 #include "platform/posix/testing/terminal_test_model.h"
+#include "platform/posix/testing/test_support.h"
 
 namespace podium {
 namespace {

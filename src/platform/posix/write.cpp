@@ -1,5 +1,3 @@
-#include "platform/terminal/output.h"
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/posix/signals.h"
+#include "platform/terminal/output.h"
 
 namespace podium {
 

@@ -113,7 +113,8 @@ class MemoryReadFile : public ReadFile {
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
     std::size_t copied = 0;
     if (offset < bytes_.size()) {
-      copied = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), bytes_.size() - offset));
+      copied =
+          static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), bytes_.size() - offset));
       std::memcpy(out.data(), bytes_.data() + offset, copied);
     }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(copied), out.end(), std::uint8_t{0});
@@ -268,7 +269,7 @@ FileIdentity IdentityOf(const MemoryFileSystem& fs, const std::string& path) {
   id.file = {0, std::hash<std::string>{}(named)};
   const auto slash = named.find_last_of('/');
   id.directory = {0, std::hash<std::string>{}(slash == std::string::npos ? std::string()
-                                                                        : named.substr(0, slash))};
+                                                                         : named.substr(0, slash))};
   id.name = slash == std::string::npos ? named : named.substr(slash + 1);
   return id;
 }

@@ -154,15 +154,15 @@ class MemoryFileSystem : public FileSystem {
     enum Kind { kRead, kNoWritersTest, kReplace, kWritableTest, kAppend } kind;
   };
   std::vector<OpenCall> opens;
-  std::vector<std::string> commits;  // paths replaced, in order (undone ones included)
-  std::vector<std::string> putBacks;  // paths put back after a failure, in order
-  std::map<std::string, int> tidied;  // TidyDeadRunCopies calls per path
+  std::vector<std::string> commits;     // paths replaced, in order (undone ones included)
+  std::vector<std::string> putBacks;    // paths put back after a failure, in order
+  std::map<std::string, int> tidied;    // TidyDeadRunCopies calls per path
   std::set<std::string> lockedOutputs;  // paths whose run lock is held
-  int pendingReplacements = 0;       // replacement files alive and not installed
+  int pendingReplacements = 0;          // replacement files alive and not installed
   std::map<std::pair<std::string, PublishStep>, int> stepFailures;
-  std::map<std::string, std::string> links;  // a path and the path it names
+  std::map<std::string, std::string> links;           // a path and the path it names
   std::map<std::string, std::string> outputRefusals;  // IdentifyOutput fails with 75 and this why
-  std::set<std::string> secondNames;  // files that have another name (a hard link)
+  std::set<std::string> secondNames;                  // files that have another name (a hard link)
   // Appending to these paths fails with this text.
   std::map<std::string, std::string> appendFailures;
   // An owner that Seal cannot keep: the text it returns.
@@ -183,8 +183,8 @@ struct TestPlatform {
   RecordingDiagnostics diagnostics;
 
   Environment environment(std::vector<std::string> arguments = {}) {
-    return Environment{files, screen, keyboard, clock, speaker, memory, diagnostics,
-                     std::move(arguments)};
+    return Environment{files,   screen, keyboard,    clock,
+                       speaker, memory, diagnostics, std::move(arguments)};
   }
 };
 

@@ -6,8 +6,8 @@ namespace podium {
 
 namespace {
 
-constexpr int kInterruptStatus = 128 + 2;  // SIGINT
-constexpr int kHangUpStatus = 128 + 1;     // SIGHUP
+constexpr int kInterruptStatus = 128 + 2;   // SIGINT
+constexpr int kHangUpStatus = 128 + 1;      // SIGHUP
 constexpr int kTerminateStatus = 128 + 15;  // SIGTERM
 // How long the handler keeps a closing console's process alive for the run to
 // end by itself; the system allows about five seconds.

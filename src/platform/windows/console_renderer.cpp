@@ -21,8 +21,8 @@ std::array<wchar_t, 256> MakeWideGlyphs() {
   for (int byte = 0; byte < 256; ++byte) {
     const std::string_view utf8 = Cp437ToUtf8(static_cast<std::uint8_t>(byte));
     wchar_t wide = L' ';
-    if (::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide,
-                              1) != 1) {
+    if (::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide, 1) !=
+        1) {
       wide = L'?';
     }
     glyphs[static_cast<std::size_t>(byte)] = wide;

@@ -26,7 +26,6 @@ namespace podium {
 // error of the run: drawing just stops.
 class WindowsConsoleRenderer : public ScreenObserver {
  public:
-
   WindowsConsoleRenderer(const Screen& screen, HANDLE console);
   ~WindowsConsoleRenderer() override;
   WindowsConsoleRenderer(const WindowsConsoleRenderer&) = delete;

@@ -65,8 +65,8 @@ std::string WindowsErrorText(unsigned long error) {
   const DWORD length = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 && text != nullptr ? std::string(text, length)
-                                                      : "error " + std::to_string(error);
+  std::string message =
+      length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(error);
   if (text != nullptr) {
     ::LocalFree(text);
   }
@@ -81,8 +81,8 @@ std::string ShownPath(const std::string& path) {
   if (path.empty()) {
     return MessagePath(path);
   }
-  const bool absolute = path.front() == '\\' || path.front() == '/' ||
-                        (path.size() >= 2 && path[1] == ':');
+  const bool absolute =
+      path.front() == '\\' || path.front() == '/' || (path.size() >= 2 && path[1] == ':');
   if (absolute) {
     return MessagePath(path);
   }
@@ -94,8 +94,7 @@ std::string ShownPath(const std::string& path) {
   return MessagePath(path) + " (in " + directory + ")";
 }
 
-void ThrowWindowsFailure(unsigned long error, const std::string& path,
-                         std::string_view operation) {
+void ThrowWindowsFailure(unsigned long error, const std::string& path, std::string_view operation) {
   std::string detail = ShownPath(path) + ": ";
   if (operation != "open") {
     detail.append(operation).append(": ");

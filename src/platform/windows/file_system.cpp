@@ -69,15 +69,15 @@ namespace {
 // The volume and file ID of whatever `path` names (a directory too), or nothing.
 std::optional<FileIdentity::Id> IdOf(const std::string& path) {
   UniqueHandle handle(::CreateFileW(WidePath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION information{};
   if (!handle.valid() || !::GetFileInformationByHandle(handle.get(), &information)) {
     return std::nullopt;
   }
-  return FileIdentity::Id{information.dwVolumeSerialNumber,
-                          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                              information.nFileIndexLow};
+  return FileIdentity::Id{
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 }  // namespace
@@ -175,10 +175,10 @@ std::unique_ptr<AppendFile> WindowsFileSystem::OpenAppend(const std::string& pat
   if (existingOnly && !identity.exists) {
     throw RunFailure(kFileNotFound, ShownPath(path) + ": no such file");
   }
-  UniqueHandle handle(::CreateFileW(
-      WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-      existingOnly ? OPEN_EXISTING : OPEN_ALWAYS,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  UniqueHandle handle(::CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    existingOnly ? OPEN_EXISTING : OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!handle.valid()) {
     ThrowWindowsFailure(::GetLastError(), path, "open to add to");
   }
@@ -186,17 +186,17 @@ std::unique_ptr<AppendFile> WindowsFileSystem::OpenAppend(const std::string& pat
   if (!::GetFileInformationByHandle(handle.get(), &information)) {
     ThrowWindowsFailure(::GetLastError(), path, "look up");
   }
-  if ((information.dwFileAttributes &
-       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+  if ((information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) !=
+      0) {
     throw RunFailure(kPathFileAccess, ShownPath(path) + ": is not a regular file");
   }
   if (existingOnly && information.nNumberOfLinks != 1) {
     throw RunFailure(kPathFileAccess, ShownPath(path) + ": has another name (a hard link)");
   }
   identity.exists = true;
-  identity.file = {information.dwVolumeSerialNumber,
-                   (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                       information.nFileIndexLow};
+  identity.file = {
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
   return std::make_unique<WindowsAppendFile>(std::move(handle), std::move(identity));
 }
 

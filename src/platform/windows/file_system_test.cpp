@@ -75,8 +75,8 @@ TEST_F(WindowsFileSystemTest, UsersFileHeldOpenForWritingIsSeenAsARunningNode) {
 TEST_F(WindowsFileSystemTest, ReadingLeavesTheFileOpenToNodes) {
   const std::string users = dir.Write("USERS", "abc");
   const auto file = files.OpenRead(users);
-  EXPECT_TRUE(OpenAs(users, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE)
-                  .valid());
+  EXPECT_TRUE(
+      OpenAs(users, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).valid());
 }
 
 TEST_F(WindowsFileSystemTest, PathsAreUsedAsGiven) {

@@ -50,10 +50,10 @@ WindowsKeyboard::WindowsKeyboard(HANDLE input) : input_(input), source_(Source::
   if (IsConsole(input_) && ::GetConsoleMode(input_, &mode)) {
     source_ = Source::kConsole;
     savedMode_ = mode;
-    const DWORD keys = (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                                    ENABLE_MOUSE_INPUT |
-                                                    ENABLE_VIRTUAL_TERMINAL_INPUT)) |
-                       ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
+    const DWORD keys =
+        (mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
+                                    ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+        ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
     modeChanged_ = ::SetConsoleMode(input_, keys) != 0;
   } else if (input_ != nullptr && input_ != INVALID_HANDLE_VALUE &&
              ::GetFileType(input_) == FILE_TYPE_PIPE) {
@@ -113,8 +113,8 @@ void WindowsKeyboard::ReadConsoleKeys() {
     }
     // An event makes at most one key per repeat, and repeats beyond the room
     // are dropped; what is not read now waits in the console for the next poll.
-    const auto want = static_cast<DWORD>(
-        std::min<std::size_t>({count, records.size(), keys().room()}));
+    const auto want =
+        static_cast<DWORD>(std::min<std::size_t>({count, records.size(), keys().room()}));
     DWORD got = 0;
     if (!::ReadConsoleInputW(input_, records.data(), want, &got)) {
       EndInput();
@@ -169,8 +169,8 @@ bool WindowsKeyboard::ReadBytes(int timeoutMilliseconds) {
   std::array<std::uint8_t, KeyQueue::kCapacity> bytes;
   const auto want = static_cast<DWORD>(ByteRoom());
   if (source_ == Source::kPipe) {
-    const std::size_t got = pipe_->Take(std::span(bytes.data(), want),
-                                        std::chrono::milliseconds(timeoutMilliseconds));
+    const std::size_t got =
+        pipe_->Take(std::span(bytes.data(), want), std::chrono::milliseconds(timeoutMilliseconds));
     if (got == 0 && pipe_->ended()) {
       EndInput();  // the writer closed its end: no key will come
     }

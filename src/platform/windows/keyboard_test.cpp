@@ -83,10 +83,12 @@ TEST(Cp437KeyTest, TypedCharactersBecomeTheirCodePage437Bytes) {
     int key;
   };
   const Case cases[] = {
-      {L'A', 'A'},        {L'\x1b', kEscapeKey}, {L'\r', '\r'},
-      {L'\x00e9', 0x82},  // e acute
-      {L'\x00c7', 0x80},  // C cedilla
-      {L'\x2550', 0xCD},  // double horizontal line
+      {L'A', 'A'},
+      {L'\x1b', kEscapeKey},
+      {L'\r', '\r'},
+      {L'\x00e9', 0x82},          // e acute
+      {L'\x00c7', 0x80},          // C cedilla
+      {L'\x2550', 0xCD},          // double horizontal line
       {L'\x20ac', kSequenceKey},  // the euro sign: not in code page 437
   };
   for (const Case& c : cases) {
@@ -103,16 +105,16 @@ TEST(ConsoleKeyTest, KeyEventsBecomeKeys) {
   };
   const Case cases[] = {
       {TRUE, 'A', L'a', 'a'},
-      {FALSE, 'A', L'a', kNoKey},               // the key going up
+      {FALSE, 'A', L'a', kNoKey},  // the key going up
       {TRUE, VK_ESCAPE, L'\x1b', kEscapeKey},
-      {TRUE, VK_ESCAPE, 0, kEscapeKey},          // as Wine's console gives it
+      {TRUE, VK_ESCAPE, 0, kEscapeKey},  // as Wine's console gives it
       {TRUE, VK_RETURN, L'\r', '\r'},
       {TRUE, VK_BACK, L'\b', '\b'},
       {TRUE, VK_UP, 0, kSequenceKey},
       {TRUE, VK_F1, 0, kSequenceKey},
       {TRUE, VK_SHIFT, 0, kNoKey},
       {TRUE, VK_CAPITAL, 0, kNoKey},
-      {FALSE, VK_MENU, L'\x00e9', 0x82},        // Alt and 0233 on the keypad
+      {FALSE, VK_MENU, L'\x00e9', 0x82},  // Alt and 0233 on the keypad
       {TRUE, 'E', L'\x00e9', 0x82},
   };
   for (const Case& c : cases) {

@@ -25,9 +25,8 @@ void ReadUntilClosed(HANDLE pipe, const std::shared_ptr<PipeReader::Shared>& sha
     std::size_t room = 0;
     {
       std::unique_lock lock(shared->mutex);
-      shared->changed.wait(lock, [&] {
-        return shared->stopped || shared->bytes.size() < PipeReader::kCapacity;
-      });
+      shared->changed.wait(
+          lock, [&] { return shared->stopped || shared->bytes.size() < PipeReader::kCapacity; });
       if (shared->stopped) {
         return;
       }
@@ -60,8 +59,7 @@ PipeReader::~PipeReader() {
 
 std::size_t PipeReader::Take(std::span<std::uint8_t> out, std::chrono::milliseconds wait) {
   std::unique_lock lock(shared_->mutex);
-  shared_->changed.wait_for(lock, wait,
-                            [&] { return !shared_->bytes.empty() || shared_->closed; });
+  shared_->changed.wait_for(lock, wait, [&] { return !shared_->bytes.empty() || shared_->closed; });
   const std::size_t count = std::min(out.size(), shared_->bytes.size());
   std::copy_n(shared_->bytes.begin(), count, out.begin());
   shared_->bytes.erase(shared_->bytes.begin(),

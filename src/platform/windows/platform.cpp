@@ -37,8 +37,15 @@ WindowsPlatform::WindowsPlatform(bool quiet)
 }
 
 Environment WindowsPlatform::environment(std::vector<std::string> arguments) {
-  return Environment{files,       screen, keyboard, clock, speaker, memory, diagnostics,
-                     std::move(arguments), OutputIsConsole()};
+  return Environment{files,
+                     screen,
+                     keyboard,
+                     clock,
+                     speaker,
+                     memory,
+                     diagnostics,
+                     std::move(arguments),
+                     OutputIsConsole()};
 }
 
 }  // namespace podium

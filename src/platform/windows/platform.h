@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/terminal/log_lines.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/console_control.h"
 #include "platform/windows/file_system.h"
 #include "platform/windows/keyboard.h"
 #include "platform/windows/memory_gauge.h"
 #include "platform/windows/speaker.h"
-#include "platform/terminal/log_lines.h"
 
 namespace podium {
 

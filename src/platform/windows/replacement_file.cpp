@@ -26,8 +26,8 @@ std::string UniqueSuffix() {
 // which is a file held by a running node (70), not a refusal of access (75).
 unsigned long WhyRenameRefused(const std::string& target) {
   UniqueHandle probe(::CreateFileW(WidePath(target).c_str(), DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION) {
     return ERROR_SHARING_VIOLATION;
   }
@@ -114,8 +114,8 @@ void RemoveStaleTemporaries(const std::string& prefix, const std::string& target
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
       continue;
     }
-    const int bytes = ::WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, nullptr, 0, nullptr,
-                                            nullptr);
+    const int bytes =
+        ::WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, nullptr, 0, nullptr, nullptr);
     if (bytes <= 1) {
       continue;
     }
@@ -129,15 +129,16 @@ void RemoveStaleTemporaries(const std::string& prefix, const std::string& target
     if (name.size() <= namePrefix.size()) {
       continue;
     }
-    const auto leftover = replacement_names::LeftoverOf(std::string_view(name).substr(namePrefix.size()));
+    const auto leftover =
+        replacement_names::LeftoverOf(std::string_view(name).substr(namePrefix.size()));
     if (!leftover) {
       continue;
     }
     const bool kept = *leftover == replacement_names::Leftover::kOld;
     const std::string path = directory + name;
     UniqueHandle held(::CreateFileW(WidePath(path).c_str(), GENERIC_READ | DELETE | READ_CONTROL,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!held.valid() || !LockMark(held.get(), LOCKFILE_EXCLUSIVE_LOCK, 1) ||
         !OwnedByThisUser(held.get()) || !UnchangedFor(held.get(), olderThan)) {
@@ -318,8 +319,8 @@ void WindowsReplacementFile::Install() {
   // Renamed through its own handle, the only one it has ever had.
   const DWORD full = ::GetFullPathNameW(WidePath(targetPath_).c_str(), 0, nullptr, nullptr);
   std::wstring target(full, L'\0');
-  if (full == 0 || ::GetFullPathNameW(WidePath(targetPath_).c_str(), full, target.data(),
-                                      nullptr) == 0) {
+  if (full == 0 ||
+      ::GetFullPathNameW(WidePath(targetPath_).c_str(), full, target.data(), nullptr) == 0) {
     ThrowWindowsFailure(::GetLastError(), targetPath_, "replace");
   }
   target.resize(target.find(L'\0'));
@@ -356,7 +357,8 @@ void WindowsReplacementFile::Install() {
     const DWORD error = ::GetLastError();
     throw RunFailure(kPathFileAccess, ShownPath(keptPath_) +
                                           ": lock the kept old file, which marks it as this "
-                                          "run's (system error " + std::to_string(error) + ")");
+                                          "run's (system error " +
+                                          std::to_string(error) + ")");
   }
 }
 

@@ -55,7 +55,7 @@ class WindowsReplacementFile : public ReplacementFile {
                          std::string prefix);
   void WriteOut(std::string_view bytes);
 
-  UniqueHandle handle_;  // the temporary file, until it is renamed
+  UniqueHandle handle_;      // the temporary file, until it is renamed
   UniqueHandle keptHandle_;  // holds the lock that marks the kept file as ours
   std::string temporaryPath_;
   std::string targetPath_;

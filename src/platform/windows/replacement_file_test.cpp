@@ -180,7 +180,8 @@ TEST_F(WindowsReplacementFileTest, TheRunLockHasOneHolderAtATime) {
       ADD_FAILURE() << "locked twice";
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.code(), kPathFileAccess);
-      EXPECT_TRUE(std::string(failure.what()).ends_with(": another run is publishing these bulletins"))
+      EXPECT_TRUE(
+          std::string(failure.what()).ends_with(": another run is publishing these bulletins"))
           << failure.what();
     }
   }

@@ -65,8 +65,8 @@ inline std::string InfoFile(const std::vector<TestInfoUser>& users, int tpaCount
   EncodeInfoHeader(static_cast<std::int16_t>(tpaCount), recordLength, BytesOf(file));
   for (const TestInfoUser& user : users) {
     std::string record(static_cast<std::size_t>(std::max(recordLength, 0)), '\0');
-    EncodeInfoUserFields(FieldText<kInfoNameWidth>(user.name), user.messagesRead,
-                         user.messagesLeft, BytesOf(record));
+    EncodeInfoUserFields(FieldText<kInfoNameWidth>(user.name), user.messagesRead, user.messagesLeft,
+                         BytesOf(record));
     file += record;
   }
   return file;
@@ -84,10 +84,10 @@ struct TestConfig {
 
   std::string Text() const {
     const std::vector<std::string> lines = {
-        "Stats", "Line two", sysop, "@X0F", "@X07", "@X0E", "@X07", "@X0B",
-        excluded[0], excluded[1], excluded[2], excluded[3], excluded[4],
-        users, "HEAD", "FOOT", "CALLER", "DOWNHEAD", "READHEAD", bull, "PCBOARD.DAT", info,
-        slToExc, topCount};
+        "Stats",     "Line two", sysop,         "@X0F",      "@X07",      "@X0E",
+        "@X07",      "@X0B",     excluded[0],   excluded[1], excluded[2], excluded[3],
+        excluded[4], users,      "HEAD",        "FOOT",      "CALLER",    "DOWNHEAD",
+        "READHEAD",  bull,       "PCBOARD.DAT", info,        slToExc,     topCount};
     std::string text;
     for (const std::string& line : lines) {
       text += line + "\r\n";
@@ -97,7 +97,8 @@ struct TestConfig {
 };
 
 inline void InstallBbs(MemoryFileSystem& files, const TestConfig& config,
-                       const std::vector<TestUser>& users, const std::vector<TestInfoUser>& infoUsers) {
+                       const std::vector<TestUser>& users,
+                       const std::vector<TestInfoUser>& infoUsers) {
   files.files["podium.cfg"] = config.Text();
   std::string dat;
   for (int line = 1; line <= 96; ++line) {
