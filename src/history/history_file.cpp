@@ -72,7 +72,7 @@ HistoryFile::HistoryFile(std::unique_ptr<ReadFile> file, std::string path)
     const SectionPlace place =
         ReadSectionHeader(offset, kClosingTag, 0, kClosingRecordLength, "closing tables");
     std::vector<std::uint8_t> records(std::size_t{place.count} * kClosingRecordLength);
-    if (file_->ReadAt(place.offset, records) != records.size()) {
+    if (!records.empty() && file_->ReadAt(place.offset, records) != records.size()) {
       Damaged(path_, "cut short in the closing tables");
     }
     closing_ = closing_codec::DecodeRecords(records, path_);

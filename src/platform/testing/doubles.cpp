@@ -112,7 +112,7 @@ class MemoryReadFile : public ReadFile {
   std::uint64_t Length() override { return bytes_.size(); }
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
     std::size_t copied = 0;
-    if (offset < bytes_.size()) {
+    if (offset < bytes_.size() && !out.empty()) {
       copied =
           static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), bytes_.size() - offset));
       std::memcpy(out.data(), bytes_.data() + offset, copied);
