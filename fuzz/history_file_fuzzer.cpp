@@ -86,6 +86,15 @@ void MatchAPass(HistoryFile& history) {
   }
 }
 
+// Writes `history` as a whole to `path`, as a night that copies it does.
+void WriteBack(testing::MemoryFileSystem& files, HistoryFile& history, const std::string& path) {
+  auto out = files.BeginReplace(path);
+  HistoryWriter writer(*out, history.header());
+  CopyHistory(history, writer);
+  writer.Finish();
+  out->Commit();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -94,12 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files["podium.hist"] = file;
   fuzz::FailureCodeWithin({kPathFileAccess}, [&] {
     HistoryFile history(files.OpenRead("podium.hist"), "podium.hist");
-    auto out = files.BeginReplace("again.hist");
-    HistoryWriter writer(*out, history.header());
-    CopyHistory(history, writer);
-    writer.Finish();
-    out->Commit();
-    fuzz::Require(files.files.at("again.hist") == file, "a history did not write back as read");
+    WriteBack(files, history, "again.hist");
+    if (history.header().version == history_layout::kFormatVersion) {
+      fuzz::Require(files.files.at("again.hist") == file, "a history did not write back as read");
+    } else {
+      // An older version is written anew in the current one, which must then
+      // write back as read.
+      HistoryFile upgraded(files.OpenRead("again.hist"), "again.hist");
+      fuzz::Require(upgraded.header().version == history_layout::kFormatVersion,
+                    "an older history was not upgraded");
+      WriteBack(files, upgraded, "twice.hist");
+      fuzz::Require(files.files.at("twice.hist") == files.files.at("again.hist"),
+                    "an upgraded history did not write back as read");
+    }
     MatchAPass<InfoCounters>(history);
     MatchAPass<UserCounters>(history);
   });
