@@ -1,29 +1,29 @@
 #include "platform/write_buffer.h"
 
+#include <cstring>
 #include <utility>
 
 namespace podium {
 
 WriteBuffer::WriteBuffer(std::function<void(std::string_view)> writeOut)
-    : writeOut_(std::move(writeOut)) {
-  buffer_.reserve(kSize);
-}
+    : writeOut_(std::move(writeOut)), buffer_(std::make_unique<char[]>(kSize)) {}
 
 void WriteBuffer::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kSize) {
+  if (bytes.size() > kSize - used_) {
     Flush();
+    if (bytes.size() >= kSize) {
+      writeOut_(bytes);
+      return;
+    }
   }
-  if (bytes.size() >= kSize) {
-    writeOut_(bytes);
-  } else {
-    buffer_.append(bytes);
-  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
 void WriteBuffer::Flush() {
-  if (!buffer_.empty()) {
-    writeOut_(buffer_);
-    buffer_.clear();
+  if (used_ != 0) {
+    writeOut_(std::string_view(buffer_.get(), used_));
+    used_ = 0;
   }
 }
 
