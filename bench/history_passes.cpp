@@ -138,7 +138,7 @@ std::uint64_t Figures(FileSystem& files, const std::string& dir, const std::stri
   std::vector<int> all;
   for (int s = 1; s <= snapshots; ++s) all.push_back(s);
   std::uint64_t sum = 0;
-  auto onInfo = [&](const long&, const InfoFigures& f) {
+  auto onInfo = [&](const long&, const InfoCounters& f) {
     sum += static_cast<std::uint64_t>(f.messagesRead + f.messagesLeft);
   };
   auto onUsers = [&](const long&, const UserCounters& f) {

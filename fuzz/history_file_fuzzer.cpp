@@ -28,7 +28,7 @@ StoredName NameOf(char letter) {
   return name;
 }
 
-bool Finite(const InfoFigures&) { return true; }
+bool Finite(const InfoCounters&) { return true; }
 bool Finite(const UserCounters& figures) {
   return std::isfinite(figures.uploadBytes) && std::isfinite(figures.downloadBytes);
 }

@@ -42,10 +42,13 @@ struct UserCounters {
   double downloadBytes = 0;
 };
 
-// The two counters of a USERS.INF record, as the file stores them.
+// The two counters of a USERS.INF record: the file stores each as a signed
+// 32-bit count. The one form of them from the reader through the history to a
+// period's figures, which is why they are wider than the file's: a count that
+// went from -2^31 to 2^31 - 1 grew by 2^32 - 1.
 struct InfoCounters {
-  std::int32_t messagesRead = 0;
-  std::int32_t messagesLeft = 0;
+  std::int64_t messagesRead = 0;
+  std::int64_t messagesLeft = 0;
 };
 
 // One user record of the PCBoard USERS.INF file, as far as ranking reads it.

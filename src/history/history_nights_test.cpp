@@ -37,7 +37,7 @@ std::string Key(const StoredName& name) { return std::string(name.data(), name.s
 
 struct Figures {
   std::array<std::map<std::string, UserCounters>, kPeriodCount> users;
-  std::array<std::map<std::string, InfoFigures>, kPeriodCount> info;
+  std::array<std::map<std::string, InfoCounters>, kPeriodCount> info;
   HistoryPlan plan;
 };
 
@@ -98,7 +98,7 @@ Figures RunNight(testing::MemoryFileSystem& files, const Bbs& bbs, const Calenda
   HistoryFile* history = found ? &*found : nullptr;
   HistoryWriter* next = writer ? &*writer : nullptr;
   Pass(bbs, history, plan, next, &User::info,
-       [&](int s, const std::string& name, const InfoFigures& f) {
+       [&](int s, const std::string& name, const InfoCounters& f) {
          for (std::size_t p = 0; p < kPeriodCount; ++p) {
            if (plan.periods[p].countsFrom == s) figures.info[p][name] = f;
          }

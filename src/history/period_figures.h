@@ -11,13 +11,7 @@ namespace podium {
 // (the SysOp reset it, or the record now holds another user) counts its whole
 // present value: the snapshot's value no longer says where the period began.
 // The ranking makes the figures number text as it does the counters of the
-// all-time tables.
-struct InfoFigures {
-  // Wider than the counters: from -2^31 to 2^31 - 1 is a growth of 2^32 - 1.
-  std::int64_t messagesRead = 0;
-  std::int64_t messagesLeft = 0;
-};
-
+// all-time tables. The figures are held in the file's counters struct.
 namespace figures_detail {
 
 template <class Value>
@@ -25,17 +19,13 @@ Value Growth(Value now, Value then) {
   return now < then ? now : static_cast<Value>(now - then);
 }
 
-inline std::int64_t Growth(std::int32_t now, std::int32_t then) {
-  return now < then ? std::int64_t{now} : std::int64_t{now} - std::int64_t{then};
-}
-
 }  // namespace figures_detail
 
 // Inline: a pass takes them once per record and snapshot.
-inline InfoFigures PeriodFigures(const InfoCounters& now, const InfoCounters& then) {
+inline InfoCounters PeriodFigures(const InfoCounters& now, const InfoCounters& then) {
   using figures_detail::Growth;
-  return InfoFigures{Growth(now.messagesRead, then.messagesRead),
-                     Growth(now.messagesLeft, then.messagesLeft)};
+  return InfoCounters{Growth(now.messagesRead, then.messagesRead),
+                      Growth(now.messagesLeft, then.messagesLeft)};
 }
 
 inline UserCounters PeriodFigures(const UserCounters& now, const UserCounters& then) {
@@ -48,10 +38,9 @@ inline UserCounters PeriodFigures(const UserCounters& now, const UserCounters& t
 
 // The figures of a user the snapshot does not hold: new since it was taken, so
 // every counter counts from zero.
-inline InfoFigures FiguresFromZero(const InfoCounters& now) {
-  return InfoFigures{now.messagesRead, now.messagesLeft};
+template <class Counters>
+Counters FiguresFromZero(const Counters& now) {
+  return now;
 }
-
-inline UserCounters FiguresFromZero(const UserCounters& now) { return now; }
 
 }  // namespace podium

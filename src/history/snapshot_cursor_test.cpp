@@ -87,7 +87,7 @@ struct Emitted {
   std::string name;
   bool excluded;
   UserCounters users;
-  InfoFigures info;
+  InfoCounters info;
 };
 
 struct Payload {
@@ -108,7 +108,7 @@ std::map<std::string, Emitted> PeriodFiguresOf(testing::MemoryFileSystem& files,
   const auto nameOf = [&](const Payload& p) {
     return std::string(bbs.users[p.recordNumber - 1].name.data(), 25);
   };
-  const auto onInfo = [&](const Payload& p, const InfoFigures& f) {
+  const auto onInfo = [&](const Payload& p, const InfoCounters& f) {
     ++seenInfo[p.recordNumber - 1];
     figures[nameOf(p)].info = f;
   };
@@ -152,7 +152,7 @@ void ExpectFiguresAgainst(const std::map<std::string, Emitted>& figures, const S
     SCOPED_TRACE(name);
     const Emitted& got = figures.at(name);
     UserCounters users = FiguresFromZero(user.users);
-    InfoFigures info = FiguresFromZero(user.info);
+    InfoCounters info = FiguresFromZero(user.info);
     for (const SimUser& old : then.users) {
       if (old.name == user.name) {
         users = PeriodFigures(user.users, old.users);
@@ -178,7 +178,7 @@ TEST(PeriodFiguresTest, GrowthOnRawValuesAndAFallenCounterCountsWhole) {
   EXPECT_EQ(users.downloads, 0);
   EXPECT_EQ(users.uploadBytes, 1.5e9);
   EXPECT_EQ(users.downloadBytes, 99.5);
-  const InfoFigures info =
+  const InfoCounters info =
       PeriodFigures(InfoCounters{2147483647, -5}, InfoCounters{-2147483647 - 1, 0});
   EXPECT_EQ(info.messagesRead, 4294967295);  // beyond 32 bits
   EXPECT_EQ(info.messagesLeft, -5);          // went down: its present value

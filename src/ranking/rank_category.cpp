@@ -88,7 +88,8 @@ bool ExcludedNames::AnyMatches(std::uint8_t marked, std::string_view name) const
   return false;
 }
 
-void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures) {
+void RankInfoFigures(RankTables& tables, const InfoUserRecord& record,
+                     const InfoCounters& figures) {
   InfoUserRecord period = record;
   period.messagesRead = static_cast<float>(figures.messagesRead);
   period.messagesLeft = static_cast<float>(figures.messagesLeft);

@@ -144,7 +144,7 @@ inline void RankUsersRecord(RankTables& tables, const UserRecord& record, double
 // the counters do, the message counts rounded to single precision. The record
 // gives the name (as stored or in display form), the time and date of the last
 // call and the security level.
-void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoFigures& figures);
+void RankInfoFigures(RankTables& tables, const InfoUserRecord& record, const InfoCounters& figures);
 void RankUsersFigures(RankTables& tables, const UserRecord& record, const UserCounters& figures,
                       double slToExc);
 

@@ -170,7 +170,7 @@ TEST_F(RecordRankingTest, FiguresTakeTheCountersPlaceUnderTheSameRules) {
   InfoUserRecord reader;
   Fill(reader.name, "Big Reader");
   reader.messagesRead = 5;
-  RankInfoFigures(tables, reader, InfoFigures{16777217, 4'294'967'295});
+  RankInfoFigures(tables, reader, InfoCounters{16777217, 4'294'967'295});
   EXPECT_EQ(First(RankCategory::kMessagesRead).valueText, " 1.677722E+07");
   EXPECT_EQ(First(RankCategory::kMessagesLeft).valueText,
             NumberToText(4294967296.0, NumberKind::kSingle));

@@ -20,7 +20,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
   const double recordCount = records.recordCount();
   const bool diagnosticRun = IsDiagnosticRun(ParseCommandLine(run.env.arguments).rest);
   if (periods) {
-    periods->BeginInfoPass(recordCount);
+    periods->info().Begin(recordCount);
   }
   const ExcludedNames excludedNames(run.settings);
   // Summed here and added to the run's once: the loop then keeps the sums to
@@ -45,7 +45,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     // Every record counts in the periods, excluded or not: the bytes just
     // read, before anything else is read.
     if (periods) {
-      periods->TakeInfo(number, bytes);
+      periods->info().Take(number, bytes);
     }
     // An excluded record shows nothing and is not polled for Escape.
     if (excluded) {
@@ -62,7 +62,7 @@ PassCounts InfoPass(RunContext& run, const InfoHeader& header, RankTables& table
     ++counts.ranked;
   }
   if (periods) {
-    periods->EndInfoPass(records);
+    periods->info().End(records);
   }
   if (activity) {
     totals.CountInfoRecords(static_cast<std::uint64_t>(counts.read));
@@ -81,7 +81,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
   const double recordCount = reader.recordCount();
   const ExcludedNames excludedNames(run.settings);
   if (periods) {
-    periods->BeginUsersPass(recordCount);
+    periods->users().Begin(recordCount);
   }
   run.screens.BeginUsersProgress(run.settings.users, recordCount);
   ActivityTotals* const activity = run.activity;
@@ -96,7 +96,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     }
     const bool excluded = record.deleteFlag == 'Y' || excludedNames.Contains(record.nameText());
     if (periods) {
-      periods->TakeUsers(number, bytes);
+      periods->users().Take(number, bytes);
     }
     // Every record shows its name and city, excluded or not.
     run.screens.ShowNameAndCity(record);
@@ -109,7 +109,7 @@ PassCounts UsersPass(RunContext& run, RankTables& tables, PeriodTops* periods) {
     ++counts.ranked;
   }
   if (periods) {
-    periods->EndUsersPass(reader);
+    periods->users().End(reader);
   }
   if (activity) {
     totals.CountUsersRecords(static_cast<std::uint64_t>(counts.read));

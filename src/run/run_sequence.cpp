@@ -152,6 +152,9 @@ int RunSteps(RunContext& run, double runStartSeconds, const CalendarDate& runSta
   run.subject = SettingName(kUsersLine);
   run.subjectPath = run.settings.users;
   const PassCounts users = UsersPass(run, tables, periodTops);
+  if (periods) {
+    periods->EndPasses();
+  }
   for (const std::string& warning : RecordCountWarnings(users.wholeRecords, info.wholeRecords)) {
     Warn(run, warning);
   }
