@@ -4,7 +4,10 @@
 // nights cross Mondays, a month's end and a year's end. Every night's week,
 // month and year bulletins are checked against figures this test adds up from
 // bbsgen's own daily increments: what each counter grew by since the first
-// run of the period, ranked by the all-time tables' rules.
+// run of the period, ranked by the all-time tables' rules. On a BBS with
+// fewer users than places, where every user is in every table, the figures
+// every period showed also add up to what each user grew by over all the
+// nights: every call and message counts in exactly one week, month and year.
 
 #include <gtest/gtest.h>
 
@@ -384,7 +387,8 @@ using Figures = std::array<double, kStatistics>;
 const char* const kStatisticNames[kStatistics] = {
     "messages read",    "messages left", "bytes uploaded", "uploads",
     "bytes downloaded", "downloads",     "calls"};
-constexpr int kRead = 0, kUploadBytes = 2, kUploads = 3, kDownloadBytes = 4, kDownloads = 5;
+constexpr int kRead = 0, kLeft = 1, kUploadBytes = 2, kUploads = 3, kDownloadBytes = 4,
+              kDownloads = 5, kCalls = 6;
 
 Figures FiguresOf(const Growth& user, const Growth& info) {
   return {info.read,          info.left,      user.uploadBytes, user.uploads,
@@ -403,17 +407,17 @@ void AddShownFigures(const BbsDirectory& bbs, const std::string& bulletin, int t
   const auto table0 = testing::ReadTwoColumnTable(bbs.Read(bulletin + ".0"), topCount);
   const auto table1 = testing::ReadTwoColumnTable(bbs.Read(bulletin + ".1"), topCount);
   const auto table2 = testing::ReadTwoColumnTable(bbs.Read(bulletin + ".2"), topCount);
-  add(table0.left, 0);
-  add(table0.right, 1);
-  add(table1.left, 2);
-  add(table1.right, 3);
-  add(table2.left, 4);
-  add(table2.right, 5);
+  add(table0.left, kRead);
+  add(table0.right, kLeft);
+  add(table1.left, kUploadBytes);
+  add(table1.right, kUploads);
+  add(table2.left, kDownloadBytes);
+  add(table2.right, kDownloads);
   // A caller's label ends in " hh:mm On mm/dd/yy".
   const std::size_t lastCall = std::string(" hh:mm On mm/dd/yy").size();
   for (const Place& place : testing::ReadCallersTable(bbs.Read(bulletin + ".3"), topCount)) {
     ASSERT_GT(place.label.size(), lastCall) << bulletin << ": " << place.label;
-    sums[place.label.substr(0, place.label.size() - lastCall)][6] += place.value;
+    sums[place.label.substr(0, place.label.size() - lastCall)][kCalls] += place.value;
   }
 }
 
@@ -425,6 +429,8 @@ struct NightsCase {
   long minCallers;                      // bbsgen --min-callers on every day; 0: none
   int resetUploadsFrom, resetReadFrom;  // ResetCounters' thresholds
 };
+
+void PrintTo(const NightsCase& bbsCase, std::ostream* out) { *out << bbsCase.name; }
 
 class FortyNights : public ::testing::TestWithParam<NightsCase> {};
 
@@ -671,8 +677,8 @@ TEST_P(FortyNights, OfAGrowingBbsUnderAMovedClock) {
           const bool barred =
               (s == kDownloadBytes || s == kDownloads) && users[k].level >= kDownloadBarLevel;
           EXPECT_EQ(figures[s], barred ? 0 : after[s] - before[s])
-              << users[k].name << "'s " << kStatisticNames[s] << " over every " << kind
-              << " since the first night: shown, against grown";
+              << users[k].name << "'s " << kStatisticNames[s] << ": what every " << kind
+              << "'s tables showed since the first night, against what he grew by";
         }
       }
       for (const auto& [label, figures] : shown[p]) {
