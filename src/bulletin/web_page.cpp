@@ -71,7 +71,8 @@ void AppendTable(std::string& html, const WebSection& section, const WebTable& t
       } else {
         html += EscapeHtml(place.datePrinted);
       }
-      html += " " + EscapeHtml(place.time) + "</td>";
+      html += ' ';
+      html += EscapeHtml(place.time) + "</td>";
     }
     html += "</tr>\n";
   }

@@ -54,8 +54,12 @@ bool IsSuffix(std::string_view text) {
 
 }  // namespace
 
+// Built by appending: gcc 12 warns falsely (-Wrestrict) of "." + a string.
 std::string Prefix(std::string_view name, NameCase names) {
-  return "." + Key(name, names) + ".podium-";
+  std::string prefix = ".";
+  prefix += Key(name, names);
+  prefix += ".podium-";
+  return prefix;
 }
 
 std::string LockName(std::string_view name, NameCase names) { return Prefix(name, names) + "lock"; }
