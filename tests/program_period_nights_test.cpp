@@ -4,15 +4,22 @@
 // nights cross Mondays, a month's end and a year's end. Every night's week,
 // month and year bulletins are checked against figures this test adds up from
 // bbsgen's own daily increments: what each counter grew by since the first
-// run of the period, ranked by the all-time tables' rules.
+// run of the period, ranked by the all-time tables' rules. On a BBS with
+// fewer users than places, where every user is in every table, the figures
+// every period showed also add up to what each user grew by over all the
+// nights: every call and message counts in exactly one week, month and year.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +38,7 @@ using testing::BbsDirectory;
 using testing::Period;
 using testing::Place;
 
-constexpr int kTopCount = 10;           // bbsgen's podium.cfg
+constexpr int kTopCount = 10;           // bbsgen's podium.cfg unless told otherwise
 constexpr int kDownloadBarLevel = 100;  // its SLtoEXC
 constexpr long kUsers = 300;
 const std::string kTools = PODIUM_TOOLS_DIR;
@@ -41,6 +48,11 @@ struct Growth {
   double calls = 0, uploads = 0, downloads = 0, uploadBytes = 0, downloadBytes = 0;
   double read = 0, left = 0;
   bool leftOut = false;  // a moved record of a shared name: in no table
+};
+
+// What every record of each file grew by.
+struct RecordsGrowth {
+  std::vector<Growth> users, info;
 };
 
 // The fields of a USERS record the tables' rules and rows need.
@@ -118,14 +130,18 @@ std::vector<std::string> BulletinFiles(const std::string& path) {
   return {path, path + ".0", path + ".1", path + ".2", path + ".3"};
 }
 
-// bbsgen --advance-day for `day`; every period's growth gains the day's.
+// bbsgen --advance-day for `day` (with --min-callers when `minCallers` is
+// set); every period's growth gains the day's, and so does `total` when given.
+// `callers` gets the 0-based records that called.
 void AdvanceDay(const BbsDirectory& bbs, chrono::year_month_day day,
-                std::vector<PeriodModel>& periods) {
+                std::vector<PeriodModel>& periods, long minCallers = 0,
+                std::vector<std::size_t>* callers = nullptr, RecordsGrowth* total = nullptr) {
   const std::string increments = bbs.path().string() + ".increments";
-  const std::string command = testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
-                              testing::ShellQuoted(bbs.path().string()) +
-                              " --seed 20 --advance-day " + testing::IsoDate(day) +
-                              " --increments " + testing::ShellQuoted(increments);
+  const std::string command =
+      testing::ShellQuoted(kTools + "/bbsgen") + " --dir " +
+      testing::ShellQuoted(bbs.path().string()) + " --seed 20 --advance-day " +
+      testing::IsoDate(day) + " --increments " + testing::ShellQuoted(increments) +
+      (minCallers > 0 ? " --min-callers " + std::to_string(minCallers) : "");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(increments);
   std::string line;
@@ -144,8 +160,13 @@ void AdvanceDay(const BbsDirectory& bbs, chrono::year_month_day day,
     }
     ASSERT_TRUE(words && record >= 1 && record <= periods.front().users.size()) << line;
     ++changed;
-    for (PeriodModel& model : periods) {
-      Growth& grown = (file == "users" ? model.users : model.info)[record - 1];
+    if (callers && day.calls > 0) callers->push_back(record - 1);
+    std::vector<std::vector<Growth>*> models;
+    for (PeriodModel& model : periods)
+      models.push_back(file == "users" ? &model.users : &model.info);
+    if (total) models.push_back(file == "users" ? &total->users : &total->info);
+    for (std::vector<Growth>* model : models) {
+      Growth& grown = (*model)[record - 1];
       grown.calls += day.calls;
       grown.uploads += day.uploads;
       grown.downloads += day.downloads;
@@ -201,7 +222,7 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 // `users` and `infoNames`: the records as the run that ranked the tables read
 // them (tonight's when not given).
 void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
-                          chrono::year_month_day day, const std::string& night,
+                          chrono::year_month_day day, const std::string& night, int topCount,
                           std::vector<UserFacts> users = {},
                           std::vector<std::string> infoNames = {}) {
   if (users.empty()) users = ReadUsers(bbs);
@@ -211,43 +232,44 @@ void CheckPeriodBulletins(const BbsDirectory& bbs, const PeriodModel& model,
   const std::vector<std::string> lines = CrLfLines(combined);
   ASSERT_GE(lines.size(), 3u) << what;
   // The date shows that the clock podium reads is the one faketime moved.
-  EXPECT_EQ(lines[2], "Top@X0E 10 @X0BCallers Ranked " + model.heading +
-                          (model.headingEnd.empty()
-                               ? " - Last Processed At 23:50 On " + testing::BulletinDate(day)
-                               : model.headingEnd))
+  EXPECT_EQ(
+      lines[2],
+      "Top@X0E " + std::to_string(topCount) + " @X0BCallers Ranked " + model.heading +
+          (model.headingEnd.empty() ? " - Last Processed At 23:50 On " + testing::BulletinDate(day)
+                                    : model.headingEnd))
       << what;
   std::string topics[4];
   for (int k = 0; k < 4; ++k) {
     topics[k] = bbs.Read(model.bulletin + "." + std::to_string(k));
     EXPECT_NE(combined.find(topics[k]), std::string::npos) << what << " table " << k;
   }
-  const auto table0 = testing::ReadTwoColumnTable(topics[0], kTopCount);
-  const auto table1 = testing::ReadTwoColumnTable(topics[1], kTopCount);
-  const auto table2 = testing::ReadTwoColumnTable(topics[2], kTopCount);
-  const auto callers = testing::ReadCallersTable(topics[3], kTopCount);
+  const auto table0 = testing::ReadTwoColumnTable(topics[0], topCount);
+  const auto table1 = testing::ReadTwoColumnTable(topics[1], topCount);
+  const auto table2 = testing::ReadTwoColumnTable(topics[2], topCount);
+  const auto callers = testing::ReadCallersTable(topics[3], topCount);
   testing::ExpectTopPlaces(InfoCandidates(model, infoNames, [](const Growth& g) { return g.read; }),
-                           table0.left, kTopCount, what + " messages read");
+                           table0.left, topCount, what + " messages read");
   testing::ExpectTopPlaces(InfoCandidates(model, infoNames, [](const Growth& g) { return g.left; }),
-                           table0.right, kTopCount, what + " messages left");
+                           table0.right, topCount, what + " messages left");
   testing::ExpectTopPlaces(
       UsersCandidates(
           model, users, [](const Growth& g) { return g.uploadBytes; }, false, false),
-      table1.left, kTopCount, what + " bytes uploaded");
+      table1.left, topCount, what + " bytes uploaded");
   testing::ExpectTopPlaces(
       UsersCandidates(
           model, users, [](const Growth& g) { return g.uploads; }, false, false),
-      table1.right, kTopCount, what + " uploads");
+      table1.right, topCount, what + " uploads");
   testing::ExpectTopPlaces(
       UsersCandidates(
           model, users, [](const Growth& g) { return g.downloadBytes; }, true, false),
-      table2.left, kTopCount, what + " bytes downloaded");
+      table2.left, topCount, what + " bytes downloaded");
   testing::ExpectTopPlaces(
       UsersCandidates(
           model, users, [](const Growth& g) { return g.downloads; }, true, false),
-      table2.right, kTopCount, what + " downloads");
+      table2.right, topCount, what + " downloads");
   testing::ExpectTopPlaces(UsersCandidates(
                                model, users, [](const Growth& g) { return g.calls; }, false, true),
-                           callers, kTopCount, what + " callers");
+                           callers, topCount, what + " callers");
 }
 
 std::uint16_t LoadU16(const std::string& bytes, std::size_t at) {
@@ -263,17 +285,24 @@ std::size_t InfoRecordsStart(const std::string& info) {
          LoadU16(info, layout::kTpaCountOffset) * layout::kTpaSectionLength;
 }
 
+// The users whose counters the SysOp resets (0-based records).
+struct Resets {
+  std::size_t uploader = 0, reader = 0;
+};
+
 // The SysOp resets the upload counters of the month's busiest uploader whose
-// count is at least 100, and the messages read of the month's busiest reader
-// with at least 1,000: what they show after stays below their snapshot values,
-// so from then on every period counts their present values, and they leave the
-// places they held.
-void ResetCounters(const BbsDirectory& bbs, std::vector<PeriodModel>& periods) {
+// count is at least `uploadsFrom`, and the messages read of the month's
+// busiest reader with at least `readFrom`: what they show after stays below
+// their snapshot values (the thresholds are far above what a few days add),
+// so from then on every period counts their present values, and they leave
+// the places they held.
+void ResetCounters(const BbsDirectory& bbs, std::vector<PeriodModel>& periods, int uploadsFrom,
+                   int readFrom, Resets& reset) {
   std::string users = bbs.Read("USERS");
   const std::vector<Growth>& month = periods[1].users;
   std::size_t uploader = 0;
   for (std::size_t k = 1; (k + 1) * layout::kUsersRecordLength <= users.size(); ++k) {
-    if (LoadU16(users, k * 400 + layout::kUploadsOffset) >= 100 &&
+    if (LoadU16(users, k * 400 + layout::kUploadsOffset) >= uploadsFrom &&
         (uploader == 0 || month[k].uploads > month[uploader].uploads)) {
       uploader = k;
     }
@@ -294,7 +323,7 @@ void ResetCounters(const BbsDirectory& bbs, std::vector<PeriodModel>& periods) {
   };
   std::size_t reader = 0;
   for (std::size_t k = 1; first + (k + 1) * length <= info.size(); ++k) {
-    if (read(k) >= 1000 &&
+    if (read(k) >= static_cast<std::uint32_t>(readFrom) &&
         (reader == 0 || periods[1].info[k].read > periods[1].info[reader].read)) {
       reader = k;
     }
@@ -307,6 +336,7 @@ void ResetCounters(const BbsDirectory& bbs, std::vector<PeriodModel>& periods) {
     model.users[uploader].uploadBytes = 0;
     model.info[reader].read = 0;
   }
+  reset = Resets{uploader, reader};
 }
 
 // A newcomer joins with counters of his own (brought over from another BBS,
@@ -350,15 +380,89 @@ void AddNewcomer(const BbsDirectory& bbs, std::vector<PeriodModel>& periods) {
   }
 }
 
-TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
+// The seven figures of one user, in the order of the tables: messages read
+// and left, bytes uploaded and uploads, bytes downloaded and downloads, calls.
+constexpr int kStatistics = 7;
+using Figures = std::array<double, kStatistics>;
+const char* const kStatisticNames[kStatistics] = {
+    "messages read",    "messages left", "bytes uploaded", "uploads",
+    "bytes downloaded", "downloads",     "calls"};
+constexpr int kRead = 0, kLeft = 1, kUploadBytes = 2, kUploads = 3, kDownloadBytes = 4,
+              kDownloads = 5, kCalls = 6;
+
+Figures FiguresOf(const Growth& user, const Growth& info) {
+  return {info.read,          info.left,      user.uploadBytes, user.uploads,
+          user.downloadBytes, user.downloads, user.calls};
+}
+
+// Adds what the seven tables of the period bulletin `bulletin` (its topic
+// files) show for each user to `sums`, by name.
+void AddShownFigures(const BbsDirectory& bbs, const std::string& bulletin, int topCount,
+                     std::map<std::string, Figures>& sums) {
+  const auto add = [&](const std::vector<Place>& places, int statistic) {
+    for (const Place& place : places) {
+      if (place.value != 0) sums[place.label][statistic] += place.value;
+    }
+  };
+  const auto table0 = testing::ReadTwoColumnTable(bbs.Read(bulletin + ".0"), topCount);
+  const auto table1 = testing::ReadTwoColumnTable(bbs.Read(bulletin + ".1"), topCount);
+  const auto table2 = testing::ReadTwoColumnTable(bbs.Read(bulletin + ".2"), topCount);
+  add(table0.left, kRead);
+  add(table0.right, kLeft);
+  add(table1.left, kUploadBytes);
+  add(table1.right, kUploads);
+  add(table2.left, kDownloadBytes);
+  add(table2.right, kDownloads);
+  // A caller's label ends in " hh:mm On mm/dd/yy".
+  const std::size_t lastCall = std::string(" hh:mm On mm/dd/yy").size();
+  for (const Place& place : testing::ReadCallersTable(bbs.Read(bulletin + ".3"), topCount)) {
+    ASSERT_GT(place.label.size(), lastCall) << bulletin << ": " << place.label;
+    sums[place.label.substr(0, place.label.size() - lastCall)][kCalls] += place.value;
+  }
+}
+
+// One BBS the nights run on.
+struct NightsCase {
+  std::string name;
+  long users;                           // records of USERS and USERS.INF
+  int topCount;                         // podium.cfg line 24
+  long minCallers;                      // bbsgen --min-callers on every day; 0: none
+  int resetUploadsFrom, resetReadFrom;  // ResetCounters' thresholds
+};
+
+void PrintTo(const NightsCase& bbsCase, std::ostream* out) { *out << bbsCase.name; }
+
+class FortyNights : public ::testing::TestWithParam<NightsCase> {};
+
+// Forty nights, each checked against the model of each period. On a BBS whose
+// every record fits in the tables (fewer records, the newcomer among them,
+// than the top count), each call and message counts exactly once besides: for
+// each user, what the bulletins showed for him in every closed period (read
+// from each closing night's last-period bulletin) and in the current period
+// (the last run that asked for it) adds up to all his counters grew by since
+// the first night, whatever a boundary does.
+TEST_P(FortyNights, OfAGrowingBbsUnderAMovedClock) {
+  const NightsCase& bbsCase = GetParam();
   const std::string faketime = testing::FaketimeLibrary();
   if (faketime.empty()) {
     GTEST_SKIP() << "libfaketime is not installed (Debian package faketime): the nights need it "
                     "to move the clock podium reads";
   }
+  const int topCount = bbsCase.topCount;
+  const auto records = static_cast<std::size_t>(bbsCase.users);
   testing::BbsOptions options;
-  options.users = kUsers;
+  options.users = bbsCase.users;
+  options.topCount = std::to_string(topCount);
   BbsDirectory bbs(options);
+  const bool everyUserShown = bbsCase.users + 1 <= topCount;  // the newcomer too
+  if (everyUserShown) {
+    // The sums below go by name.
+    std::set<std::string> names;
+    for (const UserFacts& user : ReadUsers(bbs)) {
+      ASSERT_TRUE(Excluded(user.name) || names.insert(user.name).second)
+          << user.name << " is two users";
+    }
+  }
   std::vector<PeriodModel> periods = {
       {Period::kWeek, "--week", "WEEK.BLT", "This Week", {}, {}, {}, {}, {}, {}, {}, {}, {}},
       {Period::kMonth, "--month", "MONTH.BLT", "This Month", {}, {}, {}, {}, {}, {}, {}, {}, {}},
@@ -370,14 +474,24 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   std::vector<bool> closedTonight(periods.size());
   int closings = 0;
   for (PeriodModel& model : periods) {
-    model.users.resize(kUsers);
-    model.info.resize(kUsers);
+    model.users.resize(records);
+    model.info.resize(records);
   }
+  // For the sums: what the records grew by up to each night, the last night
+  // each period was asked, what its bulletins showed, and the users whose
+  // figures the test's own events take from some period.
+  RecordsGrowth grown{std::vector<Growth>(records), std::vector<Growth>(records)};
+  std::vector<RecordsGrowth> grownUpTo;
+  std::vector<int> lastAsked(periods.size());
+  std::vector<std::map<std::string, Figures>> shown(periods.size());
+  std::optional<std::size_t> deletedUser;
+  Resets reset;
   // Saturday 5 December 2026 to Wednesday 13 January 2027.
   const chrono::sys_days first{chrono::year{2026} / chrono::December / 5};
   bool barredLevelGrew = false;
   int snapshotNights = 0;
-  for (int night = 0; night < 40; ++night) {
+  constexpr int kNights = 40;
+  for (int night = 0; night < kNights; ++night) {
     const chrono::year_month_day day{first + chrono::days{night}};
     const std::string name =
         "night " + std::to_string(night + 1) + " (" + testing::IsoDate(day) + ")";
@@ -386,7 +500,7 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       // The SysOp deletes the month's busiest caller: the users-file tables
       // drop the record from then on, the message tables keep it.
       std::size_t busiest = 1;
-      for (std::size_t k = 1; k < kUsers; ++k) {
+      for (std::size_t k = 1; k < records; ++k) {
         if (periods[1].users[k].calls > periods[1].users[busiest].calls) busiest = k;
       }
       ASSERT_GT(periods[1].users[busiest].calls, 0);
@@ -396,6 +510,7 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       users.put('Y');
       users.close();
       ASSERT_TRUE(users) << "cannot delete a user";
+      deletedUser = busiest;
     }
     if (night == 18) {
       // Wednesday: last week's bulletins are gone; the history alone brings
@@ -404,11 +519,24 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
         ASSERT_TRUE(std::filesystem::remove(bbs.path() / file)) << file;
       }
     }
-    if (night == 20) AddNewcomer(bbs, periods);
-    if (night == 25) ResetCounters(bbs, periods);
+    if (night == 20) {
+      AddNewcomer(bbs, periods);
+      // He comes with counters of his own: all of them count, once.
+      grown.users.push_back(periods[0].users.back());
+      grown.info.push_back(periods[0].info.back());
+    }
+    if (night == 25) {
+      ResetCounters(bbs, periods, bbsCase.resetUploadsFrom, bbsCase.resetReadFrom, reset);
+    }
     if (HasFatalFailure()) return;
-    AdvanceDay(bbs, day, periods);
+    std::vector<std::size_t> callers;
+    AdvanceDay(bbs, day, periods, bbsCase.minCallers, &callers, &grown);
     if (HasFatalFailure()) return;
+    const std::vector<UserFacts> usersTonight = ReadUsers(bbs);
+    EXPECT_TRUE(std::any_of(callers.begin(), callers.end(), [&](std::size_t k) {
+      return !usersTonight[k].deleted && !Excluded(usersTonight[k].name);
+    })) << "no user in the tables called";
+    grownUpTo.push_back(grown);
 
     // The year is not asked every third night (the 1st of January among
     // them): its snapshot then stays as it is, and the year's first run is the
@@ -421,6 +549,7 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
       asked[p] = !(model.period == Period::kYear && night % 3 == 0 && night > 0);
       closedTonight[p] = false;
       if (!asked[p]) continue;
+      lastAsked[p] = night;
       arguments += " " + model.option + " " + model.bulletin;
       arguments += std::string(" ") + lastOptions[p] + " " + lastBulletins[p];
       const chrono::year_month_day start = testing::PeriodStart(model.period, day);
@@ -474,18 +603,19 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
         testing::ExpectUnchanged(model.files, bbs.States(BulletinFiles(model.bulletin)));
         continue;
       }
-      CheckPeriodBulletins(bbs, model, day, name);
+      CheckPeriodBulletins(bbs, model, day, name, topCount);
       model.files = bbs.States(BulletinFiles(model.bulletin));
       if (closedTonight[p]) {
         model.lastUsers = ReadUsers(bbs);
         model.lastInfoNames = ReadInfoNames(bbs);
+        if (everyUserShown) AddShownFigures(bbs, lastBulletins[p], topCount, shown[p]);
       }
       if (!model.last.empty()) {
         // A user who joined since has no figure there.
         PeriodModel last = model.last.front();
         last.users.resize(model.lastUsers.size());
         last.info.resize(model.lastInfoNames.size());
-        CheckPeriodBulletins(bbs, last, day, name, model.lastUsers, model.lastInfoNames);
+        CheckPeriodBulletins(bbs, last, day, name, topCount, model.lastUsers, model.lastInfoNames);
       } else {
         // Until the period has closed once: empty places.
         EXPECT_EQ(bbs.Read(std::string(lastBulletins[p]) + ".3"), "") << name;
@@ -493,15 +623,16 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
                   std::string::npos)
             << name;
       }
-      const std::vector<UserFacts> users = ReadUsers(bbs);
-      for (std::size_t k = 0; k < users.size(); ++k) {
-        barredLevelGrew |= users[k].level >= kDownloadBarLevel && model.users[k].downloads > 0;
+      for (std::size_t k = 0; k < usersTonight.size(); ++k) {
+        barredLevelGrew |= usersTonight[k].level >= kDownloadBarLevel &&
+                           !Excluded(usersTonight[k].name) && model.users[k].downloads > 0;
       }
     }
     // The all-time bulletin is dated by the same clock.
     const std::vector<std::string> allTime = CrLfLines(bbs.Read("PODIUM.BLT"));
     ASSERT_GE(allTime.size(), 3u);
-    EXPECT_EQ(allTime[2], "Top@X0E 10 @X0BCallers Ranked - Last Processed At 23:50 On " +
+    EXPECT_EQ(allTime[2], "Top@X0E " + std::to_string(topCount) +
+                              " @X0BCallers Ranked - Last Processed At 23:50 On " +
                               testing::BulletinDate(day));
   }
   // The first night, six Mondays, the 1st of January (the month) and the 2nd
@@ -509,6 +640,52 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   EXPECT_EQ(snapshotNights, 1 + 6 + 1 + 1);
   // Six weeks, a month and a year closed.
   EXPECT_EQ(closings, 6 + 1 + 1);
+
+  if (everyUserShown) {
+    // Each period kind began on the first night; the current one's figures
+    // are those of its bulletin as the last run that asked wrote it. Left
+    // out of the sums: the deleted user's USERS figures (the closings after
+    // his deletion drop him, the earlier ones show him) and the counters the
+    // SysOp reset (what they grew by before the reset counts nowhere).
+    const std::vector<UserFacts> users = ReadUsers(bbs);
+    const std::vector<std::string> infoNames = ReadInfoNames(bbs);
+    ASSERT_TRUE(deletedUser.has_value());
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+      const std::string kind = lastOptions[p] + 7;  // "week", "month", "year"
+      AddShownFigures(bbs, periods[p].bulletin, topCount, shown[p]);
+      const RecordsGrowth& from = grownUpTo.front();
+      const RecordsGrowth& to = grownUpTo[static_cast<std::size_t>(lastAsked[p])];
+      std::set<std::string> known;
+      for (std::size_t k = 0; k < users.size(); ++k) {
+        const Growth none;
+        const Growth& start = k < from.users.size() ? from.users[k] : none;
+        const Growth& startInfo = k < from.info.size() ? from.info[k] : none;
+        const Figures before = FiguresOf(start, startInfo);
+        const Figures after = FiguresOf(to.users[k], to.info[k]);
+        ASSERT_EQ(users[k].name, infoNames[k]);
+        if (Excluded(users[k].name)) continue;
+        known.insert(users[k].name);
+        const Figures& figures = shown[p][users[k].name];
+        for (int s = 0; s < kStatistics; ++s) {
+          const bool usersFile = s >= kUploadBytes;
+          if ((usersFile && k == *deletedUser) ||
+              (k == reset.uploader && (s == kUploadBytes || s == kUploads)) ||
+              (k == reset.reader && s == kRead)) {
+            continue;
+          }
+          // A user at or above SLtoEXC is in no downloads table.
+          const bool barred =
+              (s == kDownloadBytes || s == kDownloads) && users[k].level >= kDownloadBarLevel;
+          EXPECT_EQ(figures[s], barred ? 0 : after[s] - before[s])
+              << users[k].name << "'s " << kStatisticNames[s] << ": what every " << kind
+              << "'s tables showed since the first night, against what he grew by";
+        }
+      }
+      for (const auto& [label, figures] : shown[p]) {
+        EXPECT_EQ(known.count(label), 1u) << label << " is in a " << kind << "'s table";
+      }
+    }
+  }
 
   // The clock set back to the Sunday before the last Monday, the BBS as it
   // was: the week's snapshot is dated after today, so the week begins again,
@@ -531,12 +708,25 @@ TEST(ProgramPeriodNights, FortyNightsOfAGrowingBbsUnderAMovedClock) {
   EXPECT_TRUE(historyBefore.at("podium.hist").bytes != bbs.Read("podium.hist"))
       << "the week's new snapshot is not in the history";
   for (const PeriodModel& model : periods) {
-    CheckPeriodBulletins(bbs, model, setBack, "the clock set back");
+    CheckPeriodBulletins(bbs, model, setBack, "the clock set back", topCount);
   }
   EXPECT_EQ(bbs.Read("WEEK.BLT.3"), "") << "the week's first night has callers";
   EXPECT_TRUE(barredLevelGrew)
       << "no user at or above SLtoEXC downloaded: the level rule went untried";
 }
+
+// The BBS of bbsgen's podium.cfg: 300 users, of whom the tables show the top
+// 10. And a small one: 20 records (the SysOp, a deleted user and two users
+// barred from the downloads tables among them) and the newcomer, fewer than
+// the 25 places, so every user who grew is in every table and shows what he
+// grew by; with a minimum of 4 callers a day (without it, some days have no
+// caller the tables show) and thresholds for the reset that its smaller
+// counters reach.
+INSTANTIATE_TEST_SUITE_P(
+    ProgramPeriodNights, FortyNights,
+    ::testing::Values(NightsCase{"ThreeHundredUsersTopTen", kUsers, kTopCount, 0, 100, 1000},
+                      NightsCase{"TwentyUsersTopTwentyFive", 20, 25, 4, 20, 1000}),
+    [](const ::testing::TestParamInfo<NightsCase>& info) { return info.param.name; });
 
 // What a pack does to one file's growth since the week's snapshot: record i
 // now is old record kept[i]. A record still in its slot is its user; a moved
@@ -577,7 +767,7 @@ void RunWeekNight(const BbsDirectory& bbs, const std::string& faketime, const Pe
       bbs, "yes", " --week WEEK.BLT",
       testing::FakedClockLauncher(faketime, testing::IsoDate(day) + " 23:50:00"));
   ASSERT_EQ(run.status, 0) << run.log << run.errors;
-  CheckPeriodBulletins(bbs, model, day, "night " + std::to_string(night + 1));
+  CheckPeriodBulletins(bbs, model, day, "night " + std::to_string(night + 1), kTopCount);
   if (!countLeftOut) return;
   long expected = 0;
   for (const Growth& g : model.users) expected += g.leftOut ? 1 : 0;

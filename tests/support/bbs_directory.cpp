@@ -30,7 +30,8 @@ const std::string kBbsgen = std::string(PODIUM_TOOLS_DIR) + "/bbsgen";
 std::string GeneratorCommand(const fs::path& dir, const BbsOptions& options) {
   std::string command = ShellQuoted(kBbsgen) + " --dir " + ShellQuoted(dir.string()) + " --users " +
                         std::to_string(options.users) + " --tpas " + std::to_string(options.tpas) +
-                        " --sysop " + ShellQuoted(options.sysop);
+                        " --sysop " + ShellQuoted(options.sysop) + " --top " +
+                        ShellQuoted(options.topCount);
   if (options.infoRecords) {
     command += " --info " + std::to_string(*options.infoRecords);
   }

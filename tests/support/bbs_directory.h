@@ -17,6 +17,7 @@ struct BbsOptions {
   int tpas = 2;                     // TPA count in the USERS.INF header
   std::optional<std::int32_t> infoRecordLength;  // USERS.INF record length; bbsgen's own when unset
   std::string sysop = "SAM SYSOP";               // podium.cfg line 3, also kept out of the tables
+  std::string topCount = "10";                   // podium.cfg line 24
   std::string usersExtraBytes;                   // appended to USERS after its whole records
   bool withConfig = true;                        // false: no podium.cfg
   bool withUsersFile = true;                     // false: no USERS

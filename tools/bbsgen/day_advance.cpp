@@ -51,11 +51,18 @@ class DayOfCalls {
                         static_cast<std::uint64_t>(day.year * 10000 + day.month * 100 + day.day))) {
   }
 
+  // What user k does today: nothing on most days, the more often the higher
+  // his habit.
   Activity For(long k) {
-    Activity a;
     if (Unit() >= Habit(k)) {
-      return a;
+      return Activity{};
     }
+    return Called();
+  }
+
+  // What a user who calls today does.
+  Activity Called() {
+    Activity a;
     a.calls = 1 + static_cast<int>(Below(3));
     if (Unit() < 0.3) {
       a.uploads = 1 + static_cast<int>(Below(3));
@@ -219,6 +226,38 @@ void AdvanceInfo(std::span<std::uint8_t> record, const Activity& a, std::uint64_
   }
 }
 
+// The users of USERS who call today beyond their habits, so that at least
+// `minCallers` users who are not deleted call: none when enough do, else
+// others drawn at random (from `draws`) among the rest who are not deleted.
+// `habits` is a copy of the day's generator before its first user, so the
+// users who call anyway are found without changing what they do.
+std::vector<bool> ExtraCallers(RecordFile& users, std::uint64_t userCount, DayOfCalls habits,
+                               std::mt19937_64& draws, long minCallers) {
+  std::vector<std::uint64_t> idle;  // 0-based record numbers
+  long callers = 0;
+  std::vector<std::uint8_t> record(kUsersRecordLength);
+  for (std::uint64_t k = 1; k <= userCount; ++k) {
+    const bool calls = habits.For(static_cast<long>(k)).calls > 0;
+    users.Read((k - 1) * kUsersRecordLength, record);
+    if (record[kDeleteFlagOffset] == 'Y') {
+      continue;
+    }
+    if (calls) {
+      ++callers;
+    } else {
+      idle.push_back(k - 1);
+    }
+  }
+  std::vector<bool> extra(static_cast<std::size_t>(userCount));
+  for (; callers < minCallers && !idle.empty(); ++callers) {
+    const std::size_t pick = static_cast<std::size_t>(draws() % idle.size());
+    extra[static_cast<std::size_t>(idle[pick])] = true;
+    idle[pick] = idle.back();
+    idle.pop_back();
+  }
+  return extra;
+}
+
 }  // namespace
 
 Day ParseDay(const std::string& text) {
@@ -236,7 +275,7 @@ Day ParseDay(const std::string& text) {
 }
 
 void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
-                   std::ostream* increments) {
+                   std::ostream* increments, long minCallers) {
   const fs::path usersPath = fs::path(dir) / kUsersFileName;
   const fs::path infoPath = fs::path(dir) / kInfoFileName;
   RecordFile users(usersPath);
@@ -248,6 +287,15 @@ void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
   char date[8];
   std::snprintf(date, sizeof date, "%02d%02d%02d", day.year % 100, day.month, day.day);
   DayOfCalls calls(seed, day);
+  // The extra callers' draws come from a generator of their own, so that a
+  // minimum changes nothing for the users who call anyway.
+  DayOfCalls extraCalls(seed ^ 0xD1B54A32D192ED03ull, day);
+  std::mt19937_64 extraDraws(
+      seed ^ 0x8CB92BA72F3D8DD7ull ^
+      static_cast<std::uint64_t>(day.year * 10000 + day.month * 100 + day.day));
+  const std::vector<bool> extra =
+      minCallers > 0 ? ExtraCallers(users, userCount, calls, extraDraws, minCallers)
+                     : std::vector<bool>();
   // Blocks of records, so a million users cost a few hundred reads and writes.
   constexpr std::uint64_t kBlock = 1024;
   std::vector<std::uint8_t> usersBlock, infoBlock;
@@ -262,7 +310,10 @@ void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
     users.Read(usersAt, usersBlock);
     info.Read(infoAt, infoBlock);
     for (std::uint64_t k = first; k <= last; ++k) {
-      const Activity a = calls.For(static_cast<long>(k));
+      Activity a = calls.For(static_cast<long>(k));
+      if (k <= extra.size() && extra[static_cast<std::size_t>(k - 1)]) {
+        a = extraCalls.Called();
+      }
       const std::uint64_t i = k - first;
       const auto record =
           i < usersIn
@@ -293,15 +344,15 @@ void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
 void AdvanceBbs(const GeneratorOptions& options) {
   const Day day = ParseDay(options.advanceDay.value_or(""));
   if (!options.increments) {
-    AdvanceOneDay(options.dir, options.seed, day, nullptr);
+    AdvanceOneDay(options.dir, options.seed, day, nullptr, options.minCallers);
   } else if (*options.increments == "-") {
-    AdvanceOneDay(options.dir, options.seed, day, &std::cout);
+    AdvanceOneDay(options.dir, options.seed, day, &std::cout, options.minCallers);
   } else {
     std::ofstream out(*options.increments, std::ios::binary | std::ios::trunc);
     if (!out) {
       throw std::runtime_error("cannot write " + *options.increments);
     }
-    AdvanceOneDay(options.dir, options.seed, day, &out);
+    AdvanceOneDay(options.dir, options.seed, day, &out, options.minCallers);
     out.close();
     if (!out) {
       throw std::runtime_error("cannot write " + *options.increments);

@@ -34,10 +34,16 @@ Day ParseDay(const std::string& text);
 // what was added). Byte figures are the difference of the doubles the record's
 // totals read as before and after, exact while the totals are below 2^53.
 //
+// With `minCallers` above 0, when fewer than that many users of USERS who are
+// not deleted would call, others drawn from the seed and the day call too,
+// until that many do or every one of them does. The users who would call
+// anyway do just what they do without it, so a small BBS can have callers on
+// every day and a large one the same days as before.
+//
 // Throws std::runtime_error with a message for the user when a file is missing,
 // cannot be written, or its USERS.INF header cannot hold user records.
 void AdvanceOneDay(const std::string& dir, std::uint64_t seed, const Day& day,
-                   std::ostream* increments);
+                   std::ostream* increments, long minCallers = 0);
 
 // What --advance-day asks: one day on the BBS in options.dir, its increments
 // written where --increments says. Throws as AdvanceOneDay, and

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bbs_writer.h"
 #include "bbsdata/little_endian.h"
@@ -168,6 +170,58 @@ TEST(BbsgenDay, SameSeedAndDayGiveTheSameDayAndAnotherDayAnother) {
   AdvanceOneDay(b.path(), 6, ParseDay("2027-01-01"), &otherSeed);
   EXPECT_NE(next.str(), first.str());
   EXPECT_NE(next.str(), otherSeed.str());
+}
+
+// A BBS of 12 users, from seed 3, on a day when its users' habits make only
+// a few call: a minimum of callers adds callers, the ones who call anyway do
+// the same as without it, and a minimum above the users who may call makes
+// every one of them call, the deleted never.
+TEST(BbsgenDay, AMinimumOfCallersAddsCallersAndChangesNoneWhoCallAnyway) {
+  const auto advance = [](long minCallers, std::string& lines, std::vector<bool>& deleted) {
+    TempDir dir;
+    GeneratorOptions options;
+    options.dir = dir.path();
+    options.users = 12;
+    options.seed = 3;
+    WriteBbs(options);
+    const std::string users = Contents(dir / kUsersFileName);
+    deleted.clear();
+    for (std::size_t at = 0; at < users.size(); at += kUsersRecordLength) {
+      deleted.push_back(users[at + kDeleteFlagOffset] == 'Y');
+    }
+    std::ostringstream increments;
+    AdvanceOneDay(dir.path(), 4, ParseDay("2027-01-04"), &increments, minCallers);
+    lines = increments.str();
+  };
+  std::string none, some, all;
+  std::vector<bool> deleted;
+  advance(0, none, deleted);
+  const std::map<long, Grown> anyway = ParseIncrements(none);
+  const long mayCall = static_cast<long>(std::count(deleted.begin(), deleted.end(), false));
+  ASSERT_LT(static_cast<long>(anyway.size()), 4) << "pick a day when fewer call";
+  ASSERT_GT(mayCall, 6) << "too many deleted users";
+  std::string unchanged;
+  advance(0, unchanged, deleted);
+  EXPECT_EQ(unchanged, none);
+
+  advance(6, some, deleted);
+  const std::map<long, Grown> withSix = ParseIncrements(some);
+  EXPECT_EQ(withSix.size(), 6u);
+  std::istringstream lines(none);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(some.find(line + "\n"), std::string::npos) << "changed: " << line;
+  }
+  advance(100, all, deleted);
+  const std::map<long, Grown> withAll = ParseIncrements(all);
+  EXPECT_EQ(static_cast<long>(withAll.size()), mayCall);
+  for (const auto& [k, g] : withAll) {
+    EXPECT_FALSE(deleted[static_cast<std::size_t>(k - 1)]) << "deleted user " << k << " called";
+    EXPECT_GT(g.calls, 0);
+    EXPECT_TRUE(g.users && g.info);
+  }
+  EXPECT_THROW(ParseGeneratorOptions({"--min-callers", "3"}), std::invalid_argument);
+  EXPECT_EQ(ParseGeneratorOptions({"--advance-day", "2027-01-04", "--min-callers", "3"}).minCallers,
+            3);
 }
 
 TEST(BbsgenDay, CountersStopAtTheirLargestValue) {

@@ -81,6 +81,8 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& words) {
       options.advanceDay = value();
     } else if (word == "--increments") {
       options.increments = value();
+    } else if (word == "--min-callers") {
+      options.minCallers = ParseNumber<long>(word, value(), 0, kMostRecords);
     } else if (word == "--pack") {
       options.pack = true;
     } else if (word == "--reverse") {
@@ -94,8 +96,9 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& words) {
   }
   if (options.advanceDay) {
     ParseDay(*options.advanceDay);
-  } else if (options.increments) {
-    throw std::invalid_argument("--increments goes with --advance-day");
+  } else if (options.increments || options.minCallers > 0) {
+    throw std::invalid_argument(std::string(options.increments ? "--increments" : "--min-callers") +
+                                " goes with --advance-day");
   }
   return options;
 }
@@ -134,6 +137,10 @@ refuses to overwrite any file it would write unless --force is given.
                        grew by to FILE (- for standard output), one line per
                        record that changed: "users N CALLS UPLOADS DOWNLOADS
                        UPLOAD_BYTES DOWNLOAD_BYTES" and "info N READ LEFT"
+  --min-callers N      with --advance-day: when fewer than N users of USERS who
+                       are not deleted would call that day, others (drawn from
+                       the seed and DATE) call too, until N do or all of them
+                       call; the users who would call anyway do as without it
   --pack               write no new BBS: pack the one in --dir as a SysOp
                        would: each USERS record marked deleted goes, with the
                        USERS.INF record of its number; the rest close up

@@ -27,6 +27,9 @@ struct GeneratorOptions {
   // `increments` ("-" for standard output) when that is set.
   std::optional<std::string> advanceDay;
   std::optional<std::string> increments;
+  // With advanceDay: at least this many users of USERS who are not deleted
+  // call that day (0: as many as their habits make call).
+  long minCallers = 0;
   // Instead of writing a BBS: pack the one in `dir` (its deleted records go)
   // or reverse its records' order.
   bool pack = false;
