@@ -24,9 +24,8 @@ class WriteBuffer {
 
  private:
   std::function<void(std::string_view)> writeOut_;
-  // A plain array: a history is written in pieces of 33 to 60 bytes, two
-  // million of them on a snapshot night of a BBS of a million users, and
-  // appending each to a std::string cost that night 6% more instructions.
+  // A history is written in pieces of 33 to 60 bytes: two million of them on
+  // a snapshot night of a BBS of a million users, each copied in here.
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };
