@@ -155,8 +155,7 @@ void FilePeriods<File>::TakeForSnapshot(long number, Bytes bytes, const Counters
     records_->Advance();
     const bool sameName = records_->NamesHold(name);
     if (!kept_.empty()) NoteKeptNames(sameName, name);
-    if (const unsigned plain = Plain(sameName, [&] { return city; });
-        !NothingToRank(plain, now)) {
+    if (const unsigned plain = Plain(sameName, [&] { return city; }); !NothingToRank(plain, now)) {
       TakeFigures(number, bytes, plain, now);
     }
   }

@@ -36,8 +36,7 @@ class FilePeriods {
   // new history's, on a night that takes a snapshot (nullptr otherwise).
   // All of them must outlive it.
   FilePeriods(const std::string& historyPath, const HistoryPlan& plan, HistoryFile* found,
-              HistoryWriter* writer, PeriodTables& tables,
-              std::array<long, kPeriodCount>& leftOut)
+              HistoryWriter* writer, PeriodTables& tables, std::array<long, kPeriodCount>& leftOut)
       : historyPath_(historyPath),
         plan_(plan),
         found_(found),
@@ -63,8 +62,8 @@ class FilePeriods {
     } else if (records_) {
       records_->Advance();
       const Counters now = File::CountersOf(bytes);
-      const unsigned plain = Plain(records_->NamesHold(File::NameOf(bytes)),
-                                   [&] { return File::CityCheckOf(bytes); });
+      const unsigned plain =
+          Plain(records_->NamesHold(File::NameOf(bytes)), [&] { return File::CityCheckOf(bytes); });
       if (!NothingToRank(plain, now)) {
         TakeFigures(number, bytes, plain, now);
       }

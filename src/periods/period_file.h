@@ -105,9 +105,7 @@ struct UsersPeriodFile {
       RankCategory::kTimesOn, RankCategory::kUploadCount, RankCategory::kDownloadCount,
       RankCategory::kUploadBytes, RankCategory::kDownloadBytes};
 
-  static Bytes ReadBack(Reader& reader, std::uint32_t number) {
-    return reader.RecordBytes(number);
-  }
+  static Bytes ReadBack(Reader& reader, std::uint32_t number) { return reader.RecordBytes(number); }
   static const char* NameOf(Bytes bytes) { return UsersFileReader::StoredNameOf(bytes); }
   static std::uint32_t CityCheckOf(Bytes bytes) {
     return CityCheck(UsersFileReader::StoredCityOf(bytes));
@@ -148,8 +146,7 @@ struct UsersPeriodFile {
   }
   // The download tables keep out a user the level rule bars.
   static bool Competes(const Record& record, RankCategory category, double slToExc) {
-    return (category != RankCategory::kDownloadBytes &&
-            category != RankCategory::kDownloadCount) ||
+    return (category != RankCategory::kDownloadBytes && category != RankCategory::kDownloadCount) ||
            !DownloadLevelRule(slToExc, record.securityLevel);
   }
   static void RankFigures(RankTables& tables, const Record& shown, const Counters& figures,

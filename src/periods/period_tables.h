@@ -49,7 +49,8 @@ class PeriodTables {
   // bar of its table in one of `slots`. Asked of every record that grew past
   // a quick bar, so it is inline: Rank is called for the few that pass.
   template <class File>
-  bool MayPass(const std::vector<std::size_t>& slots, const typename File::Counters& figures) const {
+  bool MayPass(const std::vector<std::size_t>& slots,
+               const typename File::Counters& figures) const {
     if (!File::MayTakeAPlace(figures)) {
       return false;
     }
