@@ -9,6 +9,10 @@ WriteBuffer::WriteBuffer(std::function<void(std::string_view)> writeOut)
     : writeOut_(std::move(writeOut)), buffer_(std::make_unique<char[]>(kSize)) {}
 
 void WriteBuffer::Write(std::string_view bytes) {
+  // An empty piece may have no bytes at all to copy from.
+  if (bytes.empty()) {
+    return;
+  }
   if (bytes.size() > kSize - used_) {
     Flush();
     if (bytes.size() >= kSize) {

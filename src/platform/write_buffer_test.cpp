@@ -49,5 +49,19 @@ TEST(WriteBuffer, LargePieceGoesOutAtOnceAfterWhatCameBefore) {
   EXPECT_EQ(sink.pieces.size(), 2u);
 }
 
+// An empty piece, even one with no bytes behind it (a null view), adds nothing
+// and copies nothing; the buffer goes on as before.
+TEST(WriteBuffer, EmptyPiecesAddNothing) {
+  Sink sink;
+  sink.buffer.Write(std::string_view());
+  sink.buffer.Write("");
+  sink.buffer.Flush();
+  EXPECT_TRUE(sink.pieces.empty());
+  sink.buffer.Write("row");
+  sink.buffer.Write(std::string_view());
+  sink.buffer.Flush();
+  EXPECT_EQ(sink.pieces, (std::vector<std::string>{"row"}));
+}
+
 }  // namespace
 }  // namespace podium
