@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/message_path.h"
@@ -125,9 +126,7 @@ void FilePeriods<File>::TakeRecord(Cursor& cursor, std::uint32_t number, Bytes b
   cursor.cursor.Take(number, NameFrom(File::NameOf(bytes)), cities ? File::CityCheckOf(bytes) : 0,
                      now, File::Decode(bytes), holds ? records_->NameOf(cursor.index) : nullptr,
                      snapshotCity, holds ? records_->CountersOf(cursor.index) : Counters{},
-                     [&](const typename File::Record& record, const Counters& figures) {
-                       if (MayPass(cursor, figures)) Rank(cursor, record, figures);
-                     });
+                     RankerFor(cursor));
 }
 
 template <class File>
@@ -135,7 +134,7 @@ void FilePeriods<File>::NoteKeptNames(bool sameName, const char* name) {
   for (KeptSnapshot& snapshot : kept_) {
     if (records_->Holds(snapshot.index) &&
         !(sameName && records_->HoldsNamesSectionName(snapshot.index)) &&
-        std::memcmp(records_->NameOf(snapshot.index), name, sizeof(StoredName)) != 0) {
+        !SameBytes<sizeof(StoredName)>(records_->NameOf(snapshot.index), name)) {
       snapshot.exceptions.emplace_back(records_->recordNumber(),
                                        NameFrom(records_->NameOf(snapshot.index)));
     }
@@ -245,11 +244,6 @@ void FilePeriods<File>::FinishCursors(const ReadBack& readBack) {
                 }
                 cursor.cursor.Count(all.recordNumber(), hash, city, passRecords_);
               });
-  const auto emitTo = [&](const Cursor& cursor) {
-    return [&](const typename File::Record& record, const Counters& figures) {
-      if (MayPass(cursor, figures)) Rank(cursor, record, figures);
-    };
-  };
   std::vector<std::size_t> moved;
   for (std::size_t c : waiting) {
     if (cursors_[c].cursor.Resolve()) moved.push_back(c);
@@ -257,13 +251,13 @@ void FilePeriods<File>::FinishCursors(const ReadBack& readBack) {
   if (!moved.empty()) {
     readThrough(moved, false,
                 [&](Cursor& cursor, const SnapshotRecords<Counters>& all, std::size_t i) {
-                  auto emit = emitTo(cursor);
+                  auto emit = RankerFor(cursor);
                   cursor.cursor.TakeCounters(
                       all.recordNumber(), [&] { return all.CountersOf(i); }, readBack, emit);
                 });
   }
   for (std::size_t c : waiting) {
-    auto emit = emitTo(cursors_[c]);
+    auto emit = RankerFor(cursors_[c]);
     cursors_[c].cursor.FinishNew(readBack, emit);
   }
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -147,6 +146,13 @@ class FilePeriods {
            tables_.template MayPass<File>(cursor.periods, figures);
   }
   void Rank(const Cursor& cursor, const typename File::Record& record, const Counters& figures);
+  // What a cursor gives the figures it works out for a record: ranked when
+  // they pass.
+  auto RankerFor(const Cursor& cursor) {
+    return [this, &cursor](const typename File::Record& record, const Counters& figures) {
+      if (MayPass(cursor, figures)) Rank(cursor, record, figures);
+    };
+  }
   void UpdateQuickBars();
   // The records that waited for the pass's end, of every cursor at once.
   template <class ReadBack>

@@ -40,7 +40,6 @@ struct InfoPeriodFile {
   using Record = InfoUserRecord;
   using Reader = InfoRecords;
   using Bytes = InfoRecords::UserBytes;
-  static constexpr const char* kName = "USERS.INF";
   // USERS.INF holds nothing of a user but the name and the counters: the name
   // is the identity.
   static constexpr bool kHasCity = false;
@@ -98,7 +97,6 @@ struct UsersPeriodFile {
   using Record = UserRecord;
   using Reader = UsersFileReader;
   using Bytes = UsersFileReader::Bytes;
-  static constexpr const char* kName = "USERS";
   // A user's identity is the stored name with a check of the city.
   static constexpr bool kHasCity = true;
   static constexpr std::array<RankCategory, 5> kCategories = {
